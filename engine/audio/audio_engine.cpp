@@ -1,0 +1,93 @@
+#include "engine/audio/audio_engine.hpp"
+
+#include <algorithm>
+
+#include "engine/base/diagnostics.hpp"
+#include "engine/base/game_clock.hpp"
+#include "engine/files/file_utils.hpp"
+
+namespace eng {
+
+AudioEngine& AudioEngine::instance() {
+    static AudioEngine engine;
+    return engine;
+}
+
+void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
+    backend_ = std::move(backend);
+    if (backend_) backend_->setMusicVolume(music_.volume);
+}
+
+void AudioEngine::record(const std::string& op, const std::string& path, bool loop, uint32_t id,
+                         float value) {
+    events_.push_back({GameClock::now(), op, path, loop, id, value});
+}
+
+void AudioEngine::playBackgroundMusic(const std::string& name, bool loop) {
+    record("playMusic", name, loop, 0);
+    music_.path = name;
+    std::string full = FileUtils::instance().fullPathForFilename(name);
+    if (full.empty()) {
+        Diagnostics::error("missing sound file \"" + name + "\"");
+        music_.playing = false;
+        return;
+    }
+    music_.playing = true;
+    if (backend_) backend_->playMusic(full, loop);
+}
+
+void AudioEngine::stopBackgroundMusic() {
+    record("stopMusic", music_.path, false, 0);
+    music_.playing = false;
+    if (backend_) backend_->stopMusic();
+}
+
+void AudioEngine::setBackgroundMusicVolume(float volume) {
+    volume = std::clamp(volume, 0.0f, 1.0f);
+    record("musicVolume", music_.path, false, 0, volume);
+    music_.volume = volume;
+    if (backend_) backend_->setMusicVolume(volume);
+}
+
+uint32_t AudioEngine::playEffect(const std::string& name, bool loop, float pitch, float pan,
+                                 float gain) {
+    uint32_t id = nextId_++;
+    record("playEffect", name, loop, id);
+    std::string full = FileUtils::instance().fullPathForFilename(name);
+    if (full.empty()) {
+        Diagnostics::error("missing sound file \"" + name + "\"");
+        return id;
+    }
+    if (backend_ && !backend_->playEffect(id, full, loop, pitch, pan, gain)) {
+        Diagnostics::error("cannot play sound file \"" + name + "\"");
+    }
+    return id;
+}
+
+void AudioEngine::stopEffect(uint32_t id) {
+    record("stopEffect", "", false, id);
+    if (backend_) backend_->stopEffect(id);
+}
+
+void AudioEngine::pauseEffect(uint32_t id) {
+    record("pauseEffect", "", false, id);
+    if (backend_) backend_->pauseEffect(id);
+}
+
+void AudioEngine::resumeEffect(uint32_t id) {
+    record("resumeEffect", "", false, id);
+    if (backend_) backend_->resumeEffect(id);
+}
+
+void AudioEngine::stopAllEffects() {
+    record("stopAllEffects", "", false, 0);
+    if (backend_) backend_->stopAllEffects();
+}
+
+void AudioEngine::reset() {
+    music_ = MusicState{};
+    events_.clear();
+    nextId_ = 1;
+}
+
+}  // namespace eng

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// What actually makes sound. The engine always records every call itself (AudioEngine below),
+// so a backend only has to play; the default backend is silent.
+class AudioBackend {
+  public:
+    virtual ~AudioBackend() = default;
+    // Paths are full paths, already resolved through the search paths.
+    virtual void playMusic(const std::string& path, bool loop) = 0;
+    virtual void stopMusic() = 0;
+    virtual void setMusicVolume(float volume) = 0;
+    // Returns false when the file could not be loaded.
+    virtual bool playEffect(uint32_t id, const std::string& path, bool loop, float pitch, float pan,
+                            float gain) = 0;
+    virtual void stopEffect(uint32_t id) = 0;
+    virtual void pauseEffect(uint32_t id) = 0;
+    virtual void resumeEffect(uint32_t id) = 0;
+    virtual void stopAllEffects() = 0;
+};
+
+struct AudioEvent {
+    double t = 0;
+    std::string op;    // "playMusic", "stopMusic", "musicVolume", "playEffect", "stopEffect", ...
+    std::string path;  // the name the game asked for
+    bool loop = false;
+    uint32_t id = 0;
+    float value = 0;  // volume for "musicVolume"
+};
+
+struct MusicState {
+    std::string path;
+    bool playing = false;
+    float volume = 1.0f;
+};
+
+// The game's single audio facility: one background music and any number of effects.
+class AudioEngine {
+  public:
+    static AudioEngine& instance();
+
+    void setBackend(std::unique_ptr<AudioBackend> backend);
+    AudioBackend* backend() const { return backend_.get(); }
+
+    void playBackgroundMusic(const std::string& name, bool loop);
+    // Stops without unloading: the same music can start again at once.
+    void stopBackgroundMusic();
+    void setBackgroundMusicVolume(float volume);
+    float backgroundMusicVolume() const { return music_.volume; }
+    bool isBackgroundMusicPlaying() const { return music_.playing; }
+
+    // Returns a fresh id even when the file is missing (then nothing plays).
+    uint32_t playEffect(const std::string& name, bool loop = false, float pitch = 1.0f,
+                        float pan = 0.0f, float gain = 1.0f);
+    void stopEffect(uint32_t id);
+    void pauseEffect(uint32_t id);
+    void resumeEffect(uint32_t id);
+    void stopAllEffects();
+
+    const MusicState& music() const { return music_; }
+    const std::vector<AudioEvent>& events() const { return events_; }
+    // Forgets the recording and the music state; keeps the backend.
+    void reset();
+
+  private:
+    void record(const std::string& op, const std::string& path, bool loop, uint32_t id,
+                float value = 0);
+
+    std::unique_ptr<AudioBackend> backend_;
+    MusicState music_;
+    std::vector<AudioEvent> events_;
+    uint32_t nextId_ = 1;
+};
+
+}  // namespace eng

@@ -1,0 +1,279 @@
+#include "engine/audio/sdl_audio_backend.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/audio/pitch_shift.hpp"
+#include "engine/base/diagnostics.hpp"
+#include "engine/base/log.hpp"
+
+namespace eng {
+
+namespace {
+
+constexpr const char* kTag = "audio";
+constexpr int kMaxChannels = 64;
+
+// Which effect id each channel is playing; 0 for none. The mixer's finished call-back runs on
+// the audio thread and only ever clears an entry; only the main thread writes ids.
+std::array<std::atomic<uint32_t>, kMaxChannels> channelIds;
+std::atomic<bool> backendOpen{false};
+
+void onChannelFinished(int channel) {
+    if (channel >= 0 && channel < kMaxChannels) channelIds[channel].store(0);
+}
+
+int toMixVolume(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+// SDL_RWFromFile plus the *_RW loaders look at the data itself; the loaders that take a file
+// name trust the extension first and would hand WAV data named ".mp3" to the MP3 decoder.
+Mix_Chunk* loadChunkByContent(const std::string& path) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) return nullptr;
+    return Mix_LoadWAV_RW(rw, 1);
+}
+
+Mix_Music* loadMusicByContent(const std::string& path) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) return nullptr;
+    return Mix_LoadMUSType_RW(rw, MUS_NONE, 1);
+}
+
+}  // namespace
+
+struct SdlAudioBackend::State {
+    struct Effect {
+        Mix_Chunk* chunk = nullptr;
+        // Pitched copies are quick-loaded from samples we own; the chunk only points at them.
+        std::vector<int16_t> samples;
+    };
+
+    int channels = 0;
+    int deviceChannels = 2;
+    Uint16 deviceFormat = AUDIO_S16SYS;
+    std::map<std::pair<std::string, int>, Effect> effects;  // key: path and pitch in 1/1000
+    std::unordered_map<std::string, Mix_Music*> music;
+    // When each channel was last started, to know which one to take over when all are busy.
+    std::vector<uint64_t> startedAt;
+    uint64_t playCount = 0;
+    std::vector<bool> looping;
+
+    Mix_Chunk* effect(const std::string& path, float pitch);
+    int channelOf(uint32_t id) const;
+    int freeChannel();
+};
+
+Mix_Chunk* SdlAudioBackend::State::effect(const std::string& path, float pitch) {
+    const int milli = static_cast<int>(std::lround(pitch * 1000.0f));
+    auto key = std::make_pair(path, milli);
+    if (auto it = effects.find(key); it != effects.end()) return it->second.chunk;
+
+    if (milli == 1000) {
+        Mix_Chunk* chunk = loadChunkByContent(path);
+        if (!chunk) return nullptr;
+        effects[key].chunk = chunk;
+        return chunk;
+    }
+    // Pitch is approximated by resampling the decoded sound (it also changes its length), and
+    // only for 16-bit output; anything else plays at its own pitch. The game itself always asks
+    // for 1.0.
+    Mix_Chunk* base = effect(path, 1.0f);
+    if (!base) return nullptr;
+    if (SDL_AUDIO_BITSIZE(deviceFormat) != 16 || milli <= 0) return base;
+    const std::size_t frames = base->alen / (2u * static_cast<unsigned>(deviceChannels));
+    Effect pitched;
+    pitched.samples = pitchShift(reinterpret_cast<const int16_t*>(base->abuf), frames,
+                                 deviceChannels, static_cast<float>(milli) / 1000.0f);
+    if (pitched.samples.empty()) return base;
+    pitched.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(pitched.samples.data()),
+                                      static_cast<Uint32>(pitched.samples.size() * 2));
+    if (!pitched.chunk) return base;
+    return (effects[key] = std::move(pitched)).chunk;
+}
+
+int SdlAudioBackend::State::channelOf(uint32_t id) const {
+    if (id == 0) return -1;
+    for (int c = 0; c < channels; ++c) {
+        if (channelIds[c].load() == id) return c;
+    }
+    return -1;
+}
+
+int SdlAudioBackend::State::freeChannel() {
+    // A channel is free once its finished call-back has cleared it and the mixer agrees.
+    for (int c = 0; c < channels; ++c) {
+        if (channelIds[c].load() == 0 && !Mix_Playing(c)) return c;
+    }
+    // All busy: take over the oldest one-shot effect, or else the oldest loop.
+    int victim = -1;
+    for (int pass = 0; pass < 2 && victim < 0; ++pass) {
+        for (int c = 0; c < channels; ++c) {
+            if (pass == 0 && looping[c]) continue;
+            if (victim < 0 || startedAt[c] < startedAt[victim]) victim = c;
+        }
+    }
+    Mix_HaltChannel(victim);
+    channelIds[victim].store(0);
+    return victim;
+}
+
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(int channels) {
+    channels = std::clamp(channels, 1, kMaxChannels);
+    if (backendOpen.exchange(true)) {
+        Log::write(LogPriority::Error, kTag, "an SDL audio backend is already open");
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::printf(LogPriority::Error, kTag, "cannot start SDL audio: %s", SDL_GetError());
+        backendOpen = false;
+        return nullptr;
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Log::printf(LogPriority::Error, kTag, "cannot open the audio device: %s", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        backendOpen = false;
+        return nullptr;
+    }
+    auto state = std::make_unique<State>();
+    int frequency = 0;
+    int deviceChannels = 0;
+    Mix_QuerySpec(&frequency, &state->deviceFormat, &deviceChannels);
+    state->deviceChannels = std::max(1, deviceChannels);
+    state->channels = Mix_AllocateChannels(channels);
+    state->startedAt.assign(static_cast<std::size_t>(state->channels), 0);
+    state->looping.assign(static_cast<std::size_t>(state->channels), false);
+    for (auto& id : channelIds) id.store(0);
+    Mix_ChannelFinished(onChannelFinished);
+    Log::printf(LogPriority::Info, kTag, "audio open: %d Hz, %d channels out, %d mixing channels",
+                frequency, state->deviceChannels, state->channels);
+    return std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(std::move(state)));
+}
+
+SdlAudioBackend::SdlAudioBackend(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+SdlAudioBackend::~SdlAudioBackend() {
+    Mix_HaltMusic();
+    Mix_HaltChannel(-1);
+    Mix_ChannelFinished(nullptr);
+    for (auto& [key, effect] : state_->effects) Mix_FreeChunk(effect.chunk);
+    for (auto& [path, music] : state_->music) Mix_FreeMusic(music);
+    state_.reset();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    for (auto& id : channelIds) id.store(0);
+    backendOpen = false;
+}
+
+void SdlAudioBackend::playMusic(const std::string& path, bool loop) {
+    auto it = state_->music.find(path);
+    if (it == state_->music.end()) {
+        Mix_Music* music = loadMusicByContent(path);
+        if (!music) {
+            Diagnostics::error("cannot play music \"" + path + "\": " + Mix_GetError());
+            return;
+        }
+        it = state_->music.emplace(path, music).first;
+    }
+    // Mix_PlayMusic replaces whatever was playing and starts from the beginning.
+    if (Mix_PlayMusic(it->second, loop ? -1 : 1) != 0) {
+        Diagnostics::error("cannot play music \"" + path + "\": " + Mix_GetError());
+    }
+}
+
+void SdlAudioBackend::stopMusic() {
+    Mix_HaltMusic();
+}
+
+void SdlAudioBackend::setMusicVolume(float volume) {
+    Mix_VolumeMusic(toMixVolume(volume));
+}
+
+bool SdlAudioBackend::playEffect(uint32_t id, const std::string& path, bool loop, float pitch,
+                                 float pan, float gain) {
+    Mix_Chunk* chunk = state_->effect(path, pitch);
+    if (!chunk) {
+        Log::printf(LogPriority::Warn, kTag, "cannot load \"%s\": %s", path.c_str(),
+                    Mix_GetError());
+        return false;
+    }
+    const int channel = state_->freeChannel();
+    Mix_Volume(channel, toMixVolume(gain));
+    // Constant loudness at the centre, the far side fading out towards the edges.
+    pan = std::clamp(pan, -1.0f, 1.0f);
+    const auto left = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - pan)));
+    const auto right = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + pan)));
+    Mix_SetPanning(channel, left, right);
+    // The id goes in before the sound starts, so a sound that ends at once still clears it.
+    channelIds[channel].store(id);
+    state_->startedAt[static_cast<std::size_t>(channel)] = ++state_->playCount;
+    state_->looping[static_cast<std::size_t>(channel)] = loop;
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+        channelIds[channel].store(0);
+        Log::printf(LogPriority::Warn, kTag, "cannot play \"%s\": %s", path.c_str(),
+                    Mix_GetError());
+        return false;
+    }
+    return true;
+}
+
+void SdlAudioBackend::stopEffect(uint32_t id) {
+    const int channel = state_->channelOf(id);
+    if (channel < 0) return;
+    Mix_HaltChannel(channel);
+    channelIds[channel].store(0);
+}
+
+void SdlAudioBackend::pauseEffect(uint32_t id) {
+    const int channel = state_->channelOf(id);
+    if (channel >= 0) Mix_Pause(channel);
+}
+
+void SdlAudioBackend::resumeEffect(uint32_t id) {
+    const int channel = state_->channelOf(id);
+    if (channel >= 0) Mix_Resume(channel);
+}
+
+void SdlAudioBackend::stopAllEffects() {
+    Mix_HaltChannel(-1);
+    for (int c = 0; c < state_->channels; ++c) channelIds[c].store(0);
+}
+
+bool SdlAudioBackend::isMusicPlaying() const {
+    return Mix_PlayingMusic() != 0;
+}
+
+float SdlAudioBackend::musicVolume() const {
+    return static_cast<float>(Mix_VolumeMusic(-1)) / MIX_MAX_VOLUME;
+}
+
+bool SdlAudioBackend::isEffectPlaying(uint32_t id) const {
+    const int channel = state_->channelOf(id);
+    return channel >= 0 && Mix_Playing(channel) != 0;
+}
+
+bool SdlAudioBackend::isEffectPaused(uint32_t id) const {
+    const int channel = state_->channelOf(id);
+    return channel >= 0 && Mix_Paused(channel) != 0;
+}
+
+std::size_t SdlAudioBackend::cachedEffectCount() const {
+    return state_->effects.size();
+}
+
+std::size_t SdlAudioBackend::cachedMusicCount() const {
+    return state_->music.size();
+}
+
+}  // namespace eng

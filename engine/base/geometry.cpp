@@ -1,0 +1,20 @@
+#include "engine/base/geometry.hpp"
+
+#include <algorithm>
+
+namespace eng {
+
+Rect AffineTransform::applyToRect(const Rect& r) const {
+    Vec2 p[4] = {apply({r.minX(), r.minY()}), apply({r.maxX(), r.minY()}),
+                 apply({r.minX(), r.maxY()}), apply({r.maxX(), r.maxY()})};
+    float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+    for (const Vec2& q : p) {
+        minX = std::min(minX, q.x);
+        maxX = std::max(maxX, q.x);
+        minY = std::min(minY, q.y);
+        maxY = std::max(maxY, q.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+}  // namespace eng

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/geometry.hpp"
+
+namespace eng {
+
+enum class ResolutionPolicy { ExactFit = 0, NoBorder = 1, ShowAll = 2 };
+
+// The render view: the device's frame in pixels and the design area stretched onto it.
+class GLView {
+public:
+    explicit GLView(std::string name, Size frame = {960, 640}) : name_(std::move(name)), frame_(frame) {}
+    const std::string& getName() const { return name_; }
+    void setFrameSize(Size frame) { frame_ = frame; }
+    Size getFrameSize() const { return frame_; }
+    void setDesignResolutionSize(float w, float h, ResolutionPolicy policy) {
+        design_ = {w, h};
+        policy_ = policy;
+    }
+    Size getDesignResolutionSize() const { return design_; }
+    ResolutionPolicy getResolutionPolicy() const { return policy_; }
+    // Exact fit: each axis scaled on its own.
+    float scaleX() const { return frame_.width / design_.width; }
+    float scaleY() const { return frame_.height / design_.height; }
+    // Window pixels (y down) to view points in design units (y down).
+    Vec2 frameToView(Vec2 pixel) const { return {pixel.x / scaleX(), pixel.y / scaleY()}; }
+
+private:
+    std::string name_;
+    Size frame_;
+    Size design_{960, 640};
+    ResolutionPolicy policy_ = ResolutionPolicy::ExactFit;
+};
+
+}  // namespace eng

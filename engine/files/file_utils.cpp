@@ -1,0 +1,61 @@
+#include "engine/files/file_utils.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace eng {
+
+FileUtils& FileUtils::instance() {
+    static FileUtils utils;
+    return utils;
+}
+
+void FileUtils::setContentRoot(const std::string& dir) { contentRoot_ = dir; }
+
+void FileUtils::addSearchPath(const std::string& dir) { searchPaths_.push_back(dir); }
+
+std::string FileUtils::resolveDir(const std::string& dir) const {
+    if (!dir.empty() && dir.front() == '/') return dir;
+    if (contentRoot_.empty()) return dir;
+    return (fs::path(contentRoot_) / dir).string();
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty()) return {};
+    std::error_code ec;
+    if (name.front() == '/') return fs::is_regular_file(name, ec) ? name : std::string();
+    std::vector<std::string> dirs;
+    dirs.push_back(contentRoot_.empty() ? std::string(".") : contentRoot_);
+    for (const auto& d : searchPaths_) dirs.push_back(resolveDir(d));
+    for (const auto& d : dirs) {
+        fs::path candidate = fs::path(d) / name;
+        if (fs::is_regular_file(candidate, ec)) return candidate.lexically_normal().string();
+    }
+    return {};
+}
+
+bool FileUtils::isFileExist(const std::string& name) const {
+    return !fullPathForFilename(name).empty();
+}
+
+std::optional<std::string> FileUtils::readFile(const std::string& name) const {
+    std::string path = fullPathForFilename(name);
+    if (path.empty()) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void FileUtils::setWritablePath(const std::string& dir) {
+    writablePath_ = dir.empty() ? std::string("./") : dir;
+    if (writablePath_.back() != '/') writablePath_ += '/';
+    std::error_code ec;
+    fs::create_directories(writablePath_, ec);
+}
+
+}  // namespace eng

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// Content lookup and the writable directory. A bare name is looked up in the content root first
+// and then in each appended search directory, in the order they were added; relative search
+// directories are taken relative to the content root.
+class FileUtils {
+public:
+    static FileUtils& instance();
+
+    void setContentRoot(const std::string& dir);
+    const std::string& contentRoot() const { return contentRoot_; }
+    void addSearchPath(const std::string& dir);
+    const std::vector<std::string>& searchPaths() const { return searchPaths_; }
+    void clearSearchPaths() { searchPaths_.clear(); }
+
+    // The full path of the first match, or empty when the name is found nowhere.
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& name) const;
+    // Whole file as bytes; nullopt when missing or unreadable.
+    std::optional<std::string> readFile(const std::string& name) const;
+
+    // Where the store, downloads and screenshots go. Created on demand. Ends with '/'.
+    void setWritablePath(const std::string& dir);
+    const std::string& writablePath() const { return writablePath_; }
+
+private:
+    std::string resolveDir(const std::string& dir) const;
+
+    std::string contentRoot_;
+    std::vector<std::string> searchPaths_;
+    std::string writablePath_ = "./";
+};
+
+}  // namespace eng

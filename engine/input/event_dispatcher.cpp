@@ -1,0 +1,163 @@
+#include "engine/input/event_dispatcher.hpp"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/director/director.hpp"
+#include "engine/scene/draw_list.hpp"
+#include "engine/scene/node.hpp"
+
+namespace eng {
+
+EventDispatcher& EventDispatcher::instance() {
+    static EventDispatcher dispatcher;
+    return dispatcher;
+}
+
+void EventDispatcher::add(const std::shared_ptr<EventListener>& listener) {
+    if (!listener || listener->registered_) return;
+    listener->registered_ = true;
+    listener->order_ = nextOrder_++;
+    listeners_.push_back(listener);
+}
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(
+    const std::shared_ptr<EventListener>& listener, Node* node) {
+    if (!listener || !node) return;
+    listener->node_ = node->weak_from_this();
+    listener->nodeRaw_ = node;
+    add(listener);
+}
+
+void EventDispatcher::addEventListenerWithFixedPriority(
+    const std::shared_ptr<EventListener>& listener, int priority) {
+    if (!listener) return;
+    listener->node_.reset();
+    listener->nodeRaw_ = nullptr;
+    listener->fixedPriority_ = priority;
+    add(listener);
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener) {
+    auto it = std::find_if(listeners_.begin(), listeners_.end(),
+                           [listener](const auto& l) { return l.get() == listener; });
+    if (it == listeners_.end()) return;
+    (*it)->registered_ = false;
+    listeners_.erase(it);
+}
+
+void EventDispatcher::removeEventListener(const std::shared_ptr<EventListener>& listener) {
+    removeEventListener(listener.get());
+}
+
+void EventDispatcher::removeEventListenersForTarget(Node* node) {
+    std::erase_if(listeners_, [node](const auto& l) {
+        if (l->nodeRaw_ != node) return false;
+        l->registered_ = false;
+        return true;
+    });
+}
+
+void EventDispatcher::removeAllEventListeners() {
+    for (auto& l : listeners_) l->registered_ = false;
+    listeners_.clear();
+}
+
+std::vector<std::shared_ptr<EventListener>> EventDispatcher::ordered(EventListener::Type type) {
+    std::unordered_map<const Node*, size_t> rank;
+    std::vector<Node*> drawOrder;
+    for (Scene* scene : Director::instance().runningScenes()) {
+        collectDrawOrder(*scene, drawOrder);
+    }
+    for (size_t i = 0; i < drawOrder.size(); ++i) rank[drawOrder[i]] = i;
+
+    std::vector<std::shared_ptr<EventListener>> before, graph, after;
+    for (auto& l : listeners_) {
+        if (l->type() != type || !l->isEnabled()) continue;
+        if (l->nodeRaw_) {
+            auto node = l->node_.lock();
+            if (!node || !node->isRunning() || !rank.count(node.get())) continue;
+            graph.push_back(l);
+        } else if (l->fixedPriority_ < 0) {
+            before.push_back(l);
+        } else {
+            after.push_back(l);
+        }
+    }
+    auto byPriority = [](const auto& a, const auto& b) {
+        if (a->fixedPriority_ != b->fixedPriority_) return a->fixedPriority_ < b->fixedPriority_;
+        return a->order_ < b->order_;
+    };
+    std::stable_sort(before.begin(), before.end(), byPriority);
+    std::stable_sort(after.begin(), after.end(), byPriority);
+    std::stable_sort(graph.begin(), graph.end(), [&rank](const auto& a, const auto& b) {
+        size_t ra = rank[a->nodeRaw_], rb = rank[b->nodeRaw_];
+        if (ra != rb) return ra > rb;  // drawn later is on top and hears first
+        return a->order_ < b->order_;
+    });
+    before.insert(before.end(), graph.begin(), graph.end());
+    before.insert(before.end(), after.begin(), after.end());
+    return before;
+}
+
+void EventDispatcher::dispatchTouch(TouchPhase phase, Touch& touch) {
+    if (!enabled_) return;
+    Event event;
+    for (auto& l : ordered(EventListener::Type::TouchOneByOne)) {
+        auto* one = static_cast<EventListenerTouchOneByOne*>(l.get());
+        if (!one->isRegistered()) continue;
+        bool claimed = false;
+        if (phase == TouchPhase::Began) {
+            if (one->onTouchBegan && one->onTouchBegan(&touch, &event)) {
+                if (one->isRegistered()) one->claimed_.insert(touch.getId());
+                claimed = true;
+            }
+        } else {
+            if (!one->claimed_.count(touch.getId())) continue;
+            claimed = true;
+            if (phase != TouchPhase::Moved) one->claimed_.erase(touch.getId());
+            auto& handler = phase == TouchPhase::Moved   ? one->onTouchMoved
+                            : phase == TouchPhase::Ended ? one->onTouchEnded
+                                                         : one->onTouchCancelled;
+            if (handler) handler(&touch, &event);
+        }
+        if ((claimed && one->isSwallowTouches()) || event.isStopped()) return;
+    }
+    std::vector<Touch*> touches{&touch};
+    for (auto& l : ordered(EventListener::Type::TouchAllAtOnce)) {
+        auto* all = static_cast<EventListenerTouchAllAtOnce*>(l.get());
+        if (!all->isRegistered()) continue;
+        auto& handler = phase == TouchPhase::Began   ? all->onTouchesBegan
+                        : phase == TouchPhase::Moved ? all->onTouchesMoved
+                        : phase == TouchPhase::Ended ? all->onTouchesEnded
+                                                     : all->onTouchesCancelled;
+        if (handler) handler(touches, &event);
+        if (event.isStopped()) return;
+    }
+}
+
+void EventDispatcher::dispatchKey(KeyCode code, bool pressed) {
+    if (!enabled_) return;
+    Event event;
+    for (auto& l : ordered(EventListener::Type::Keyboard)) {
+        auto* k = static_cast<EventListenerKeyboard*>(l.get());
+        if (!k->isRegistered()) continue;
+        auto& handler = pressed ? k->onKeyPressed : k->onKeyReleased;
+        if (handler) handler(code, &event);
+        if (event.isStopped()) return;
+    }
+}
+
+void EventDispatcher::dispatchAcceleration(const Acceleration& acc) {
+    if (!enabled_) return;
+    Event event;
+    Acceleration copy = acc;
+    for (auto& l : ordered(EventListener::Type::Acceleration)) {
+        auto* a = static_cast<EventListenerAcceleration*>(l.get());
+        if (!a->isRegistered()) continue;
+        if (a->onAcceleration) a->onAcceleration(&copy, &event);
+        if (event.isStopped()) return;
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/input/event_listener.hpp"
+
+namespace eng {
+
+class Node;
+
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
+// Delivers input to listeners. Order: fixed priorities below zero (lowest first), then
+// scene-graph listeners with the node drawn on top first, then fixed priorities above zero. A
+// scene-graph listener whose node is not running hears nothing. Listeners may be added or
+// removed from inside a handler: a removed listener hears nothing more, even later in the same
+// dispatch; an added one hears the next event.
+class EventDispatcher {
+public:
+    static EventDispatcher& instance();
+
+    void addEventListenerWithSceneGraphPriority(const std::shared_ptr<EventListener>& listener,
+                                                Node* node);
+    void addEventListenerWithFixedPriority(const std::shared_ptr<EventListener>& listener,
+                                           int priority);
+    void removeEventListener(const std::shared_ptr<EventListener>& listener);
+    void removeEventListener(EventListener* listener);
+    void removeEventListenersForTarget(Node* node);
+    void removeAllEventListeners();
+    size_t listenerCount() const { return listeners_.size(); }
+
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isEnabled() const { return enabled_; }
+
+    void dispatchTouch(TouchPhase phase, Touch& touch);
+    void dispatchKey(KeyCode code, bool pressed);
+    void dispatchAcceleration(const Acceleration& acc);
+
+private:
+    std::vector<std::shared_ptr<EventListener>> ordered(EventListener::Type type);
+    void add(const std::shared_ptr<EventListener>& listener);
+
+    std::vector<std::shared_ptr<EventListener>> listeners_;
+    uint64_t nextOrder_ = 0;
+    bool enabled_ = true;
+};
+
+}  // namespace eng

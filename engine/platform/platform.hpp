@@ -1,0 +1,68 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct UrlOpened {
+    double t = 0;
+    std::string url;
+};
+
+struct HostCall {
+    double t = 0;
+    std::string method;
+    std::string arg;
+};
+
+// The host activity's static methods, as the phone's Java side offers them. The desktop host
+// records the calls; the phone reaches them over JNI.
+class HostActivity {
+public:
+    virtual ~HostActivity() = default;
+    virtual void callVoid(const std::string& method, int arg) = 0;
+    virtual std::string callString(const std::string& method) = 0;
+};
+
+// The platform services the game reaches besides drawing, sound and input. Every call is
+// recorded so the host's state report and the tests can see what the game asked for.
+class Platform {
+public:
+    static Platform& instance();
+
+    // Store links and web pages. The opener (set by the host) does the real work; without one
+    // the URL is only recorded.
+    void openURL(const std::string& url);
+    void setUrlOpener(std::function<void(const std::string&)> opener) { opener_ = std::move(opener); }
+    const std::vector<UrlOpened>& urlsOpened() const { return urls_; }
+
+    void setAccelerometerEnabled(bool on) { accelerometer_ = on; }
+    bool accelerometerEnabled() const { return accelerometer_; }
+
+    void setHostActivity(HostActivity* activity) { host_ = activity; }
+    void callHostVoid(const std::string& method, int arg);
+    std::string callHostString(const std::string& method);
+    const std::vector<HostCall>& hostCalls() const { return hostCalls_; }
+
+    // The game asks to end with a status; the host decides how (tests intercept it).
+    void requestExit(int status);
+    void setExitHandler(std::function<void(int)> handler) { exitHandler_ = std::move(handler); }
+    std::optional<int> exitStatus() const { return exitStatus_; }
+
+    // Forgets every recording and handler; used between tests and at host start.
+    void reset();
+
+private:
+    std::function<void(const std::string&)> opener_;
+    std::vector<UrlOpened> urls_;
+    bool accelerometer_ = false;
+    HostActivity* host_ = nullptr;
+    std::vector<HostCall> hostCalls_;
+    std::function<void(int)> exitHandler_;
+    std::optional<int> exitStatus_;
+};
+
+}  // namespace eng

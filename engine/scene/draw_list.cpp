@@ -1,0 +1,60 @@
+#include "engine/scene/draw_list.hpp"
+
+#include <algorithm>
+
+#include "engine/scene/node.hpp"
+
+namespace eng {
+
+void DrawList::sort() {
+    std::stable_sort(quads_.begin(), quads_.end(),
+                     [](const DrawQuad& a, const DrawQuad& b) { return a.globalZ < b.globalZ; });
+}
+
+namespace {
+
+struct Visit {
+    DrawList* list = nullptr;
+    std::vector<std::pair<float, Node*>>* order = nullptr;
+};
+
+void visit(Node& node, const AffineTransform& parentToWorld, int parentOpacity,
+           Color3B parentColor, Visit& v) {
+    if (!node.isVisible()) return;
+    AffineTransform toWorld = parentToWorld * node.getNodeToParentTransform();
+    int opacity = node.getOpacity() * parentOpacity / 255;
+    Color3B own = node.getColor();
+    Color3B color{uint8_t(own.r * parentColor.r / 255), uint8_t(own.g * parentColor.g / 255),
+                  uint8_t(own.b * parentColor.b / 255)};
+    const auto& children = node.getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
+        visit(*children[i], toWorld, opacity, color, v);
+    }
+    if (v.order) v.order->push_back({node.getGlobalZOrder(), &node});
+    if (v.list && opacity > 0) node.draw(*v.list, toWorld, uint8_t(opacity), color);
+    for (; i < children.size(); ++i) visit(*children[i], toWorld, opacity, color, v);
+}
+
+}  // namespace
+
+void collectDrawList(Node& root, DrawList& list) {
+    Visit v;
+    v.list = &list;
+    AffineTransform parent = root.getParent() ? root.getParent()->getNodeToWorldTransform()
+                                              : AffineTransform::identity();
+    visit(root, parent, root.getParent() ? root.getParent()->getDisplayedOpacity() : 255,
+          root.getParent() ? root.getParent()->getDisplayedColor() : Color3B::white(), v);
+}
+
+void collectDrawOrder(Node& root, std::vector<Node*>& out) {
+    std::vector<std::pair<float, Node*>> order;
+    Visit v;
+    v.order = &order;
+    visit(root, AffineTransform::identity(), 255, Color3B::white(), v);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [z, n] : order) out.push_back(n);
+}
+
+}  // namespace eng

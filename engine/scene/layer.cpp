@@ -1,0 +1,34 @@
+#include "engine/scene/layer.hpp"
+
+#include "engine/director/director.hpp"
+#include "engine/scene/draw_list.hpp"
+
+namespace eng {
+
+bool Layer::init() {
+    setAnchorPoint({0, 0});
+    setContentSize(Director::instance().getVisibleSize());
+    return true;
+}
+
+std::shared_ptr<LayerColor> LayerColor::create(Color4B color) { return make<LayerColor>(color); }
+
+bool LayerColor::init(Color4B color) {
+    Layer::init();
+    setColor({color.r, color.g, color.b});
+    setOpacity(color.a);
+    return true;
+}
+
+void LayerColor::draw(DrawList& list, const AffineTransform& toWorld, uint8_t opacity,
+                      Color3B color) {
+    DrawQuad q;
+    q.local = Rect(0, 0, contentSize_.width, contentSize_.height);
+    q.toWorld = toWorld;
+    q.color = {color.r, color.g, color.b, opacity};
+    q.globalZ = getGlobalZOrder();
+    q.node = this;
+    list.add(std::move(q));
+}
+
+}  // namespace eng

@@ -1,0 +1,74 @@
+#include "engine/scene/texture.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/base/diagnostics.hpp"
+#include "engine/files/file_utils.hpp"
+
+namespace eng {
+
+Texture::Texture(SDL_Surface* surface, std::string path) : path_(std::move(path)) {
+    if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(surface);
+        surface = converted;
+    }
+    surface_ = surface;
+    if (surface_) {
+        width_ = surface_->w;
+        height_ = surface_->h;
+    }
+}
+
+Texture::~Texture() {
+    rendererData.reset();
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+std::shared_ptr<Texture> Texture::white() {
+    static std::shared_ptr<Texture> tex = [] {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+        if (s) SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+        return std::make_shared<Texture>(s, "<white>");
+    }();
+    return tex;
+}
+
+TextureCache& TextureCache::instance() {
+    static TextureCache cache;
+    return cache;
+}
+
+TexturePtr TextureCache::get(const std::string& name) {
+    auto it = textures_.find(name);
+    if (it != textures_.end()) return it->second;
+    if (failed_.count(name)) return nullptr;
+    std::string full = FileUtils::instance().fullPathForFilename(name);
+    if (full.empty()) {
+        failed_[name] = true;
+        Diagnostics::error("missing picture \"" + name + "\"");
+        return nullptr;
+    }
+    SDL_Surface* surface = IMG_Load(full.c_str());
+    if (!surface) {
+        failed_[name] = true;
+        Diagnostics::error("cannot decode picture \"" + name + "\": " + IMG_GetError());
+        return nullptr;
+    }
+    auto tex = std::make_shared<Texture>(surface, name);
+    if (!tex->surface()) {
+        failed_[name] = true;
+        Diagnostics::error("cannot convert picture \"" + name + "\"");
+        return nullptr;
+    }
+    textures_[name] = tex;
+    return tex;
+}
+
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+    failed_.clear();
+}
+
+}  // namespace eng

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio_engine.hpp"
+#include "engine/audio/sdl_audio_backend.hpp"
+#include "engine/base/diagnostics.hpp"
+#include "engine/files/file_utils.hpp"
+#include "wav_fixture.hpp"
+
+namespace {
+
+class AudioEngineWithSdlTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        audio_test::writeToneWav(dir.file("bg.mp3"), 1.0);
+        audio_test::writeToneWav(dir.file("pop.mp3"), 1.0, 660.0);
+        audio_test::writeBytes(dir.file("broken.mp3"), "garbage, not a sound");
+        eng::FileUtils::instance().setContentRoot(dir.path().string());
+        eng::Diagnostics::clear();
+        engine.reset();
+        auto opened = eng::SdlAudioBackend::open();
+        ASSERT_NE(opened, nullptr);
+        backend = opened.get();
+        engine.setBackend(std::move(opened));
+    }
+    void TearDown() override {
+        engine.setBackend(nullptr);
+        engine.reset();
+        eng::FileUtils::instance().setContentRoot("");
+    }
+
+    audio_test::TempDir dir;
+    eng::AudioEngine& engine = eng::AudioEngine::instance();
+    eng::SdlAudioBackend* backend = nullptr;
+};
+
+TEST_F(AudioEngineWithSdlTest, RecordsAndPlays) {
+    engine.playBackgroundMusic("bg.mp3", true);
+    const uint32_t id = engine.playEffect("pop.mp3", true);
+    EXPECT_TRUE(backend->isMusicPlaying());
+    EXPECT_TRUE(backend->isEffectPlaying(id));
+
+    engine.setBackgroundMusicVolume(0.25f);
+    EXPECT_NEAR(backend->musicVolume(), 0.25f, 1.0f / 128);
+    engine.pauseEffect(id);
+    EXPECT_TRUE(backend->isEffectPaused(id));
+    engine.stopEffect(id);
+    EXPECT_FALSE(backend->isEffectPlaying(id));
+    engine.stopBackgroundMusic();
+    EXPECT_FALSE(backend->isMusicPlaying());
+
+    const std::vector<std::string> expected = {"playMusic",   "playEffect", "musicVolume",
+                                               "pauseEffect", "stopEffect", "stopMusic"};
+    std::vector<std::string> ops;
+    for (const auto& e : engine.events()) ops.push_back(e.op);
+    EXPECT_EQ(ops, expected);
+    EXPECT_EQ(engine.events()[1].path, "pop.mp3");
+    EXPECT_EQ(engine.events()[1].id, id);
+    EXPECT_TRUE(eng::Diagnostics::errors().empty());
+}
+
+TEST_F(AudioEngineWithSdlTest, BrokenAndMissingFilesAreEngineErrors) {
+    const uint32_t broken = engine.playEffect("broken.mp3");
+    const uint32_t missing = engine.playEffect("missing.mp3");
+    EXPECT_NE(broken, missing);
+    EXPECT_FALSE(backend->isEffectPlaying(broken));
+    ASSERT_EQ(eng::Diagnostics::errors().size(), 2u);
+    EXPECT_NE(eng::Diagnostics::errors()[0].message.find("broken.mp3"), std::string::npos);
+    EXPECT_NE(eng::Diagnostics::errors()[1].message.find("missing.mp3"), std::string::npos);
+    EXPECT_EQ(engine.events().size(), 2u);
+}
+
+}  // namespace

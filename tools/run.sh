@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the game and runs it: in a window when there is a display, otherwise headless for a
+# short while, saying how to get a window. Extra arguments go to the game (see `game --help`).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bash "$root/tools/setup.sh"
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$root/build" --parallel "$(nproc)"
+game="$root/build/host/game"
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ] || [[ " $* " == *" --headless "* ]]; then
+  exec "$game" "$@"
+fi
+report="$root/build/last-run-report.json"
+cat <<MSG
+No display found (neither DISPLAY nor WAYLAND_DISPLAY is set), so there is no window to open.
+Running the game headless for 20 seconds of game time instead; its state report goes to
+  $report
+For a window, run this from a desktop session, or under a virtual display:
+  xvfb-run -a -s "-screen 0 960x640x24" bash tools/run.sh
+MSG
+exec "$game" --headless --seconds 20 --report "$report" "$@"
