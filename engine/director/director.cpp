@@ -72,6 +72,7 @@ void Director::beginPendingScene() {
         previous->onExitTransitionDidStart();
         previous->onExit();
         previous->cleanup();
+        previous.reset();
     }
     running_->onEnter();
     running_->onEnterTransitionDidFinish();

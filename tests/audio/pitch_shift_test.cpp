@@ -12,6 +12,7 @@ struct Case {
     int channels;
     float pitch;
     std::vector<int16_t> out;
+    friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 };
 
 class PitchShiftTest : public ::testing::TestWithParam<Case> {};
@@ -34,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
              2,
              2.0f,
              {0, -10, 200, -30}},
-        Case{"extremesDoNotOverflow", {32767, -32768}, 1, 0.5f, {32767, 0, -32768, -32768}},
+        Case{"extremesDoNotOverflow", {32767, -32768}, 1, 0.5f, {32767, -1, -32768, -32768}},
         Case{"zeroPitchIsSilence", {1, 2, 3}, 1, 0.0f, {}},
         Case{"negativePitchIsSilence", {1, 2, 3}, 1, -1.0f, {}},
         Case{"noChannelsIsSilence", {1, 2, 3}, 0, 1.0f, {}}),

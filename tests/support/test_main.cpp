@@ -9,7 +9,9 @@ extern "C" {
 const char* __lsan_default_suppressions() {
     return "leak:libdbus\nleak:libX11\nleak:libpulse\nleak:libasound\nleak:libfontconfig\n";
 }
-const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+const char* __ubsan_default_options() {
+    return "print_stacktrace=1:halt_on_error=1";
+}
 }
 
 int main(int argc, char** argv) {
