@@ -16,4 +16,9 @@ struct Color4B {
     bool operator==(const Color4B&) const = default;
 };
 
+struct Color4F {
+    float r = 1, g = 1, b = 1, a = 1;
+    bool operator==(const Color4F&) const = default;
+};
+
 }  // namespace eng
