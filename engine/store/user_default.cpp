@@ -1,0 +1,422 @@
+#include "engine/store/user_default.hpp"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/base/diagnostics.hpp"
+#include "engine/base/log.hpp"
+
+namespace eng {
+namespace {
+
+constexpr const char* kTag = "UserDefault";
+constexpr const char* kFileName = "userdefault.sqlite";
+
+// How long a statement waits for another connection's lock before giving up. Everything runs on
+// the main thread, so this is a stall of the frame loop; short, but long enough to ride out a
+// checkpoint by another process.
+constexpr int kBusyTimeoutMs = 200;
+
+// The stored type tags; part of the file format.
+enum StoredType : int { kBool = 0, kInt = 1, kString = 2 };
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS user_default("
+    "key BLOB PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL) WITHOUT ROWID";
+constexpr const char* kUpsert =
+    "INSERT INTO user_default(key, type, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+
+// A failure that says the bytes are not a database we can read, as opposed to one that says we
+// cannot get at them right now (locked, busy, no permission, no space).
+bool isCorruption(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+std::string describe(sqlite3* db, int code) {
+    std::string text = sqlite3_errstr(code);
+    if (db) {
+        const char* msg = sqlite3_errmsg(db);
+        if (msg && text != msg) text += std::string(" (") + msg + ")";
+    }
+    return text;
+}
+
+// Runs a statement that returns no rows we care about.
+int exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+std::string columnText(sqlite3_stmt* stmt, int column) {
+    const unsigned char* text = sqlite3_column_text(stmt, column);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+// Our table with exactly the columns we read and write, keyed by "key". Anything else is another
+// program's database and not ours to write into.
+bool hasOurShape(sqlite3* db, bool& tableExists, int& code) {
+    sqlite3_stmt* stmt = nullptr;
+    code = sqlite3_prepare_v2(db, "PRAGMA table_info(user_default)", -1, &stmt, nullptr);
+    if (code != SQLITE_OK) return false;
+    static const char* const kColumns[] = {"key", "type", "value"};
+    int count = 0;
+    bool matches = true;
+    while ((code = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (count < 3) {
+            std::string name = columnText(stmt, 1);
+            int pk = sqlite3_column_int(stmt, 5);
+            if (name != kColumns[count] || (pk != 0) != (count == 0)) matches = false;
+        }
+        ++count;
+    }
+    sqlite3_finalize(stmt);
+    if (code != SQLITE_DONE) return false;
+    code = SQLITE_OK;
+    tableExists = count > 0;
+    return !tableExists || (matches && count == 3);
+}
+
+int countTables(sqlite3* db, int& code) {
+    sqlite3_stmt* stmt = nullptr;
+    code = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table'", -1,
+                              &stmt, nullptr);
+    if (code != SQLITE_OK) return -1;
+    int tables = -1;
+    code = sqlite3_step(stmt);
+    if (code == SQLITE_ROW) {
+        tables = sqlite3_column_int(stmt, 0);
+        code = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    return tables;
+}
+
+bool exists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(path, ec).type() !=
+           std::filesystem::file_type::not_found;
+}
+
+// Reads every row into out; returns the SQLite result code.
+int loadAll(sqlite3* db, std::map<std::string, UserDefault::Value>& out) {
+    sqlite3_stmt* stmt = nullptr;
+    int code =
+        sqlite3_prepare_v2(db, "SELECT key, type, value FROM user_default", -1, &stmt, nullptr);
+    if (code != SQLITE_OK) return code;
+    int skipped = 0;
+    while ((code = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const void* keyBytes = sqlite3_column_blob(stmt, 0);
+        std::string key(static_cast<const char*>(keyBytes),
+                        keyBytes ? size_t(sqlite3_column_bytes(stmt, 0)) : 0);
+        int type = sqlite3_column_int(stmt, 1);
+        sqlite3_int64 number = sqlite3_column_int64(stmt, 2);
+        int storage = sqlite3_column_type(stmt, 2);
+        if (type == kBool && storage == SQLITE_INTEGER && (number == 0 || number == 1)) {
+            out[key] = number == 1;
+        } else if (type == kInt && storage == SQLITE_INTEGER && number >= INT32_MIN &&
+                   number <= INT32_MAX) {
+            out[key] = int32_t(number);
+        } else if (type == kString && (storage == SQLITE_BLOB || storage == SQLITE_TEXT)) {
+            const void* bytes = sqlite3_column_blob(stmt, 2);
+            out[key] = std::string(static_cast<const char*>(bytes),
+                                   bytes ? size_t(sqlite3_column_bytes(stmt, 2)) : 0);
+        } else {
+            ++skipped;
+        }
+    }
+    sqlite3_finalize(stmt);
+    if (code != SQLITE_DONE) return code;
+    // A stray row (written by hand, say) reads as missing; its key's next write replaces it.
+    if (skipped > 0) Log::printf(LogPriority::Warn, kTag, "ignored %d unreadable rows", skipped);
+    return SQLITE_OK;
+}
+
+}  // namespace
+
+UserDefault& UserDefault::instance() {
+    static UserDefault store;
+    return store;
+}
+
+UserDefault::~UserDefault() {
+    closeFile();
+}
+
+bool UserDefault::open(const std::string& directory) {
+    // Writes made since the last file was closed are newer than anything on disk.
+    std::map<std::string, Value> pending;
+    for (const std::string& key : unsaved_) pending.emplace(key, values_.at(key));
+    closeFile();
+    values_.clear();
+    unsaved_.clear();
+    writeFailureReported_ = false;
+
+    std::string file = directory;
+    if (!file.empty() && file.back() != '/') file += '/';
+    file += kFileName;
+
+    std::string reason;
+    OpenResult result = openFile(file, reason);
+    if (result == OpenResult::NotAStore) {
+        if (!moveAside(file)) {
+            result = OpenResult::Unavailable;
+            reason = "it could not be moved aside";
+        } else {
+            result = openFile(file, reason);
+            // A file we just created cannot be foreign; if it reads as one, give up on the disk.
+            if (result == OpenResult::NotAStore) result = OpenResult::Unavailable;
+        }
+    }
+
+    if (result == OpenResult::Ok) {
+        path_ = file;
+    } else {
+        std::string message =
+            "cannot open " + file + ": " + reason + "; values are kept in memory for this run";
+        Log::write(LogPriority::Error, kTag, message);
+        Diagnostics::error("UserDefault: " + message);
+    }
+
+    for (auto& [key, value] : pending) write(key, std::move(value));
+    return result == OpenResult::Ok;
+}
+
+void UserDefault::close() {
+    closeFile();
+    values_.clear();
+    unsaved_.clear();
+    writeFailureReported_ = false;
+}
+
+void UserDefault::closeFile() {
+    if (upsert_) sqlite3_finalize(upsert_);
+    upsert_ = nullptr;
+    // The last connection to close checkpoints the log into the main file and removes it.
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+    path_.clear();
+}
+
+UserDefault::OpenResult UserDefault::openFile(const std::string& file, std::string& reason) {
+    sqlite3* db = nullptr;
+    int code = sqlite3_open_v2(
+        file.c_str(), &db,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
+        nullptr);
+    auto fail = [&](int failure) {
+        reason = describe(db, failure);
+        sqlite3_close_v2(db);
+        return isCorruption(failure) ? OpenResult::NotAStore : OpenResult::Unavailable;
+    };
+    if (code != SQLITE_OK) return fail(code);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // Until the file has been found readable, closing it must not delete its write-ahead log:
+    // if the file is moved aside, the log goes with it, as it was.
+    int keepLog = 1;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keepLog);
+
+    // Read the whole file once before anything is written to it, so that damage shows now and
+    // not at some later write in the middle of play.
+    sqlite3_stmt* check = nullptr;
+    code = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+    if (code != SQLITE_OK) return fail(code);
+    std::string verdict;
+    while ((code = sqlite3_step(check)) == SQLITE_ROW) {
+        if (verdict.empty()) verdict = columnText(check, 0);
+    }
+    sqlite3_finalize(check);
+    if (code != SQLITE_DONE) return fail(code);
+    if (verdict != "ok") {
+        reason = "integrity check failed: " + verdict;
+        sqlite3_close_v2(db);
+        return OpenResult::NotAStore;
+    }
+
+    bool tableExists = false;
+    if (!hasOurShape(db, tableExists, code)) {
+        if (code != SQLITE_OK) return fail(code);
+        reason = "table user_default has a different shape";
+        sqlite3_close_v2(db);
+        return OpenResult::NotAStore;
+    }
+    if (!tableExists) {
+        int tables = countTables(db, code);
+        if (code != SQLITE_OK) return fail(code);
+        if (tables > 0) {
+            reason = "a database without the user_default table";
+            sqlite3_close_v2(db);
+            return OpenResult::NotAStore;
+        }
+    }
+
+    // WAL: a commit is one append to the log, and a crash mid-write never damages the main file.
+    // synchronous=NORMAL: the log is synced at checkpoints, not at every commit. A committed write
+    // survives any crash or kill of the process (the data is in the OS page cache); only a power
+    // cut may lose the last few writes, and never corrupts the file. FULL would add an fsync to
+    // every write, and the game writes keys from touch handlers on the main thread, where a flash
+    // sync of several milliseconds would cost frames.
+    sqlite3_stmt* mode = nullptr;
+    code = sqlite3_prepare_v2(db, "PRAGMA journal_mode = WAL", -1, &mode, nullptr);
+    if (code != SQLITE_OK) return fail(code);
+    code = sqlite3_step(mode);
+    std::string journal = code == SQLITE_ROW ? columnText(mode, 0) : "";
+    sqlite3_finalize(mode);
+    if (code != SQLITE_ROW) return fail(code);
+    if (journal != "wal") {
+        Log::printf(LogPriority::Warn, kTag, "%s: journal mode stays %s", file.c_str(),
+                    journal.c_str());
+    }
+    if ((code = exec(db, "PRAGMA synchronous = NORMAL")) != SQLITE_OK) return fail(code);
+    if (!tableExists && (code = exec(db, kCreateTable)) != SQLITE_OK) return fail(code);
+
+    keepLog = 0;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keepLog);
+
+    std::map<std::string, Value> loaded;
+    code = loadAll(db, loaded);
+    if (code != SQLITE_OK) return fail(code);
+    code = sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+    if (code != SQLITE_OK) return fail(code);
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        Log::printf(LogPriority::Error, kTag, "%s is read-only: writes stay in memory",
+                    file.c_str());
+    }
+    db_ = db;
+    values_ = std::move(loaded);
+    return OpenResult::Ok;
+}
+
+bool UserDefault::moveAside(const std::string& file) {
+    static const char* const kCompanions[] = {"", "-wal", "-shm"};
+    std::string target;
+    for (int n = 1;; ++n) {
+        target = file + ".corrupt-" + std::to_string(n);
+        bool taken = false;
+        for (const char* suffix : kCompanions) taken = taken || exists(target + suffix);
+        if (!taken) break;
+    }
+    if (std::rename(file.c_str(), target.c_str()) != 0) {
+        Log::printf(LogPriority::Error, kTag, "cannot move %s aside to %s", file.c_str(),
+                    target.c_str());
+        return false;
+    }
+    // The log and index belong to the damaged file: left behind, they would be replayed into the
+    // fresh one. Kept next to it under matching names, they still open together.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::string from = file + suffix;
+        if (exists(from) && std::rename(from.c_str(), (target + suffix).c_str()) != 0) {
+            std::error_code ec;
+            std::filesystem::remove(from, ec);
+        }
+    }
+    std::string message =
+        file + " is not a readable store; moved aside to " + target + ", starting a fresh store";
+    Log::write(LogPriority::Error, kTag, message);
+    Diagnostics::error("UserDefault: " + message);
+    return true;
+}
+
+bool UserDefault::getBool(const std::string& key, bool defaultValue) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (const bool* v = std::get_if<bool>(&it->second)) return *v;
+    Log::printf(LogPriority::Debug, kTag, "\"%s\" is not a bool", key.c_str());
+    return defaultValue;
+}
+
+int32_t UserDefault::getInt(const std::string& key, int32_t defaultValue) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (const int32_t* v = std::get_if<int32_t>(&it->second)) return *v;
+    Log::printf(LogPriority::Debug, kTag, "\"%s\" is not an int", key.c_str());
+    return defaultValue;
+}
+
+std::string UserDefault::getString(const std::string& key, const std::string& defaultValue) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+    Log::printf(LogPriority::Debug, kTag, "\"%s\" is not a string", key.c_str());
+    return defaultValue;
+}
+
+void UserDefault::setBool(const std::string& key, bool value) {
+    write(key, value);
+}
+void UserDefault::setInt(const std::string& key, int32_t value) {
+    write(key, value);
+}
+void UserDefault::setString(const std::string& key, const std::string& value) {
+    write(key, value);
+}
+
+std::vector<UserDefault::Entry> UserDefault::entries() {
+    std::vector<Entry> list;
+    list.reserve(values_.size());
+    for (const auto& [key, value] : values_) list.push_back({key, value});
+    return list;
+}
+
+void UserDefault::write(const std::string& key, Value value) {
+    const Value& stored = values_[key] = std::move(value);
+    if (!db_) {
+        unsaved_.insert(key);
+        return;
+    }
+    if (persist(key, stored)) {
+        unsaved_.erase(key);
+        retryUnsaved();
+    } else {
+        unsaved_.insert(key);
+    }
+}
+
+bool UserDefault::persist(const std::string& key, const Value& value) {
+    sqlite3_reset(upsert_);
+    sqlite3_clear_bindings(upsert_);
+    // Keys and strings are byte strings: bound as blobs, so embedded zeros and invalid UTF-8
+    // survive, and keys compare bytewise as std::string does.
+    sqlite3_bind_blob(upsert_, 1, key.data(), int(key.size()), SQLITE_STATIC);
+    if (const bool* b = std::get_if<bool>(&value)) {
+        sqlite3_bind_int(upsert_, 2, kBool);
+        sqlite3_bind_int(upsert_, 3, *b ? 1 : 0);
+    } else if (const int32_t* i = std::get_if<int32_t>(&value)) {
+        sqlite3_bind_int(upsert_, 2, kInt);
+        sqlite3_bind_int(upsert_, 3, *i);
+    } else {
+        const std::string& s = std::get<std::string>(value);
+        sqlite3_bind_int(upsert_, 2, kString);
+        sqlite3_bind_blob(upsert_, 3, s.data(), int(s.size()), SQLITE_STATIC);
+    }
+    // Autocommit: the step is its own transaction, committed when it returns.
+    int code = sqlite3_step(upsert_);
+    sqlite3_reset(upsert_);
+    sqlite3_clear_bindings(upsert_);
+    if (code == SQLITE_DONE) return true;
+
+    std::string message = "cannot write \"" + key + "\" to " + path_ + ": " + describe(db_, code) +
+                          "; the value is kept in memory for this run";
+    Log::write(LogPriority::Error, kTag, message);
+    // One entry per file in the state report is enough; a full disk would otherwise add one for
+    // every touch.
+    if (!writeFailureReported_) {
+        writeFailureReported_ = true;
+        Diagnostics::error("UserDefault: " + message);
+    }
+    return false;
+}
+
+void UserDefault::retryUnsaved() {
+    if (unsaved_.empty()) return;
+    std::set<std::string> keys;
+    keys.swap(unsaved_);
+    for (const std::string& key : keys) {
+        if (!persist(key, values_.at(key))) unsaved_.insert(key);
+    }
+}
+
+}  // namespace eng
