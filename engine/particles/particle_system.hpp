@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,15 +15,15 @@ namespace eng {
 
 // Emitter settings as a particle file gives them (our JSON format, see content/particle-format.md).
 struct ParticleConfig {
-    std::string texture;        // picture of one particle, looked up through the search paths
+    std::string texture;  // picture of one particle, looked up through the search paths
     int maxParticles = 100;
-    float duration = -1;        // seconds the emitter runs; -1 forever
-    float emissionRate = 50;    // particles a second
+    float duration = -1;      // seconds the emitter runs; -1 forever
+    float emissionRate = 50;  // particles a second
     float life = 1, lifeVariance = 0;
     float angle = 90, angleVariance = 180;  // degrees, 0 = +x, 90 = up
     float speed = 100, speedVariance = 0;   // points a second
-    Vec2 gravity;                            // points a second squared
-    Vec2 positionVariance;                   // spawn spread around the emitter
+    Vec2 gravity;                           // points a second squared
+    Vec2 positionVariance;                  // spawn spread around the emitter
     float startSize = 16, startSizeVariance = 0, endSize = 4, endSizeVariance = 0;
     float startSpin = 0, startSpinVariance = 0, endSpin = 0, endSpinVariance = 0;
     Color4F startColor{1, 1, 1, 1}, startColorVariance{0, 0, 0, 0};
@@ -32,10 +33,15 @@ struct ParticleConfig {
     bool freePositions = true;
 };
 
+// Reads a particle file's text. On failure gives nothing and says why in `problem`. Unknown
+// fields are not failures: they are listed in `unknown` so the caller can report them.
+std::optional<ParticleConfig> parseParticleConfig(const std::string& text, std::string& problem,
+                                                  std::vector<std::string>* unknown = nullptr);
+
 // A particle emitter node. It simulates only while running on the stage, one step per frame, so
 // with a fixed seed the same frames give the same particles.
 class ParticleSystem : public Node {
-public:
+  public:
     // A missing or malformed file is an engine error and gives an emitter that emits nothing.
     static std::shared_ptr<ParticleSystem> create(const std::string& file);
     static std::shared_ptr<ParticleSystem> create(const ParticleConfig& config);
@@ -61,7 +67,7 @@ public:
               Color3B color) override;
 
     struct Particle {
-        Vec2 pos;        // in the emitter's space, or world space for free particles
+        Vec2 pos;  // in the emitter's space, or world space for free particles
         Vec2 velocity;
         float life = 0, age = 0;
         float size = 0, sizeDelta = 0;
@@ -70,8 +76,10 @@ public:
     };
     const std::vector<Particle>& particles() const { return particles_; }
 
-private:
-    void emitOne();
+  private:
+    void emitOne(const AffineTransform& toWorld);
+    void advance(float dt, Vec2 worldGravity);
+    float spread();  // uniform in [-1, 1] from the node's own generator
 
     ParticleConfig config_;
     std::string file_;
@@ -81,6 +89,8 @@ private:
     bool emitting_ = true;
     float elapsed_ = 0;
     float emitCarry_ = 0;
+    // A file that could not be read gives an emitter that never emits, even when restarted.
+    bool broken_ = false;
 };
 
 }  // namespace eng

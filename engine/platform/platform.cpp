@@ -3,6 +3,8 @@
 #include "engine/base/game_clock.hpp"
 #include "engine/base/log.hpp"
 
+#include <string_view>
+
 namespace eng {
 
 Platform& Platform::instance() {
@@ -14,6 +16,26 @@ void Platform::openURL(const std::string& url) {
     urls_.push_back({GameClock::now(), url});
     Log::write(LogPriority::Info, "platform", "open URL " + url);
     if (opener_) opener_(url);
+}
+
+void Platform::recordWebPage(const std::string& url) {
+    webPages_.push_back({GameClock::now(), url});
+    Log::write(LogPriority::Info, "platform", "web view " + url);
+}
+
+bool Platform::isWebUrl(const std::string& url) {
+    std::string_view rest;
+    if (url.rfind("https://", 0) == 0) {
+        rest = std::string_view(url).substr(8);
+    } else if (url.rfind("http://", 0) == 0) {
+        rest = std::string_view(url).substr(7);
+    } else {
+        return false;
+    }
+    if (rest.empty() || rest.front() == '/') return false;
+    for (unsigned char c : url)
+        if (c <= ' ' || c == 0x7f) return false;
+    return true;
 }
 
 void Platform::callHostVoid(const std::string& method, int arg) {
@@ -36,6 +58,7 @@ void Platform::requestExit(int status) {
 void Platform::reset() {
     opener_ = nullptr;
     urls_.clear();
+    webPages_.clear();
     accelerometer_ = false;
     host_ = nullptr;
     hostCalls_.clear();

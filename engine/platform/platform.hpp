@@ -38,6 +38,11 @@ public:
     void openURL(const std::string& url);
     void setUrlOpener(std::function<void(const std::string&)> opener) { opener_ = std::move(opener); }
     const std::vector<UrlOpened>& urlsOpened() const { return urls_; }
+    // Pages shown in an embedded web view.
+    void recordWebPage(const std::string& url);
+    const std::vector<UrlOpened>& webPages() const { return webPages_; }
+    // "http://" or "https://" followed by a host, no spaces or control characters.
+    static bool isWebUrl(const std::string& url);
 
     void setAccelerometerEnabled(bool on) { accelerometer_ = on; }
     bool accelerometerEnabled() const { return accelerometer_; }
@@ -58,6 +63,7 @@ public:
 private:
     std::function<void(const std::string&)> opener_;
     std::vector<UrlOpened> urls_;
+    std::vector<UrlOpened> webPages_;
     bool accelerometer_ = false;
     HostActivity* host_ = nullptr;
     std::vector<HostCall> hostCalls_;

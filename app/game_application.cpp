@@ -1,0 +1,55 @@
+#include "app/game_application.hpp"
+
+#include <memory>
+
+#include "app/first_scene.hpp"
+#include "engine/base/log.hpp"
+#include "engine/director/director.hpp"
+#include "engine/files/file_utils.hpp"
+
+namespace game {
+
+namespace {
+constexpr float kDesignWidth = 960.0f;
+constexpr float kDesignHeight = 640.0f;
+std::unique_ptr<GameApplication> heldApplication;
+}  // namespace
+
+void GameApplication::initGLContextAttrs() {
+    eng::Application::setGLContextAttrs({8, 8, 8, 8, 24, 8, 0});
+}
+
+bool GameApplication::applicationDidFinishLaunching() {
+    auto& director = eng::Director::instance();
+    if (!director.getOpenGLView())
+        director.setOpenGLView(std::make_unique<eng::GLView>("thisGame"));
+    director.setDisplayStats(false);
+    director.setAnimationInterval(1.0 / 30);
+    director.getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
+                                                      eng::ResolutionPolicy::ExactFit);
+    auto& files = eng::FileUtils::instance();
+    for (const char* dir : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"})
+        files.addSearchPath(dir);
+    director.runWithScene(FirstScene::createScene());
+    return true;
+}
+
+void GameApplication::applicationDidEnterBackground() { eng::Director::instance().stopAnimation(); }
+
+void GameApplication::applicationWillEnterForeground() {
+    eng::Director::instance().startAnimation();
+}
+
+void nativeStart() {
+    eng::Log::write(eng::LogPriority::Debug, "main", "native side started");
+    // The new object takes over before the old one goes, so there is never a moment without one.
+    auto previous = std::move(heldApplication);
+    heldApplication = std::make_unique<GameApplication>();
+    previous.reset();
+}
+
+GameApplication* currentApplication() { return heldApplication.get(); }
+
+void nativeStop() { heldApplication.reset(); }
+
+}  // namespace game

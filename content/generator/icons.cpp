@@ -1,0 +1,446 @@
+#include "icons.hpp"
+
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+#include <string>
+
+namespace gen {
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+// Unit-square coordinates (0..1, y down) mapped onto the icon's square.
+struct Frame {
+    Canvas& canvas;
+    float cx, cy, s;
+    const IconStyle& style;
+
+    Vec p(float x, float y) const { return {cx + (x - 0.5f) * s, cy + (y - 0.5f) * s}; }
+    float l(float v) const { return v * s; }
+    Shape rect(float x0, float y0, float x1, float y1, float r) const {
+        Vec a = p(x0, y0), b = p(x1, y1);
+        return roundedRect(a.x, a.y, b.x, b.y, l(r));
+    }
+    Shape disc(float x, float y, float r) const {
+        Vec c = p(x, y);
+        return circle(c.x, c.y, l(r));
+    }
+    Shape oval(float x, float y, float rx, float ry) const {
+        Vec c = p(x, y);
+        return ellipse(c.x, c.y, l(rx), l(ry));
+    }
+    Shape line(float x0, float y0, float x1, float y1, float w) const {
+        return capsule(p(x0, y0), p(x1, y1), l(w));
+    }
+    Shape poly(std::initializer_list<Vec> unitPoints) const {
+        std::vector<Vec> pts;
+        for (Vec v : unitPoints) pts.push_back(p(v.x, v.y));
+        return polygon(std::move(pts));
+    }
+    // An arc of a circle from angle a0 to a1 (radians, 0 = right, clockwise on screen).
+    Shape arc(float x, float y, float r, float a0, float a1, float w) const {
+        std::vector<Vec> pts;
+        const int steps = 24;
+        for (int i = 0; i <= steps; ++i) {
+            float a = a0 + (a1 - a0) * static_cast<float>(i) / steps;
+            pts.push_back(p(x + r * std::cos(a), y + r * std::sin(a)));
+        }
+        return stroke(pts, l(w));
+    }
+    float edge() const { return std::max(1.0f, s * 0.035f); }
+    Colour ink() const { return darker(style.main, 0.6f); }
+    // A part with a dark rim, so silhouettes stay readable on any background.
+    void body(const Shape& shape, Colour c) const {
+        canvas.fill(grow(shape, edge()), darker(c, 0.55f));
+        canvas.fill(shape, c);
+    }
+    void flat(const Shape& shape, Colour c) const { canvas.fill(shape, c); }
+    void shine(float x, float y, float rx, float ry) const {
+        flat(oval(x, y, rx, ry), Colour{1, 1, 1, 0.45f});
+    }
+};
+
+using Painter = void (*)(const Frame&);
+
+void house(const Frame& f) {
+    f.body(unite({f.poly({{0.08f, 0.5f}, {0.5f, 0.1f}, {0.92f, 0.5f}}),
+                  f.rect(0.2f, 0.42f, 0.8f, 0.9f, 0.04f), f.rect(0.66f, 0.14f, 0.78f, 0.4f, 0.02f)}),
+           f.style.main);
+    f.flat(f.rect(0.41f, 0.6f, 0.59f, 0.9f, 0.05f), f.style.detail);
+}
+
+void arrow(const Frame& f) {
+    f.body(grow(f.poly({{0.12f, 0.4f},
+                        {0.5f, 0.4f},
+                        {0.5f, 0.2f},
+                        {0.86f, 0.5f},
+                        {0.5f, 0.8f},
+                        {0.5f, 0.6f},
+                        {0.12f, 0.6f}}),
+                f.l(0.03f)),
+           f.style.main);
+}
+
+void play(const Frame& f) {
+    f.body(grow(f.poly({{0.32f, 0.2f}, {0.8f, 0.5f}, {0.32f, 0.8f}}), f.l(0.05f)), f.style.main);
+}
+
+void replay(const Frame& f) {
+    f.body(unite({f.arc(0.5f, 0.52f, 0.28f, -kPi * 0.3f, kPi * 1.35f, 0.12f),
+                  f.poly({{0.62f, 0.1f}, {0.9f, 0.3f}, {0.6f, 0.42f}})}),
+           f.style.main);
+}
+
+void camera(const Frame& f) {
+    f.body(unite({f.rect(0.1f, 0.3f, 0.9f, 0.82f, 0.08f), f.rect(0.34f, 0.18f, 0.64f, 0.36f, 0.04f)}),
+           f.style.main);
+    f.body(f.disc(0.5f, 0.56f, 0.19f), f.style.detail);
+    f.flat(f.disc(0.5f, 0.56f, 0.1f), darker(f.style.detail, 0.5f));
+    f.flat(f.disc(0.45f, 0.51f, 0.035f), Colour{1, 1, 1, 0.9f});
+    f.flat(f.rect(0.72f, 0.36f, 0.82f, 0.43f, 0.02f), f.style.detail);
+}
+
+void speakerBody(const Frame& f) {
+    f.body(unite({f.rect(0.12f, 0.38f, 0.34f, 0.62f, 0.03f),
+                  f.poly({{0.28f, 0.38f}, {0.54f, 0.16f}, {0.54f, 0.84f}, {0.28f, 0.62f}})}),
+           f.style.main);
+}
+
+void speaker(const Frame& f) {
+    speakerBody(f);
+    f.body(f.arc(0.54f, 0.5f, 0.16f, -0.9f, 0.9f, 0.07f), f.style.main);
+    f.body(f.arc(0.54f, 0.5f, 0.3f, -0.9f, 0.9f, 0.07f), f.style.main);
+}
+
+void speakerOff(const Frame& f) {
+    speakerBody(f);
+    f.body(unite({f.line(0.64f, 0.36f, 0.9f, 0.64f, 0.09f), f.line(0.64f, 0.64f, 0.9f, 0.36f, 0.09f)}),
+           f.style.detail);
+}
+
+void grid(const Frame& f) {
+    const float a = 0.14f, b = 0.52f, w = 0.34f;
+    f.body(f.rect(a, a, a + w, a + w, 0.08f), f.style.main);
+    f.body(f.rect(b, a, b + w, a + w, 0.08f), f.style.detail);
+    f.body(f.rect(a, b, a + w, b + w, 0.08f), f.style.detail);
+    f.body(f.rect(b, b, b + w, b + w, 0.08f), f.style.main);
+}
+
+void cross(const Frame& f) {
+    f.body(unite({f.line(0.22f, 0.22f, 0.78f, 0.78f, 0.16f), f.line(0.22f, 0.78f, 0.78f, 0.22f, 0.16f)}),
+           f.style.main);
+}
+
+void tick(const Frame& f) {
+    f.body(stroke({f.p(0.18f, 0.52f), f.p(0.42f, 0.76f), f.p(0.84f, 0.26f)}, f.l(0.15f)), f.style.main);
+}
+
+void hand(const Frame& f) {
+    // A hand pointing up with the index finger.
+    Shape palm = f.rect(0.3f, 0.46f, 0.76f, 0.92f, 0.14f);
+    Shape index = f.line(0.4f, 0.1f, 0.4f, 0.55f, 0.15f);
+    Shape thumb = f.line(0.22f, 0.52f, 0.36f, 0.7f, 0.13f);
+    Shape knuckles = unite({f.line(0.54f, 0.48f, 0.54f, 0.56f, 0.13f), f.line(0.68f, 0.5f, 0.68f, 0.58f, 0.12f)});
+    f.body(unite({palm, index, thumb, knuckles}), f.style.main);
+    f.flat(f.rect(0.35f, 0.12f, 0.45f, 0.2f, 0.04f), lighter(f.style.main, 0.5f));
+    f.flat(f.rect(0.32f, 0.84f, 0.74f, 0.92f, 0.04f), f.style.detail);
+}
+
+void starIcon(const Frame& f) {
+    Vec c = f.p(0.5f, 0.54f);
+    f.body(grow(star(c.x, c.y, f.l(0.4f), f.l(0.18f), 5), f.l(0.02f)), f.style.main);
+    f.shine(0.44f, 0.42f, 0.08f, 0.05f);
+}
+
+void heartIcon(const Frame& f) {
+    Vec c = f.p(0.5f, 0.5f);
+    f.body(heart(c.x, c.y, f.l(0.8f)), f.style.main);
+    f.shine(0.34f, 0.36f, 0.08f, 0.06f);
+}
+
+void bottle(const Frame& f) {
+    f.body(unite({f.rect(0.28f, 0.34f, 0.72f, 0.92f, 0.12f), f.rect(0.42f, 0.2f, 0.58f, 0.38f, 0.03f)}),
+           f.style.main);
+    f.body(f.rect(0.38f, 0.08f, 0.62f, 0.22f, 0.04f), f.style.detail);
+    f.flat(f.rect(0.36f, 0.5f, 0.64f, 0.76f, 0.05f), lighter(f.style.main, 0.6f));
+    f.flat(f.disc(0.5f, 0.63f, 0.07f), f.style.detail);
+    f.shine(0.36f, 0.44f, 0.03f, 0.08f);
+}
+
+void shower(const Frame& f) {
+    f.body(unite({f.line(0.18f, 0.92f, 0.18f, 0.22f, 0.09f), f.line(0.18f, 0.22f, 0.52f, 0.22f, 0.09f)}),
+           f.style.detail);
+    f.body(f.poly({{0.4f, 0.46f}, {0.52f, 0.2f}, {0.64f, 0.2f}, {0.8f, 0.46f}}), f.style.main);
+    for (int i = 0; i < 4; ++i) {
+        float x = 0.44f + 0.1f * static_cast<float>(i);
+        f.flat(f.oval(x, 0.6f + 0.08f * static_cast<float>(i % 2), 0.025f, 0.045f),
+               Colour{0.3f, 0.7f, 1.0f, 1});
+        f.flat(f.oval(x + 0.03f, 0.8f - 0.05f * static_cast<float>(i % 2), 0.025f, 0.045f),
+               Colour{0.3f, 0.7f, 1.0f, 1});
+    }
+}
+
+void towel(const Frame& f) {
+    f.body(f.rect(0.14f, 0.2f, 0.86f, 0.84f, 0.06f), f.style.main);
+    f.flat(f.rect(0.14f, 0.62f, 0.86f, 0.7f, 0.0f), f.style.detail);
+    f.flat(f.rect(0.14f, 0.74f, 0.86f, 0.78f, 0.0f), f.style.detail);
+    f.body(f.rect(0.1f, 0.14f, 0.9f, 0.26f, 0.05f), lighter(f.style.main, 0.3f));
+}
+
+void toothbrush(const Frame& f) {
+    f.body(f.line(0.18f, 0.86f, 0.62f, 0.3f, 0.12f), f.style.main);
+    f.body(f.line(0.6f, 0.32f, 0.76f, 0.12f, 0.14f), f.style.main);
+    for (int i = 0; i < 4; ++i) {
+        float t = static_cast<float>(i) / 3.0f;
+        float x = 0.62f + 0.13f * t, y = 0.3f - 0.17f * t;
+        f.flat(f.line(x, y, x + 0.12f, y + 0.08f, 0.05f), Colour{1, 1, 1, 1});
+    }
+    f.flat(f.disc(0.3f, 0.7f, 0.035f), f.style.detail);
+}
+
+void comb(const Frame& f) {
+    f.body(f.rect(0.08f, 0.26f, 0.92f, 0.44f, 0.06f), f.style.main);
+    std::vector<Shape> teeth;
+    for (int i = 0; i < 9; ++i) {
+        float x = 0.14f + 0.09f * static_cast<float>(i);
+        teeth.push_back(f.line(x, 0.4f, x, 0.76f, 0.05f));
+    }
+    f.body(unite(std::move(teeth)), f.style.main);
+    f.flat(f.rect(0.14f, 0.3f, 0.86f, 0.34f, 0.02f), f.style.detail);
+}
+
+void scissors(const Frame& f) {
+    f.body(unite({f.line(0.44f, 0.62f, 0.78f, 0.08f, 0.09f), f.line(0.56f, 0.62f, 0.22f, 0.08f, 0.09f)}),
+           Colour{0.85f, 0.88f, 0.92f, 1});
+    f.body(f.arc(0.36f, 0.76f, 0.12f, 0, 2 * kPi, 0.08f), f.style.main);
+    f.body(f.arc(0.64f, 0.76f, 0.12f, 0, 2 * kPi, 0.08f), f.style.main);
+    f.flat(f.disc(0.5f, 0.5f, 0.04f), f.style.detail);
+}
+
+void dryer(const Frame& f) {
+    f.body(f.rect(0.12f, 0.28f, 0.5f, 0.5f, 0.05f), f.style.main);
+    f.body(f.line(0.6f, 0.5f, 0.64f, 0.88f, 0.16f), f.style.detail);
+    f.body(f.disc(0.6f, 0.4f, 0.24f), f.style.main);
+    f.flat(f.disc(0.6f, 0.4f, 0.12f), f.style.detail);
+    for (int i = 0; i < 3; ++i) {
+        float y = 0.24f + 0.1f * static_cast<float>(i);
+        f.flat(f.arc(0.02f, y + 0.06f, 0.05f, -kPi / 2, kPi / 2, 0.03f), Colour{1, 1, 1, 0.8f});
+    }
+}
+
+void spray(const Frame& f) {
+    f.body(f.rect(0.3f, 0.42f, 0.7f, 0.92f, 0.1f), f.style.main);
+    f.body(f.poly({{0.36f, 0.44f}, {0.36f, 0.2f}, {0.78f, 0.2f}, {0.78f, 0.3f}, {0.62f, 0.3f}, {0.62f, 0.44f}}),
+           f.style.detail);
+    f.body(f.line(0.56f, 0.32f, 0.66f, 0.46f, 0.06f), f.style.detail);
+    for (int i = 0; i < 3; ++i)
+        f.flat(f.disc(0.86f + 0.04f * static_cast<float>(i % 2), 0.14f + 0.08f * static_cast<float>(i), 0.025f),
+               Colour{0.5f, 0.8f, 1, 1});
+    f.flat(f.rect(0.38f, 0.58f, 0.62f, 0.78f, 0.04f), lighter(f.style.main, 0.6f));
+}
+
+void earbrush(const Frame& f) {
+    f.body(f.line(0.2f, 0.8f, 0.8f, 0.2f, 0.07f), f.style.detail);
+    f.body(f.oval(0.22f, 0.78f, 0.1f, 0.1f), f.style.main);
+    f.body(f.oval(0.78f, 0.22f, 0.1f, 0.1f), f.style.main);
+}
+
+void apple(const Frame& f) {
+    f.body(unite({f.disc(0.38f, 0.58f, 0.28f), f.disc(0.62f, 0.58f, 0.28f)}), f.style.main);
+    f.body(f.line(0.5f, 0.34f, 0.54f, 0.14f, 0.05f), Colour{0.45f, 0.28f, 0.1f, 1});
+    f.body(f.oval(0.66f, 0.2f, 0.12f, 0.06f), f.style.detail);
+    f.shine(0.32f, 0.48f, 0.06f, 0.1f);
+}
+
+void cupcake(const Frame& f) {
+    f.body(f.poly({{0.2f, 0.56f}, {0.8f, 0.56f}, {0.7f, 0.92f}, {0.3f, 0.92f}}), f.style.detail);
+    for (int i = 0; i < 4; ++i) {
+        float x = 0.34f + 0.1f * static_cast<float>(i);
+        f.flat(f.line(x, 0.6f, x, 0.88f, 0.025f), darker(f.style.detail, 0.25f));
+    }
+    f.body(unite({f.disc(0.3f, 0.52f, 0.14f), f.disc(0.5f, 0.44f, 0.18f), f.disc(0.7f, 0.52f, 0.14f)}),
+           f.style.main);
+    f.body(f.disc(0.5f, 0.22f, 0.08f), Colour{0.9f, 0.1f, 0.2f, 1});
+}
+
+void juice(const Frame& f) {
+    f.body(f.line(0.56f, 0.3f, 0.72f, 0.04f, 0.05f), f.style.detail);
+    f.body(f.poly({{0.24f, 0.22f}, {0.76f, 0.22f}, {0.68f, 0.92f}, {0.32f, 0.92f}}), Colour{0.85f, 0.95f, 1, 1});
+    f.flat(f.poly({{0.27f, 0.38f}, {0.73f, 0.38f}, {0.67f, 0.88f}, {0.33f, 0.88f}}), f.style.main);
+    f.shine(0.36f, 0.5f, 0.03f, 0.12f);
+}
+
+void banana(const Frame& f) {
+    f.body(subtract(f.disc(0.42f, 0.38f, 0.42f), f.disc(0.3f, 0.24f, 0.42f)), f.style.main);
+    f.flat(f.disc(0.8f, 0.46f, 0.04f), f.style.detail);
+}
+
+void carrot(const Frame& f) {
+    f.body(unite({f.line(0.5f, 0.3f, 0.3f, 0.06f, 0.07f), f.line(0.5f, 0.3f, 0.7f, 0.06f, 0.07f),
+                  f.line(0.5f, 0.3f, 0.5f, 0.04f, 0.07f)}),
+           f.style.detail);
+    f.body(grow(f.poly({{0.32f, 0.3f}, {0.68f, 0.3f}, {0.5f, 0.94f}}), f.l(0.03f)), f.style.main);
+    f.flat(f.line(0.42f, 0.46f, 0.5f, 0.46f, 0.025f), darker(f.style.main, 0.3f));
+    f.flat(f.line(0.5f, 0.62f, 0.58f, 0.62f, 0.025f), darker(f.style.main, 0.3f));
+}
+
+void milk(const Frame& f) {
+    f.body(f.poly({{0.28f, 0.34f}, {0.5f, 0.12f}, {0.72f, 0.34f}, {0.72f, 0.92f}, {0.28f, 0.92f}}), f.style.main);
+    f.flat(f.rect(0.34f, 0.5f, 0.66f, 0.76f, 0.05f), f.style.detail);
+    f.flat(f.disc(0.5f, 0.63f, 0.07f), f.style.main);
+}
+
+void donut(const Frame& f) {
+    f.body(subtract(f.disc(0.5f, 0.5f, 0.4f), f.disc(0.5f, 0.5f, 0.13f)), Colour{0.85f, 0.6f, 0.3f, 1});
+    f.flat(subtract(f.disc(0.5f, 0.47f, 0.34f), f.disc(0.5f, 0.5f, 0.18f)), f.style.main);
+    for (int i = 0; i < 8; ++i) {
+        float a = static_cast<float>(i) * kPi / 4 + 0.3f;
+        float x = 0.5f + 0.26f * std::cos(a), y = 0.47f + 0.26f * std::sin(a);
+        f.flat(f.line(x - 0.025f, y, x + 0.025f, y + 0.02f, 0.03f), f.style.detail);
+    }
+}
+
+void icecream(const Frame& f) {
+    f.body(f.poly({{0.3f, 0.5f}, {0.7f, 0.5f}, {0.5f, 0.94f}}), Colour{0.9f, 0.7f, 0.4f, 1});
+    f.body(unite({f.disc(0.5f, 0.36f, 0.22f), f.disc(0.36f, 0.48f, 0.1f), f.disc(0.64f, 0.48f, 0.1f)}),
+           f.style.main);
+    f.body(f.disc(0.5f, 0.12f, 0.06f), f.style.detail);
+}
+
+void dress(const Frame& f) {
+    f.body(f.poly({{0.36f, 0.1f},
+                   {0.44f, 0.1f},
+                   {0.5f, 0.18f},
+                   {0.56f, 0.1f},
+                   {0.64f, 0.1f},
+                   {0.66f, 0.42f},
+                   {0.9f, 0.92f},
+                   {0.1f, 0.92f},
+                   {0.34f, 0.42f}}),
+           f.style.main);
+    f.flat(f.rect(0.33f, 0.4f, 0.67f, 0.47f, 0.02f), f.style.detail);
+    for (int i = 0; i < 4; ++i)
+        f.flat(f.disc(0.26f + 0.16f * static_cast<float>(i), 0.82f, 0.04f), lighter(f.style.main, 0.5f));
+}
+
+void skirt(const Frame& f) {
+    f.body(f.poly({{0.3f, 0.14f}, {0.7f, 0.14f}, {0.92f, 0.88f}, {0.08f, 0.88f}}), f.style.main);
+    f.flat(f.rect(0.3f, 0.14f, 0.7f, 0.24f, 0.02f), f.style.detail);
+    for (int i = 0; i < 3; ++i)
+        f.flat(f.line(0.38f + 0.12f * static_cast<float>(i), 0.3f, 0.3f + 0.2f * static_cast<float>(i), 0.84f, 0.025f),
+               darker(f.style.main, 0.2f));
+}
+
+void sleeve(const Frame& f) {
+    f.body(f.poly({{0.3f, 0.08f}, {0.7f, 0.08f}, {0.78f, 0.84f}, {0.22f, 0.84f}}), f.style.main);
+    f.body(f.rect(0.2f, 0.8f, 0.8f, 0.94f, 0.05f), f.style.detail);
+}
+
+void necklace(const Frame& f) {
+    for (int i = 0; i <= 10; ++i) {
+        float a = kPi * static_cast<float>(i) / 10;
+        f.body(f.disc(0.5f + 0.36f * std::cos(a), 0.3f + 0.36f * std::sin(a), 0.05f), f.style.main);
+    }
+    Vec c = f.p(0.5f, 0.8f);
+    f.body(heart(c.x, c.y, f.l(0.24f)), f.style.detail);
+}
+
+void bag(const Frame& f) {
+    f.body(f.arc(0.5f, 0.4f, 0.2f, kPi, 2 * kPi, 0.07f), f.style.detail);
+    f.body(f.rect(0.16f, 0.38f, 0.84f, 0.9f, 0.1f), f.style.main);
+    f.flat(f.rect(0.16f, 0.38f, 0.84f, 0.56f, 0.1f), darker(f.style.main, 0.15f));
+    f.body(f.disc(0.5f, 0.56f, 0.05f), f.style.detail);
+}
+
+void bracelet(const Frame& f) {
+    f.body(subtract(f.oval(0.5f, 0.5f, 0.42f, 0.3f), f.oval(0.5f, 0.5f, 0.3f, 0.18f)), f.style.main);
+    for (int i = 0; i < 5; ++i) {
+        float a = kPi * (0.15f + 0.175f * static_cast<float>(i));
+        f.body(f.disc(0.5f + 0.36f * std::cos(a), 0.5f + 0.24f * std::sin(a), 0.05f), f.style.detail);
+    }
+}
+
+void shoe(const Frame& f) {
+    f.body(f.poly({{0.12f, 0.3f},
+                   {0.3f, 0.3f},
+                   {0.44f, 0.5f},
+                   {0.86f, 0.6f},
+                   {0.9f, 0.76f},
+                   {0.24f, 0.76f},
+                   {0.24f, 0.56f},
+                   {0.12f, 0.56f}}),
+           f.style.main);
+    f.body(f.rect(0.12f, 0.54f, 0.22f, 0.86f, 0.02f), f.style.detail);
+    f.flat(f.rect(0.2f, 0.72f, 0.92f, 0.8f, 0.03f), f.style.detail);
+    f.flat(f.disc(0.5f, 0.56f, 0.05f), lighter(f.style.main, 0.6f));
+}
+
+void butterfly(const Frame& f) {
+    // The wings open and close over one cycle of the phase; the body stays still.
+    float open = 0.25f + 0.75f * std::abs(std::cos(f.style.phase * kPi));
+    auto wing = [&](float dx, float dy, float rx, float ry, Colour c) {
+        f.body(f.oval(0.5f + dx * open, 0.5f + dy, rx * open + 0.01f, ry), c);
+    };
+    wing(-0.2f, -0.14f, 0.2f, 0.2f, f.style.main);
+    wing(0.2f, -0.14f, 0.2f, 0.2f, f.style.main);
+    wing(-0.15f, 0.16f, 0.14f, 0.15f, f.style.detail);
+    wing(0.15f, 0.16f, 0.14f, 0.15f, f.style.detail);
+    f.flat(f.oval(0.5f - 0.2f * open, 0.36f, 0.07f * open + 0.005f, 0.07f), Colour{1, 1, 1, 0.7f});
+    f.flat(f.oval(0.5f + 0.2f * open, 0.36f, 0.07f * open + 0.005f, 0.07f), Colour{1, 1, 1, 0.7f});
+    f.body(f.line(0.5f, 0.24f, 0.5f, 0.76f, 0.08f), Colour{0.3f, 0.2f, 0.25f, 1});
+    f.flat(unite({f.line(0.5f, 0.26f, 0.4f, 0.08f, 0.025f), f.line(0.5f, 0.26f, 0.6f, 0.08f, 0.025f)}),
+           Colour{0.3f, 0.2f, 0.25f, 1});
+}
+
+struct Entry {
+    std::string_view name;
+    Painter paint;
+};
+
+constexpr Entry kIcons[] = {
+    {"house", house},       {"arrow", arrow},         {"play", play},
+    {"replay", replay},     {"camera", camera},       {"speaker", speaker},
+    {"speakerOff", speakerOff}, {"grid", grid},       {"cross", cross},
+    {"tick", tick},         {"hand", hand},           {"star", starIcon},
+    {"heart", heartIcon},   {"bottle", bottle},       {"shower", shower},
+    {"towel", towel},       {"toothbrush", toothbrush}, {"comb", comb},
+    {"scissors", scissors}, {"dryer", dryer},         {"spray", spray},
+    {"earbrush", earbrush}, {"apple", apple},         {"cupcake", cupcake},
+    {"juice", juice},       {"banana", banana},       {"carrot", carrot},
+    {"milk", milk},         {"donut", donut},         {"icecream", icecream},
+    {"dress", dress},       {"skirt", skirt},         {"sleeve", sleeve},
+    {"necklace", necklace}, {"bag", bag},             {"bracelet", bracelet},
+    {"shoe", shoe},         {"butterfly", butterfly},
+};
+
+}  // namespace
+
+bool isIcon(std::string_view name) {
+    for (const Entry& e : kIcons)
+        if (e.name == name) return true;
+    return false;
+}
+
+const std::vector<std::string_view>& iconNames() {
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> v;
+        for (const Entry& e : kIcons) v.push_back(e.name);
+        return v;
+    }();
+    return names;
+}
+
+void drawIcon(Canvas& canvas, std::string_view name, float cx, float cy, float size,
+              const IconStyle& style) {
+    for (const Entry& e : kIcons) {
+        if (e.name == name) {
+            e.paint(Frame{canvas, cx, cy, size, style});
+            return;
+        }
+    }
+    throw std::invalid_argument("unknown icon: " + std::string(name));
+}
+
+}  // namespace gen

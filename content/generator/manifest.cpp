@@ -1,0 +1,92 @@
+#include "manifest.hpp"
+
+#include <fstream>
+#include <set>
+#include <stdexcept>
+
+namespace gen {
+
+namespace {
+
+nlohmann::json readJson(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error("cannot open " + path);
+    try {
+        return nlohmann::json::parse(in);
+    } catch (const nlohmann::json::exception& e) {
+        throw std::runtime_error(path + ": " + e.what());
+    }
+}
+
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Names become files under the content root: keep them relative and inside it.
+void checkName(const std::string& where, const std::string& name, std::set<std::string>& seen,
+               const std::vector<std::string>& extensions) {
+    if (name.empty() || name.front() == '/' || name.find("..") != std::string::npos ||
+        name.find('\\') != std::string::npos)
+        throw std::runtime_error(where + ": bad name '" + name + "'");
+    bool extensionOk = false;
+    for (const std::string& e : extensions) extensionOk = extensionOk || endsWith(name, e);
+    if (!extensionOk) throw std::runtime_error(where + ": unexpected extension in '" + name + "'");
+    if (!seen.insert(name).second) throw std::runtime_error(where + ": duplicate name '" + name + "'");
+}
+
+const nlohmann::json& entries(const nlohmann::json& doc, const char* key, const std::string& path) {
+    if (!doc.is_object() || !doc.contains(key) || !doc.at(key).is_array())
+        throw std::runtime_error(path + ": expected an object with an array \"" + key + "\"");
+    return doc.at(key);
+}
+
+}  // namespace
+
+std::vector<PictureSpec> readPictureManifest(const std::string& path) {
+    nlohmann::json doc = readJson(path);
+    std::vector<PictureSpec> out;
+    std::set<std::string> seen;
+    for (const nlohmann::json& e : entries(doc, "pictures", path)) {
+        std::string where = path + " entry " + std::to_string(out.size());
+        try {
+            PictureSpec spec;
+            spec.name = e.at("name").get<std::string>();
+            spec.kind = e.at("kind").get<std::string>();
+            const nlohmann::json& size = e.at("size");
+            if (!size.is_array() || size.size() != 2) throw std::runtime_error("size must be [w, h]");
+            spec.width = size[0].get<int>();
+            spec.height = size[1].get<int>();
+            spec.params = e;
+            for (const char* k : {"name", "kind", "size"}) spec.params.erase(k);
+            checkName(where, spec.name, seen, {".png", ".jpg"});
+            out.push_back(std::move(spec));
+        } catch (const nlohmann::json::exception& ex) {
+            throw std::runtime_error(where + ": " + ex.what());
+        }
+    }
+    return out;
+}
+
+std::vector<SoundSpec> readSoundManifest(const std::string& path) {
+    nlohmann::json doc = readJson(path);
+    std::vector<SoundSpec> out;
+    std::set<std::string> seen;
+    for (const nlohmann::json& e : entries(doc, "sounds", path)) {
+        std::string where = path + " entry " + std::to_string(out.size());
+        try {
+            SoundSpec spec;
+            spec.name = e.at("name").get<std::string>();
+            spec.kind = e.at("kind").get<std::string>();
+            spec.params = e;
+            for (const char* k : {"name", "kind"}) spec.params.erase(k);
+            // The game asks for .mp3 names; the files hold WAV data, which the mixer detects.
+            checkName(where, spec.name, seen, {".mp3", ".wav", ".ogg"});
+            out.push_back(std::move(spec));
+        } catch (const nlohmann::json::exception& ex) {
+            throw std::runtime_error(where + ": " + ex.what());
+        }
+    }
+    return out;
+}
+
+}  // namespace gen

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "pictures.hpp"
+#include "sounds.hpp"
+
+namespace gen {
+
+// The manifests are JSON: {"pictures": [entry...]} and {"sounds": [entry...]}. Every entry has
+// "name" (a path under the content root) and "kind"; pictures also "size": [w, h]. Every other
+// key of an entry is a parameter of its kind. Throws std::runtime_error naming the bad entry
+// (missing field, duplicate name, unsafe path, wrong extension).
+std::vector<PictureSpec> readPictureManifest(const std::string& path);
+std::vector<SoundSpec> readSoundManifest(const std::string& path);
+
+}  // namespace gen

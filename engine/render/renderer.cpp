@@ -1,0 +1,369 @@
+#include "engine/render/renderer.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <list>
+#include <utility>
+
+#include "engine/director/director.hpp"
+#include "engine/render/screen_capture.hpp"
+#include "engine/scene/draw_list.hpp"
+#include "engine/scene/texture.hpp"
+
+// How frames are drawn, and why.
+//
+// SDL's software renderer blits unscaled per-pixel-alpha pictures with an optimised loop, but a
+// scaled blended copy goes through its generic per-pixel path and costs several times as much
+// per pixel (and a copy partly off-screen is first stretched into a temporary of its full size).
+// Most of what this game shows is drawn at a scale other than 1 (zoomed layers, pulsing buttons,
+// particles), so on the software renderer an axis-aligned quad that needs scaling or flipping is
+// drawn from a pre-scaled copy: the source stretched once (bilinear) to the integer pixel size it
+// covers, flipped if asked, kept per texture in a small LRU and then blitted unscaled. A scale
+// animation costs one stretch per new size, about what one plain scaled copy costs, so nothing is
+// lost when the cache misses. Rotated quads go through SDL_RenderCopyEx (rare here). With a
+// hardware renderer everything goes straight to SDL_RenderCopyEx, where scaling is free.
+// frame_bench in bench/ compares this with plain SDL_RenderCopy/RenderCopyEx calls: a typical
+// frame (background, 85 sprites of 128 px, 40 of them scaled, 5 rotated, 200 particles) took
+// 3.3 ms here against 7.4 ms for the plain calls, and 4.6 ms with every scale changing per frame.
+
+namespace eng {
+
+void SurfaceDeleter::operator()(SDL_Surface* s) const {
+    SDL_FreeSurface(s);
+}
+
+Color4B pixelAt(const SDL_Surface* surface, int x, int y) {
+    if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h) return {0, 0, 0, 0};
+    const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+    Uint32 value = 0;
+    std::memcpy(&value, row + x * surface->format->BytesPerPixel,
+                std::min<size_t>(4, surface->format->BytesPerPixel));
+    Color4B c;
+    SDL_GetRGBA(value, surface->format, &c.r, &c.g, &c.b, &c.a);
+    return c;
+}
+
+namespace {
+
+Renderer* g_current = nullptr;
+
+// Bounds of one texture's pre-scaled copies: enough for a particle system's spread of sizes,
+// small enough that a zoom animation over a big picture cannot hold much memory.
+constexpr size_t kMaxScaledPerTexture = 48;
+constexpr long kMinScaledPixelBudget = 128 * 128 * 4;
+
+SDL_Texture* uploadRgba(SDL_Renderer* renderer, SDL_Surface* surface) {
+    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                         surface->w, surface->h);
+    if (tex && SDL_UpdateTexture(tex, nullptr, surface->pixels, surface->pitch) != 0) {
+        SDL_DestroyTexture(tex);
+        tex = nullptr;
+    }
+    if (!tex) tex = SDL_CreateTextureFromSurface(renderer, surface);
+    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return tex;
+}
+
+void flipSurface(SDL_Surface* s, bool flipX, bool flipY) {
+    auto* base = static_cast<uint8_t*>(s->pixels);
+    if (flipX) {
+        for (int y = 0; y < s->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(base + y * s->pitch);
+            std::reverse(row, row + s->w);
+        }
+    }
+    if (flipY) {
+        for (int y = 0; y < s->h / 2; ++y) {
+            std::swap_ranges(base + y * s->pitch, base + y * s->pitch + s->w * 4,
+                             base + (s->h - 1 - y) * s->pitch);
+        }
+    }
+}
+
+void applyLook(SDL_Texture* tex, const DrawQuad& q) {
+    SDL_SetTextureColorMod(tex, q.color.r, q.color.g, q.color.b);
+    SDL_SetTextureAlphaMod(tex, q.color.a);
+    SDL_SetTextureBlendMode(tex, q.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+}
+
+}  // namespace
+
+// The renderer's copies of one texture. Lives in Texture::rendererData, so the copies go when
+// the picture goes; once the renderer itself is gone SDL has freed them already.
+struct Renderer::Slot {
+    struct Scaled {
+        SDL_Rect src;
+        int w, h;
+        bool flipX, flipY;
+        SDL_Texture* tex;
+    };
+    std::weak_ptr<int> owner;
+    SDL_Texture* base = nullptr;
+    std::list<Scaled> scaled;  // most recently used first
+    long scaledPixels = 0;
+    long budget = kMinScaledPixelBudget;
+
+    ~Slot() {
+        if (owner.expired()) return;
+        for (auto& s : scaled) SDL_DestroyTexture(s.tex);
+        if (base) SDL_DestroyTexture(base);
+    }
+};
+
+std::unique_ptr<Renderer> Renderer::createHeadless() {
+    Size design = Director::instance().getVisibleSize();
+    return createHeadless(int(std::lround(design.width)), int(std::lround(design.height)));
+}
+
+std::unique_ptr<Renderer> Renderer::createHeadless(int width, int height) {
+    std::unique_ptr<Renderer> r(new Renderer());
+    r->target_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!r->target_) return nullptr;
+    r->renderer_ = SDL_CreateSoftwareRenderer(r->target_);
+    if (!r->init()) return nullptr;
+    return r;
+}
+
+std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window) {
+    if (!window) return nullptr;
+    std::unique_ptr<Renderer> r(new Renderer());
+    if (SDL_Renderer* existing = SDL_GetRenderer(window)) {
+        r->renderer_ = existing;
+        r->ownsRenderer_ = false;
+    } else {
+        r->renderer_ = SDL_CreateRenderer(window, -1, 0);
+    }
+    if (!r->init()) return nullptr;
+    return r;
+}
+
+bool Renderer::init() {
+    if (!renderer_) return false;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
+    alive_ = std::make_shared<int>(0);
+    g_current = this;
+    return true;
+}
+
+Renderer::~Renderer() {
+    if (g_current == this) g_current = nullptr;
+    alive_.reset();  // slots still held by textures now leave SDL alone
+    if (renderer_ && ownsRenderer_) SDL_DestroyRenderer(renderer_);
+    if (target_) SDL_FreeSurface(target_);
+}
+
+Renderer* Renderer::current() {
+    return g_current;
+}
+
+int Renderer::outputWidth() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
+}
+
+int Renderer::outputHeight() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
+}
+
+void Renderer::drawFrame() {
+    Director::instance().collectFrame(frame_);
+    drawList(frame_);
+    frame_.clear();  // the textures are not held past the frame
+    ++frames_;
+    ScreenCapture::frameDrawn(*this);
+}
+
+void Renderer::drawList(const DrawList& list) {
+    stats_ = Stats{};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    Size design = Director::instance().getVisibleSize();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    Vec2 scale{float(w) / design.width, float(h) / design.height};
+    for (const DrawQuad& q : list.quads()) drawQuad(q, scale, design.height);
+}
+
+void Renderer::present() {
+    if (!isHeadless()) SDL_RenderPresent(renderer_);
+}
+
+Renderer::Slot* Renderer::slotFor(const DrawQuad& q) {
+    const Texture& tex = q.texture ? *q.texture : *Texture::white();
+    if (!tex.surface()) return nullptr;
+    auto* slot = static_cast<Slot*>(tex.rendererData.get());
+    if (slot && slot->owner.lock() == alive_) return slot;
+    auto fresh = std::make_shared<Slot>();
+    fresh->owner = alive_;
+    fresh->base = uploadRgba(renderer_, tex.surface());
+    fresh->budget = std::max(kMinScaledPixelBudget, 4L * tex.width() * tex.height());
+    if (!fresh->base) return nullptr;
+    slot = fresh.get();
+    // Replacing another renderer's slot frees its copies while that renderer is still alive.
+    tex.rendererData = std::move(fresh);
+    return slot;
+}
+
+SDL_Texture* Renderer::scaledCopy(Slot& slot, SDL_Surface* source, const SDL_Rect& src, int w,
+                                  int h, bool flipX, bool flipY) {
+    for (auto it = slot.scaled.begin(); it != slot.scaled.end(); ++it) {
+        if (it->w == w && it->h == h && it->flipX == flipX && it->flipY == flipY &&
+            SDL_RectEquals(&it->src, &src)) {
+            slot.scaled.splice(slot.scaled.begin(), slot.scaled, it);
+            ++stats_.scaledHits;
+            return slot.scaled.front().tex;
+        }
+    }
+    ++stats_.scaledMisses;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!out) return nullptr;
+    SDL_Rect from = src;
+    if (SDL_SoftStretchLinear(source, &from, out, nullptr) != 0 &&
+        SDL_SoftStretch(source, &from, out, nullptr) != 0) {
+        SDL_FreeSurface(out);
+        return nullptr;
+    }
+    flipSurface(out, flipX, flipY);
+    SDL_Texture* tex = uploadRgba(renderer_, out);
+    SDL_FreeSurface(out);
+    if (!tex) return nullptr;
+    slot.scaled.push_front({src, w, h, flipX, flipY, tex});
+    slot.scaledPixels += long(w) * h;
+    while (slot.scaled.size() > 1 &&
+           (slot.scaled.size() > kMaxScaledPerTexture || slot.scaledPixels > slot.budget)) {
+        slot.scaledPixels -= long(slot.scaled.back().w) * slot.scaled.back().h;
+        SDL_DestroyTexture(slot.scaled.back().tex);
+        slot.scaled.pop_back();
+    }
+    return tex;
+}
+
+void Renderer::drawQuad(const DrawQuad& q, Vec2 pixelScale, float designHeight) {
+    ++stats_.quads;
+    const float lw = q.local.size.width, lh = q.local.size.height;
+    if (q.color.a == 0 || lw <= 0 || lh <= 0) {
+        ++stats_.culled;
+        return;
+    }
+    // World (y up, design units) to target pixels (y down).
+    AffineTransform toPixel{pixelScale.x, 0, 0, -pixelScale.y, 0, designHeight * pixelScale.y};
+    AffineTransform m = toPixel * q.toWorld;
+    // The picture's top-left corner and its right and down edges, in pixels.
+    Vec2 o = m.apply({q.local.minX(), q.local.maxY()});
+    Vec2 u{m.a * lw, m.b * lw};
+    Vec2 v{-m.c * lh, -m.d * lh};
+    float xs[4] = {o.x, o.x + u.x, o.x + v.x, o.x + u.x + v.x};
+    float ys[4] = {o.y, o.y + u.y, o.y + v.y, o.y + u.y + v.y};
+    float minX = *std::min_element(xs, xs + 4), maxX = *std::max_element(xs, xs + 4);
+    float minY = *std::min_element(ys, ys + 4), maxY = *std::max_element(ys, ys + 4);
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    if (maxX <= 0 || maxY <= 0 || minX >= float(outW) || minY >= float(outH)) {
+        ++stats_.culled;
+        return;
+    }
+    const bool axisAligned = std::fabs(u.y) < 1e-3f && std::fabs(v.x) < 1e-3f;
+    SDL_Rect dst{int(std::lround(minX)), int(std::lround(minY)), 0, 0};
+    dst.w = int(std::lround(maxX)) - dst.x;
+    dst.h = int(std::lround(maxY)) - dst.y;
+    if (axisAligned && (dst.w <= 0 || dst.h <= 0)) {
+        ++stats_.culled;
+        return;
+    }
+
+    if (!q.texture && axisAligned) {
+        const bool opaque = q.color.a == 255 && !q.additive;
+        SDL_SetRenderDrawBlendMode(renderer_, opaque       ? SDL_BLENDMODE_NONE
+                                              : q.additive ? SDL_BLENDMODE_ADD
+                                                           : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, q.color.r, q.color.g, q.color.b, q.color.a);
+        SDL_RenderFillRect(renderer_, &dst);
+        ++stats_.drawn;
+        return;
+    }
+
+    Slot* slot = slotFor(q);
+    if (!slot) {
+        ++stats_.culled;
+        return;
+    }
+    const Texture& tex = q.texture ? *q.texture : *Texture::white();
+    SDL_Rect src{0, 0, tex.width(), tex.height()};
+    if (q.texture) {
+        src.x = std::clamp(int(std::lround(q.source.minX())), 0, tex.width());
+        src.y = std::clamp(int(std::lround(q.source.minY())), 0, tex.height());
+        src.w = std::min(int(std::lround(q.source.size.width)), tex.width() - src.x);
+        src.h = std::min(int(std::lround(q.source.size.height)), tex.height() - src.y);
+    }
+    if (src.w <= 0 || src.h <= 0) {
+        ++stats_.culled;
+        return;
+    }
+    ++stats_.drawn;
+
+    if (axisAligned) {
+        const bool flipX = u.x < 0, flipY = v.y < 0;
+        if (dst.w == src.w && dst.h == src.h && !flipX && !flipY) {
+            applyLook(slot->base, q);
+            SDL_RenderCopy(renderer_, slot->base, &src, &dst);
+            return;
+        }
+        const long area = long(dst.w) * dst.h;
+        if (software_ && scaleCache_ && area <= 2L * outW * outH) {
+            if (SDL_Texture* scaled =
+                    scaledCopy(*slot, tex.surface(), src, dst.w, dst.h, flipX, flipY)) {
+                applyLook(scaled, q);
+                SDL_RenderCopy(renderer_, scaled, nullptr, &dst);
+                return;
+            }
+        }
+        applyLook(slot->base, q);
+        int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+        if (flip == 0) {
+            SDL_RenderCopy(renderer_, slot->base, &src, &dst);
+        } else {
+            SDL_RenderCopyEx(renderer_, slot->base, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+        }
+        return;
+    }
+
+    // Rotated (or sheared, drawn as the nearest rotation): width along u, height across it,
+    // a mirror shows as a vertical flip of the rotated picture.
+    ++stats_.rotated;
+    const float width = std::hypot(u.x, u.y);
+    const float angle = std::atan2(u.y, u.x);
+    const float across = -std::sin(angle) * v.x + std::cos(angle) * v.y;
+    const float height = std::fabs(across);
+    if (width < 0.5f || height < 0.5f) return;
+    Vec2 centre = o + u * 0.5f + v * 0.5f;
+    SDL_FRect box{centre.x - width / 2, centre.y - height / 2, width, height};
+    applyLook(slot->base, q);
+    SDL_RenderCopyExF(renderer_, slot->base, &src, &box, double(angle) * 180.0 / M_PI, nullptr,
+                      across < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+}
+
+SurfacePtr Renderer::readPixels() const {
+    if (target_) {
+        return SurfacePtr(SDL_ConvertSurfaceFormat(target_, SDL_PIXELFORMAT_RGBA32, 0));
+    }
+    int w = outputWidth(), h = outputHeight();
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!out) return nullptr;
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out->pixels, out->pitch) !=
+        0) {
+        return nullptr;
+    }
+    return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/base/color.hpp"
+#include "engine/base/geometry.hpp"
+#include "engine/scene/draw_list.hpp"
+
+struct SDL_Rect;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace eng {
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const;
+};
+// An owned RGBA32 picture (pixel bytes in R, G, B, A order).
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// The colour of one pixel of an RGBA32 surface; transparent black outside it.
+Color4B pixelAt(const SDL_Surface* surface, int x, int y);
+
+// Draws what the director shows. World space is the design area with y up; the target is in
+// pixels with y down, the design area stretched onto it on each axis (exact fit).
+class Renderer {
+  public:
+    // Draws into an offscreen picture of the design size. Needs no display.
+    static std::unique_ptr<Renderer> createHeadless();
+    static std::unique_ptr<Renderer> createHeadless(int width, int height);
+    // Draws into the window's renderer, creating one when the window has none yet. The window
+    // and its events stay the host's.
+    static std::unique_ptr<Renderer> createForWindow(SDL_Window* window);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The renderer made last, while it lives: the one screen captures read from.
+    static Renderer* current();
+
+    // Draws the director's frame, then hands it to pending screen captures. Windowed, the
+    // frame is not shown until present().
+    void drawFrame();
+    // Draws one list as it is (already sorted).
+    void drawList(const DrawList& list);
+    void present();
+
+    // The last drawn frame, RGBA32: the design size headless, the window's pixel size windowed
+    // (windowed, only valid between drawFrame() and present()).
+    SurfacePtr readPixels() const;
+
+    bool isHeadless() const { return target_ != nullptr; }
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+    int outputWidth() const;
+    int outputHeight() const;
+    uint64_t framesDrawn() const { return frames_; }
+
+    // What the last frame did, for the benchmark and reports.
+    struct Stats {
+        int quads = 0;
+        int drawn = 0;
+        int culled = 0;
+        int scaledHits = 0;
+        int scaledMisses = 0;
+        int rotated = 0;
+    };
+    const Stats& lastStats() const { return stats_; }
+    // Pre-scaled copies may be turned off, to compare with plain scaled drawing.
+    void setScaleCacheEnabled(bool on) { scaleCache_ = on; }
+
+    // Per-texture state; public only so the texture slot can name it.
+    struct Slot;
+
+  private:
+    Renderer() = default;
+    bool init();
+    void drawQuad(const DrawQuad& q, Vec2 pixelScale, float designHeight);
+    Slot* slotFor(const DrawQuad& q);
+    SDL_Texture* scaledCopy(Slot& slot, SDL_Surface* source, const SDL_Rect& src, int w, int h,
+                            bool flipX, bool flipY);
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* target_ = nullptr;  // headless only
+    bool ownsRenderer_ = true;
+    bool software_ = true;
+    bool scaleCache_ = true;
+    uint64_t frames_ = 0;
+    Stats stats_;
+    DrawList frame_;  // kept between frames for its capacity
+    // Lets texture slots outlive the renderer safely: once it is gone they free nothing.
+    std::shared_ptr<int> alive_;
+};
+
+}  // namespace eng

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/node.hpp"
+
+namespace eng {
+
+// An embedded web page over the game. The phone shows a real browser view; the desktop host has
+// none, so the node draws a plain page-coloured panel where the page would be and the platform
+// records which page was asked for.
+class WebView : public Node {
+public:
+    static std::shared_ptr<WebView> create() { return make<WebView>(); }
+    bool init() override;
+    std::string className() const override { return "WebView"; }
+
+    // Only http and https pages load; anything else is refused with an error and loads nothing.
+    void loadURL(const std::string& url);
+    const std::string& getURL() const { return url_; }
+    void setScalesPageToFit(bool fit) { scalesPageToFit_ = fit; }
+    bool getScalesPageToFit() const { return scalesPageToFit_; }
+
+    void draw(DrawList& list, const AffineTransform& toWorld, uint8_t opacity,
+              Color3B color) override;
+
+private:
+    std::string url_;
+    bool scalesPageToFit_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,78 @@
+#include <fstream>
+#include <iostream>
+
+#include "engine/base/game_clock.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/render/screen_capture.hpp"
+#include "host/host_runs.hpp"
+#include "host/host_session.hpp"
+#include "host/input_script.hpp"
+#include "host/script_runner.hpp"
+#include "host/state_report.hpp"
+
+namespace host {
+
+namespace {
+// Without a script or --seconds a headless run shows the start of the game and ends.
+constexpr double kDefaultSeconds = 10;
+
+bool readScript(const std::string& file, ParsedScript& out) {
+    if (file == "-") {
+        out = parseScript(std::cin);
+    } else {
+        std::ifstream in(file);
+        if (!in) {
+            out.error = "cannot read the script \"" + file + "\"";
+            return false;
+        }
+        out = parseScript(in);
+    }
+    return out.error.empty();
+}
+}  // namespace
+
+int runHeadless(const HostOptions& options) {
+    ParsedScript script;
+    if (!options.script.empty() && !readScript(options.script, script)) {
+        std::cerr << "game: " << script.error << "\n";
+        return 2;
+    }
+    HostSession session(options);
+    if (!session.start()) return 2;
+    // Headless frames are drawn only when something will look at them: a capture the game asked
+    // for, or a snap of the script. Everything else runs at the speed of the game logic.
+    auto renderer = eng::Renderer::createHeadless();
+    session.setDrawer([&renderer] {
+        if (renderer && eng::ScreenCapture::pendingCount() > 0) renderer->drawFrame();
+    });
+    session.setSnapper([&renderer](const std::string& file) {
+        if (!renderer) return false;
+        renderer->drawFrame();
+        return eng::ScreenCapture::savePng(file);
+    });
+
+    std::string scriptError;
+    if (!options.script.empty()) {
+        scriptError = runScript(session, script.commands);
+        if (!scriptError.empty()) std::cerr << "game: script stopped at " << scriptError << "\n";
+    }
+    const double until = options.seconds ? *options.seconds
+                         : options.script.empty() ? kDefaultSeconds
+                                                  : 0;
+    // Compared in whole frames so that "--seconds 3.5" runs exactly 105 of them.
+    while (!session.ended() &&
+           eng::GameClock::now() + HostSession::kFrame / 2 < until) {
+        session.frame();
+    }
+    int status = scriptError.empty() ? 0 : 2;
+    if (!options.report.empty() &&
+        !writeStateReport(buildStateReport(session, scriptError), options.report)) {
+        std::cerr << "game: cannot write the report to " << options.report << "\n";
+        status = 2;
+    }
+    if (auto exit = eng::Platform::instance().exitStatus(); exit && status == 0) status = *exit;
+    return status;
+}
+
+}  // namespace host

@@ -1,0 +1,88 @@
+#include "host/host_options.hpp"
+
+#include <cstdlib>
+
+namespace host {
+
+namespace {
+const char* const kGameDirName = "little-helpers-game";
+}
+
+std::optional<std::string> processEnv(const char* name) {
+    const char* v = std::getenv(name);
+    if (!v || !*v) return std::nullopt;
+    return std::string(v);
+}
+
+std::string defaultDataDir(EnvLookup env) {
+    if (auto xdg = env("XDG_DATA_HOME")) return *xdg + "/" + kGameDirName;
+    if (auto home = env("HOME")) return *home + "/.local/share/" + kGameDirName;
+    return std::string("./data");
+}
+
+std::string usage() {
+    return "usage: game [options]\n"
+           "  --headless          no window and no sound device; virtual clock, frames of 1/30 s\n"
+           "  --script FILE|-     play an input script (- reads standard input)\n"
+           "  --seconds S         stop after S seconds of game time\n"
+           "  --data-dir DIR      writable directory: store, downloads, screenshots\n"
+           "                      (env GAME_DATA_DIR; default: the per-user data directory)\n"
+           "  --content-dir DIR   content root (env GAME_CONTENT_DIR; default: the built content)\n"
+           "  --report FILE       write the state report (JSON) when the run ends\n"
+           "  --verbose           print every log line, not only warnings and errors\n"
+           "  --help              this text\n";
+}
+
+ParsedOptions parseOptions(const std::vector<std::string>& args, EnvLookup env) {
+    ParsedOptions out;
+    HostOptions& o = out.options;
+    std::optional<std::string> dataDir, contentDir;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= args.size()) {
+                out.error = a + " needs a value";
+                return false;
+            }
+            into = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
+        } else if (a == "--script") {
+            if (!value(o.script)) return out;
+        } else if (a == "--report") {
+            if (!value(o.report)) return out;
+        } else if (a == "--data-dir") {
+            if (!value(v)) return out;
+            dataDir = v;
+        } else if (a == "--content-dir") {
+            if (!value(v)) return out;
+            contentDir = v;
+        } else if (a == "--seconds") {
+            if (!value(v)) return out;
+            char* end = nullptr;
+            double s = std::strtod(v.c_str(), &end);
+            if (end == v.c_str() || *end != '\0' || !(s >= 0)) {
+                out.error = "--seconds needs a number of seconds, not \"" + v + "\"";
+                return out;
+            }
+            o.seconds = s;
+        } else {
+            out.error = "unknown option \"" + a + "\"";
+            return out;
+        }
+    }
+    if (!dataDir) dataDir = env("GAME_DATA_DIR");
+    if (!contentDir) contentDir = env("GAME_CONTENT_DIR");
+    o.dataDir = dataDir ? *dataDir : defaultDataDir(env);
+    o.contentDir = contentDir ? *contentDir : std::string();
+    return out;
+}
+
+}  // namespace host

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// The command line of `game`. Settings that an environment variable can also give follow one
+// rule: the option wins over the variable, which wins over the default.
+struct HostOptions {
+    bool headless = false;
+    std::string script;  // a file, "-" for standard input, empty for none
+    std::optional<double> seconds;
+    std::string dataDir;
+    std::string contentDir;
+    std::string report;
+    bool verbose = false;
+    bool help = false;
+};
+
+struct ParsedOptions {
+    HostOptions options;
+    std::string error;  // empty when the command line was understood
+};
+
+// env maps a variable name to its value (the process environment in main, a table in tests).
+using EnvLookup = std::optional<std::string> (*)(const char* name);
+std::optional<std::string> processEnv(const char* name);
+
+ParsedOptions parseOptions(const std::vector<std::string>& args, EnvLookup env = processEnv);
+std::string usage();
+
+// The per-user data directory: $XDG_DATA_HOME/<game>, else ~/.local/share/<game>, else ./data.
+std::string defaultDataDir(EnvLookup env = processEnv);
+
+}  // namespace host

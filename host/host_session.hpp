@@ -1,0 +1,83 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/geometry.hpp"
+#include "engine/input/event_dispatcher.hpp"
+#include "engine/input/touch.hpp"
+#include "host/host_options.hpp"
+
+namespace eng {
+class Node;
+}
+
+namespace host {
+
+struct SceneVisit {
+    double t = 0;
+    std::string name;
+};
+
+// Stands in for the phone's activity: sets the engine up the way the phone's glue would, starts
+// the game, and feeds it frames, touches and keys. One finger, as a child plays.
+class HostSession {
+public:
+    // The frame length of headless runs and of the game's frame interval.
+    static constexpr double kFrame = 1.0 / 30;
+
+    explicit HostSession(const HostOptions& options);
+    ~HostSession();
+    HostSession(const HostSession&) = delete;
+    HostSession& operator=(const HostSession&) = delete;
+
+    // Starts the game on its first scene. False (with a message on standard error) when the
+    // data directory cannot be made.
+    bool start();
+
+    // One frame of game time; then draws when a drawer is set and something wants the frame.
+    void frame(double dt = kFrame);
+    bool ended() const;
+
+    // The finger, at world points (design space, y up).
+    void touch(eng::TouchPhase phase, eng::Vec2 world);
+    bool fingerDown() const { return finger_ != nullptr; }
+    eng::Vec2 fingerAt() const { return fingerWorld_; }
+    void key(eng::KeyCode code);
+
+    // The centre, in world space, of the bounding box of the first node of the running scene
+    // with that name (depth-first, drawing order), or of the first "a/b" path.
+    std::optional<eng::Vec2> nodeCentre(const std::string& nameOrPath) const;
+
+    // Drawing is the renderer's business; the host hands it in so the session stays headless-
+    // testable. The drawer draws the current frame; the snapper writes it to a file.
+    void setDrawer(std::function<void()> drawer) { drawer_ = std::move(drawer); }
+    void setSnapper(std::function<bool(const std::string&)> snapper) {
+        snapper_ = std::move(snapper);
+    }
+    // Writes the next drawn frame to the file; false when there is no drawing path or it fails.
+    bool snapNextFrame(const std::string& file);
+
+    const std::vector<SceneVisit>& scenes() const { return scenes_; }
+    const HostOptions& options() const { return options_; }
+
+private:
+    void noteRunningScene();
+
+    HostOptions options_;
+    std::unique_ptr<eng::Touch> finger_;
+    eng::Vec2 fingerWorld_;
+    const void* lastScene_ = nullptr;
+    std::vector<SceneVisit> scenes_;
+    std::function<void()> drawer_;
+    std::function<bool(const std::string&)> snapper_;
+    bool started_ = false;
+};
+
+// The class name of the scene's game layer: its first child, or the scene itself when empty.
+std::string sceneLayerName(const eng::Node* scene);
+
+}  // namespace host

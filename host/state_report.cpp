@@ -1,0 +1,137 @@
+#include "host/state_report.hpp"
+
+#include <cstdio>
+#include <fstream>
+
+#include "engine/audio/audio_engine.hpp"
+#include "engine/base/diagnostics.hpp"
+#include "engine/base/game_clock.hpp"
+#include "engine/director/director.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/render/screen_capture.hpp"
+#include "engine/store/user_default.hpp"
+#include "host/host_session.hpp"
+
+namespace host {
+
+namespace {
+
+using nlohmann::json;
+
+json storeJson() {
+    json out = json::object();
+    for (const auto& e : eng::UserDefault::instance().entries()) {
+        std::visit([&](const auto& v) { out[e.key] = v; }, e.value);
+    }
+    return out;
+}
+
+json audioJson() {
+    const auto& audio = eng::AudioEngine::instance();
+    json events = json::array();
+    for (const auto& e : audio.events()) {
+        json ev = {{"t", e.t}, {"op", e.op}, {"path", e.path}, {"loop", e.loop}, {"id", e.id}};
+        if (e.op == "musicVolume") ev["value"] = e.value;
+        events.push_back(std::move(ev));
+    }
+    const auto& m = audio.music();
+    return {{"music", {{"path", m.path}, {"playing", m.playing}, {"volume", m.volume}}},
+            {"events", std::move(events)}};
+}
+
+json capturesJson() {
+    json out = json::array();
+    for (const auto& c : eng::ScreenCapture::records())
+        out.push_back({{"t", c.t}, {"path", c.path}, {"ok", c.ok}});
+    return out;
+}
+
+json urlsJson(const std::vector<eng::UrlOpened>& urls) {
+    json out = json::array();
+    for (const auto& u : urls) out.push_back({{"t", u.t}, {"url", u.url}});
+    return out;
+}
+
+std::string nodePath(const eng::Node* node, const eng::Node* scene) {
+    std::string path;
+    for (const eng::Node* n = node; n && n != scene; n = n->getParent()) {
+        if (n->getName().empty()) continue;
+        path = path.empty() ? n->getName() : n->getName() + "/" + path;
+    }
+    return path;
+}
+
+void addNodes(const eng::Node* node, const eng::Node* scene, json& out) {
+    if (node != scene && !node->getName().empty()) {
+        const eng::Vec2 world =
+            node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition())
+                              : node->getPosition();
+        out.push_back({{"path", nodePath(node, scene)},
+                       {"type", node->className()},
+                       {"visible", node->isVisible()},
+                       {"shown", node->isShown()},
+                       {"x", world.x},
+                       {"y", world.y},
+                       {"scaleX", node->getScaleX()},
+                       {"scaleY", node->getScaleY()},
+                       {"opacity", node->getOpacity()}});
+    }
+    for (const auto& child : node->getChildren()) addNodes(child.get(), scene, out);
+}
+
+}  // namespace
+
+json buildStateReport(const HostSession& session, const std::string& scriptError) {
+    const auto& platform = eng::Platform::instance();
+    const eng::Scene* running = eng::Director::instance().getRunningScene();
+
+    json scenes = json::array();
+    for (const auto& s : session.scenes()) scenes.push_back({{"t", s.t}, {"name", s.name}});
+    json hostCalls = json::array();
+    for (const auto& c : platform.hostCalls())
+        hostCalls.push_back({{"t", c.t}, {"method", c.method}, {"arg", c.arg}});
+    json errors = json::array();
+    for (const auto& e : eng::Diagnostics::errors())
+        errors.push_back({{"t", e.t}, {"message", e.message}});
+    json nodes = json::array();
+    if (running) addNodes(running, running, nodes);
+
+    json report = {
+        {"time", eng::GameClock::now()},
+        {"frames", eng::Director::instance().frameCount()},
+        {"scene", sceneLayerName(running)},
+        {"scenes", std::move(scenes)},
+        {"touchGate", eng::UserDefault::instance().getBool("touchState", true)},
+        {"store", storeJson()},
+        {"audio", audioJson()},
+        {"urlsOpened", urlsJson(platform.urlsOpened())},
+        {"webPages", urlsJson(platform.webPages())},
+        {"hostCalls", std::move(hostCalls)},
+        {"captures", capturesJson()},
+        {"exit", platform.exitStatus() ? json(*platform.exitStatus()) : json(nullptr)},
+        {"errors", std::move(errors)},
+        {"scriptError", scriptError.empty() ? json(nullptr) : json(scriptError)},
+        {"nodes", std::move(nodes)},
+    };
+    return report;
+}
+
+bool writeStateReport(const json& report, const std::string& file) {
+    const std::string tmp = file + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out << report.dump(2) << "\n";
+        if (!out.flush()) {
+            std::remove(tmp.c_str());
+            return false;
+        }
+    }
+    if (std::rename(tmp.c_str(), file.c_str()) != 0) {
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace host

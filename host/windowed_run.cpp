@@ -1,0 +1,133 @@
+#include <SDL.h>
+
+#include <iostream>
+
+#include "app/game_application.hpp"
+#include "engine/audio/audio_engine.hpp"
+#include "engine/audio/sdl_audio_backend.hpp"
+#include "engine/base/game_clock.hpp"
+#include "engine/director/director.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/render/renderer.hpp"
+#include "host/host_runs.hpp"
+#include "host/host_session.hpp"
+#include "host/state_report.hpp"
+
+namespace host {
+
+namespace {
+
+struct SdlVideo {
+    bool ok = false;
+    SdlVideo() { ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0; }
+    ~SdlVideo() {
+        if (ok) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+};
+
+// Window pixels to the world point the game sees, through the exact-fit stretch.
+eng::Vec2 toWorld(int x, int y) {
+    auto& director = eng::Director::instance();
+    const eng::Vec2 view = director.getOpenGLView()->frameToView({float(x), float(y)});
+    return director.convertToGL(view);
+}
+
+void handle(const SDL_Event& e, HostSession& session, bool& quit) {
+    switch (e.type) {
+        case SDL_QUIT:
+            quit = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                session.touch(eng::TouchPhase::Began, toWorld(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (session.fingerDown() && (e.motion.state & SDL_BUTTON_LMASK))
+                session.touch(eng::TouchPhase::Moved, toWorld(e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                session.touch(eng::TouchPhase::Ended, toWorld(e.button.x, e.button.y));
+            break;
+        case SDL_KEYUP:
+            if (e.key.keysym.sym == SDLK_ESCAPE) session.key(eng::KeyCode::Back);
+            if (e.key.keysym.sym == SDLK_BACKSPACE) session.key(eng::KeyCode::Backspace);
+            break;
+        case SDL_WINDOWEVENT: {
+            auto* app = game::currentApplication();
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                eng::Director::instance().getOpenGLView()->setFrameSize(
+                    {float(e.window.data1), float(e.window.data2)});
+            } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && app) {
+                app->applicationDidEnterBackground();
+            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED && app) {
+                app->applicationWillEnterForeground();
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+int runWindowed(const HostOptions& options) {
+    SdlVideo video;
+    if (!video.ok) {
+        std::cerr << "game: no display to open a window on (" << SDL_GetError()
+                  << "). Run with --headless, or under a virtual display:\n"
+                     "  xvfb-run -a -s \"-screen 0 960x640x24\" bash tools/run.sh\n";
+        return 2;
+    }
+    SDL_Window* window = SDL_CreateWindow("Little Helpers", SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, 960, 640, SDL_WINDOW_RESIZABLE);
+    if (!window) {
+        std::cerr << "game: cannot open a window: " << SDL_GetError() << "\n";
+        return 2;
+    }
+    int status = 2;
+    {
+        HostSession session(options);
+        auto renderer = eng::Renderer::createForWindow(window);
+        if (renderer && session.start()) {
+            // Sound is a nicety: without a device the game plays on silently.
+            eng::AudioEngine::instance().setBackend(eng::SdlAudioBackend::open());
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window, &w, &h);
+            eng::Director::instance().getOpenGLView()->setFrameSize({float(w), float(h)});
+            session.setDrawer([&renderer] {
+                renderer->drawFrame();
+                renderer->present();
+            });
+            bool quit = false;
+            Uint64 last = SDL_GetPerformanceCounter();
+            const double freq = double(SDL_GetPerformanceFrequency());
+            while (!quit && !session.ended()) {
+                SDL_Event e;
+                while (SDL_PollEvent(&e)) handle(e, session, quit);
+                const double interval = eng::Director::instance().getAnimationInterval();
+                const Uint64 now = SDL_GetPerformanceCounter();
+                const double elapsed = double(now - last) / freq;
+                if (elapsed < interval) {
+                    SDL_Delay(Uint32((interval - elapsed) * 1000));
+                    continue;
+                }
+                last = now;
+                // A long stall (a dragged window) must not fast-forward the game.
+                session.frame(std::min(elapsed, 0.1));
+                if (options.seconds && eng::GameClock::now() >= *options.seconds) quit = true;
+            }
+            status = 0;
+            if (!options.report.empty())
+                writeStateReport(buildStateReport(session), options.report);
+            if (auto exit = eng::Platform::instance().exitStatus()) status = *exit;
+            eng::AudioEngine::instance().setBackend(nullptr);
+        }
+        renderer.reset();
+    }
+    SDL_DestroyWindow(window);
+    return status;
+}
+
+}  // namespace host

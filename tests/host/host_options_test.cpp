@@ -1,0 +1,59 @@
+#include "host/host_options.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+std::map<std::string, std::string> fakeEnv;
+std::optional<std::string> lookup(const char* name) {
+    auto it = fakeEnv.find(name);
+    if (it == fakeEnv.end()) return std::nullopt;
+    return it->second;
+}
+
+TEST(HostOptions, OptionWinsOverEnvironmentWhichWinsOverDefault) {
+    fakeEnv = {{"HOME", "/home/kid"}};
+    auto plain = host::parseOptions({"--headless"}, lookup);
+    EXPECT_EQ(plain.error, "");
+    EXPECT_TRUE(plain.options.headless);
+    EXPECT_EQ(plain.options.dataDir, "/home/kid/.local/share/little-helpers-game");
+    EXPECT_EQ(plain.options.contentDir, "");
+
+    fakeEnv["GAME_DATA_DIR"] = "/env/data";
+    fakeEnv["GAME_CONTENT_DIR"] = "/env/content";
+    auto fromEnv = host::parseOptions({}, lookup);
+    EXPECT_EQ(fromEnv.options.dataDir, "/env/data");
+    EXPECT_EQ(fromEnv.options.contentDir, "/env/content");
+
+    auto fromArgs =
+        host::parseOptions({"--data-dir", "/arg/data", "--content-dir", "/arg/c"}, lookup);
+    EXPECT_EQ(fromArgs.options.dataDir, "/arg/data");
+    EXPECT_EQ(fromArgs.options.contentDir, "/arg/c");
+}
+
+TEST(HostOptions, ReadsEveryOption) {
+    fakeEnv = {};
+    auto p = host::parseOptions({"--headless", "--script", "-", "--seconds", "3.5", "--report",
+                                 "r.json", "--verbose"},
+                                lookup);
+    ASSERT_EQ(p.error, "");
+    EXPECT_EQ(p.options.script, "-");
+    ASSERT_TRUE(p.options.seconds);
+    EXPECT_DOUBLE_EQ(*p.options.seconds, 3.5);
+    EXPECT_EQ(p.options.report, "r.json");
+    EXPECT_TRUE(p.options.verbose);
+    EXPECT_EQ(p.options.dataDir, "./data");
+}
+
+TEST(HostOptions, RejectsWhatItCannotRead) {
+    fakeEnv = {};
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--seconds"}, {"--seconds", "soon"}, {"--seconds", "-1"},
+          {"--report"}, {"--fly"}}) {
+        EXPECT_NE(host::parseOptions(args, lookup).error, "") << args.front();
+    }
+}
+
+}  // namespace

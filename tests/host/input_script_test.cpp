@@ -1,0 +1,81 @@
+#include "host/input_script.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+using Kind = host::ScriptCommand::Kind;
+
+host::ParsedScript parse(const std::string& text) {
+    std::istringstream in(text);
+    return host::parseScript(in);
+}
+
+TEST(InputScript, ReadsEveryCommand) {
+    auto s = parse(
+        "# a comment line\n"
+        "wait 1.5\n"
+        "down 10 20   # trailing comment\n"
+        "move @btn1\n"
+        "up @a/b\n"
+        "\n"
+        "tap 480 320\n"
+        "drag 1 2 @target\n"
+        "drag 1 2 3 4 5\n"
+        "rub @brush 100 100 7\n"
+        "key back\n"
+        "key backspace\n"
+        "snap shot.png\n"
+        "report now.json\n");
+    ASSERT_EQ(s.error, "");
+    ASSERT_EQ(s.commands.size(), 12u);
+    EXPECT_EQ(s.commands[0].kind, Kind::Wait);
+    EXPECT_DOUBLE_EQ(s.commands[0].seconds, 1.5);
+    EXPECT_EQ(s.commands[0].line, 2);
+    EXPECT_EQ(s.commands[1].kind, Kind::Down);
+    EXPECT_EQ(s.commands[1].p.at.x, 10);
+    EXPECT_EQ(s.commands[1].p.at.y, 20);
+    EXPECT_EQ(s.commands[2].p.node, "btn1");
+    EXPECT_EQ(s.commands[3].p.node, "a/b");
+    EXPECT_EQ(s.commands[4].kind, Kind::Tap);
+    EXPECT_EQ(s.commands[5].kind, Kind::Drag);
+    EXPECT_EQ(s.commands[5].q.node, "target");
+    EXPECT_EQ(s.commands[5].count, 10);
+    EXPECT_EQ(s.commands[6].count, 5);
+    EXPECT_EQ(s.commands[7].kind, Kind::Rub);
+    EXPECT_EQ(s.commands[7].p.node, "brush");
+    EXPECT_EQ(s.commands[7].count, 7);
+    EXPECT_EQ(s.commands[8].keyCode, 6);
+    EXPECT_EQ(s.commands[9].keyCode, 7);
+    EXPECT_EQ(s.commands[10].file, "shot.png");
+    EXPECT_EQ(s.commands[11].kind, Kind::Report);
+    EXPECT_EQ(s.commands[11].line, 14);
+}
+
+TEST(InputScript, FirstBadLineIsNamedAndNothingRuns) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    for (const Case& c : {
+             Case{"wait\n", "line 1: wait needs a number of seconds"},
+             Case{"wait 1\nwait -2\n", "line 2: wait needs a number of seconds"},
+             Case{"tap 10\n", "line 1: expected a point (X Y or @NAME)"},
+             Case{"tap @\n", "line 1: \"@\" needs a node name"},
+             Case{"tap 1 2 3\n", "line 1: unexpected words after tap"},
+             Case{"rub 1 2 3 4\n", "line 1: expected a whole number of moves (1 or more)"},
+             Case{"drag 1 2 3 4 0\n", "line 1: expected a whole number of moves (1 or more)"},
+             Case{"drag 1 2 3 4 5 6\n", "line 1: unexpected words after drag"},
+             Case{"key home\n", "line 1: key needs \"back\" or \"backspace\""},
+             Case{"snap\n", "line 1: snap needs a file name"},
+             Case{"jump 1 2\n", "line 1: unknown command \"jump\""},
+         }) {
+        auto s = parse(c.text);
+        EXPECT_EQ(s.error, c.error) << c.text;
+        EXPECT_TRUE(s.commands.empty()) << c.text;
+    }
+}
+
+}  // namespace
