@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "app/game_settings.hpp"
+#include "engine/platform/platform.hpp"
+
 namespace host {
 
 namespace {
@@ -29,6 +32,11 @@ std::string usage() {
            "                      (env GAME_DATA_DIR; default: the per-user data directory)\n"
            "  --content-dir DIR   content root (env GAME_CONTENT_DIR; default: the built content)\n"
            "  --report FILE       write the state report (JSON) when the run ends\n"
+           "  --feed-url URL      promotion feed server (env GAME_FEED_URL;\n"
+           "                      default http://127.0.0.1:8765/)\n"
+           "  --privacy-url URL   privacy-policy page, https (env GAME_PRIVACY_URL)\n"
+           "  --open-urls         open store links and pages with the system's opener\n"
+           "                      (env GAME_OPEN_URLS=1; default: only record and log them)\n"
            "  --verbose           print every log line, not only warnings and errors\n"
            "  --help              this text\n";
 }
@@ -36,7 +44,8 @@ std::string usage() {
 ParsedOptions parseOptions(const std::vector<std::string>& args, EnvLookup env) {
     ParsedOptions out;
     HostOptions& o = out.options;
-    std::optional<std::string> dataDir, contentDir;
+    std::optional<std::string> dataDir, contentDir, feedUrl, privacyUrl;
+    bool openUrls = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& into) {
@@ -58,6 +67,14 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, EnvLookup env) 
             if (!value(o.script)) return out;
         } else if (a == "--report") {
             if (!value(o.report)) return out;
+        } else if (a == "--open-urls") {
+            openUrls = true;
+        } else if (a == "--feed-url") {
+            if (!value(v)) return out;
+            feedUrl = v;
+        } else if (a == "--privacy-url") {
+            if (!value(v)) return out;
+            privacyUrl = v;
         } else if (a == "--data-dir") {
             if (!value(v)) return out;
             dataDir = v;
@@ -82,6 +99,16 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, EnvLookup env) 
     if (!contentDir) contentDir = env("GAME_CONTENT_DIR");
     o.dataDir = dataDir ? *dataDir : defaultDataDir(env);
     o.contentDir = contentDir ? *contentDir : std::string();
+    if (!feedUrl) feedUrl = env("GAME_FEED_URL");
+    if (!privacyUrl) privacyUrl = env("GAME_PRIVACY_URL");
+    o.feedUrl = feedUrl ? *feedUrl : game::GameSettings::kDefaultFeedUrl;
+    o.privacyUrl = privacyUrl ? *privacyUrl : game::GameSettings::kDefaultPrivacyUrl;
+    o.openUrls = openUrls || env("GAME_OPEN_URLS") == std::optional<std::string>("1");
+    if (!eng::Platform::isWebUrl(o.feedUrl)) {
+        out.error = "the feed URL must be an http or https address: \"" + o.feedUrl + "\"";
+    } else if (o.privacyUrl.rfind("https://", 0) != 0 || !eng::Platform::isWebUrl(o.privacyUrl)) {
+        out.error = "the privacy URL must be an https address: \"" + o.privacyUrl + "\"";
+    }
     return out;
 }
 

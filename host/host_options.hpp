@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/game_settings.hpp"
+
 namespace host {
 
 // The command line of `game`. Settings that an environment variable can also give follow one
@@ -15,6 +17,9 @@ struct HostOptions {
     std::string dataDir;
     std::string contentDir;
     std::string report;
+    std::string feedUrl = game::GameSettings::kDefaultFeedUrl;
+    std::string privacyUrl = game::GameSettings::kDefaultPrivacyUrl;
+    bool openUrls = false;   // hand store links and pages to the system's opener
     bool verbose = false;
     bool help = false;
 };

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/game_application.hpp"
+#include "app/game_settings.hpp"
 #include "engine/audio/audio_engine.hpp"
 #include "engine/base/diagnostics.hpp"
 #include "engine/base/game_clock.hpp"
@@ -11,10 +12,11 @@
 #include "engine/files/file_utils.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/render/screen_capture.hpp"
-#include "engine/scene/draw_list.hpp"
+#include "engine/scene/node_lookup.hpp"
 #include "engine/scene/texture.hpp"
 #include "engine/store/user_default.hpp"
 #include "host/desktop_host_activity.hpp"
+#include "host/url_opener.hpp"
 
 #ifndef GAME_DEFAULT_CONTENT_DIR
 #define GAME_DEFAULT_CONTENT_DIR "content"
@@ -61,6 +63,11 @@ bool HostSession::start() {
     eng::Platform::instance().setHostActivity(&hostActivity());
     eng::Platform::instance().setExitHandler([](int) { eng::Director::instance().end(); });
 
+    if (options_.openUrls) eng::Platform::instance().setUrlOpener(openWithSystem);
+    auto& settings = game::GameSettings::instance();
+    settings.feedUrl = options_.feedUrl;
+    settings.privacyUrl = options_.privacyUrl;
+
     auto& files = eng::FileUtils::instance();
     files.clearSearchPaths();
     files.setContentRoot(options_.contentDir.empty() ? GAME_DEFAULT_CONTENT_DIR
@@ -95,55 +102,17 @@ void HostSession::noteRunningScene() {
     scenes_.push_back({eng::GameClock::now(), sceneLayerName(running)});
 }
 
-void HostSession::touch(eng::TouchPhase phase, eng::Vec2 world) {
-    auto& director = eng::Director::instance();
-    eng::Vec2 view = director.convertToUI(world);
-    if (phase == eng::TouchPhase::Began) {
-        // A new press while one is held (a lost release) ends the old one first.
-        if (finger_) touch(eng::TouchPhase::Cancelled, fingerWorld_);
-        finger_ = std::make_unique<eng::Touch>(0, view);
-    } else if (!finger_) {
-        return;
-    } else {
-        finger_->moveTo(view);
-    }
-    fingerWorld_ = world;
-    eng::EventDispatcher::instance().dispatchTouch(phase, *finger_);
-    if (phase == eng::TouchPhase::Ended || phase == eng::TouchPhase::Cancelled) finger_.reset();
-}
+void HostSession::touch(eng::TouchPhase phase, eng::Vec2 world) { finger_.send(phase, world); }
 
 void HostSession::key(eng::KeyCode code) {
     eng::EventDispatcher::instance().dispatchKey(code, true);
     eng::EventDispatcher::instance().dispatchKey(code, false);
 }
 
-namespace {
-
-eng::Node* findByPath(eng::Node* root, const std::string& path) {
-    const auto slash = path.find('/');
-    const std::string first = path.substr(0, slash);
-    const std::string rest = slash == std::string::npos ? "" : path.substr(slash + 1);
-    std::vector<eng::Node*> order;
-    eng::collectDrawOrder(*root, order);
-    for (eng::Node* n : order) {
-        if (n->getName() != first) continue;
-        eng::Node* hit = rest.empty() ? n : n->getChildByPath(rest);
-        if (hit) return hit;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 std::optional<eng::Vec2> HostSession::nodeCentre(const std::string& nameOrPath) const {
-    eng::Scene* running = eng::Director::instance().getRunningScene();
-    if (!running) return std::nullopt;
-    eng::Node* node = findByPath(running, nameOrPath);
+    eng::Node* node = eng::findNodeByPath(eng::Director::instance().getRunningScene(), nameOrPath);
     if (!node) return std::nullopt;
-    const eng::Size size = node->getContentSize();
-    const eng::Rect local(0, 0, size.width, size.height);
-    const eng::Rect world = node->getNodeToWorldTransform().applyToRect(local);
-    return eng::Vec2{world.midX(), world.midY()};
+    return eng::worldCentre(*node);
 }
 
 bool HostSession::snapNextFrame(const std::string& file) {

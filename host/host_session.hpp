@@ -8,6 +8,7 @@
 
 #include "engine/base/geometry.hpp"
 #include "engine/input/event_dispatcher.hpp"
+#include "engine/input/finger.hpp"
 #include "engine/input/touch.hpp"
 #include "host/host_options.hpp"
 
@@ -44,8 +45,8 @@ public:
 
     // The finger, at world points (design space, y up).
     void touch(eng::TouchPhase phase, eng::Vec2 world);
-    bool fingerDown() const { return finger_ != nullptr; }
-    eng::Vec2 fingerAt() const { return fingerWorld_; }
+    bool fingerDown() const { return finger_.isDown(); }
+    eng::Vec2 fingerAt() const { return finger_.position(); }
     void key(eng::KeyCode code);
 
     // The centre, in world space, of the bounding box of the first node of the running scene
@@ -68,8 +69,7 @@ private:
     void noteRunningScene();
 
     HostOptions options_;
-    std::unique_ptr<eng::Touch> finger_;
-    eng::Vec2 fingerWorld_;
+    eng::Finger finger_;
     const void* lastScene_ = nullptr;
     std::vector<SceneVisit> scenes_;
     std::function<void()> drawer_;

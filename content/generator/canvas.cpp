@@ -20,9 +20,13 @@ int hexDigit(char c) {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
-float length(float x, float y) { return std::sqrt(x * x + y * y); }
+float length(float x, float y) {
+    return std::sqrt(x * x + y * y);
+}
 
 float segmentDistance(float px, float py, Vec a, Vec b) {
     float bax = b.x - a.x, bay = b.y - a.y;
@@ -82,28 +86,27 @@ Shape polygon(std::vector<Vec> points) {
         x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
         x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
     }
-    return Shape{[pts = std::move(points)](float x, float y) {
-                     float best = std::numeric_limits<float>::max();
-                     bool inside = false;
-                     for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-                         const Vec& a = pts[i];
-                         const Vec& b = pts[j];
-                         best = std::min(best, segmentDistance(x, y, a, b));
-                         if ((a.y > y) != (b.y > y) &&
-                             x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x)
-                             inside = !inside;
-                     }
-                     return inside ? -best : best;
-                 },
-                 x0, y0, x1, y1};
+    return Shape{
+        [pts = std::move(points)](float x, float y) {
+            float best = std::numeric_limits<float>::max();
+            bool inside = false;
+            for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+                const Vec& a = pts[i];
+                const Vec& b = pts[j];
+                best = std::min(best, segmentDistance(x, y, a, b));
+                if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x)
+                    inside = !inside;
+            }
+            return inside ? -best : best;
+        },
+        x0, y0, x1, y1};
 }
 
 Shape star(float cx, float cy, float outer, float inner, int points, float rotation) {
     std::vector<Vec> pts;
     for (int i = 0; i < points * 2; ++i) {
         float r = (i % 2 == 0) ? outer : inner;
-        float a = rotation - kPi / 2 +
-                  static_cast<float>(i) * kPi / static_cast<float>(points);
+        float a = rotation - kPi / 2 + static_cast<float>(i) * kPi / static_cast<float>(points);
         pts.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
     }
     return polygon(std::move(pts));
@@ -132,7 +135,8 @@ Shape capsule(Vec a, Vec b, float width) {
 
 Shape stroke(const std::vector<Vec>& points, float width) {
     std::vector<Shape> parts;
-    for (size_t i = 1; i < points.size(); ++i) parts.push_back(capsule(points[i - 1], points[i], width));
+    for (size_t i = 1; i < points.size(); ++i)
+        parts.push_back(capsule(points[i - 1], points[i], width));
     return unite(std::move(parts));
 }
 
@@ -196,7 +200,9 @@ Shape translate(Shape s, float dx, float dy) {
 }
 
 Canvas::Canvas(int width, int height)
-    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, Colour{0, 0, 0, 0}) {
+    : width_(width),
+      height_(height),
+      pixels_(static_cast<size_t>(width) * height, Colour{0, 0, 0, 0}) {
     if (width <= 0 || height <= 0) throw std::invalid_argument("canvas size must be positive");
 }
 
@@ -228,7 +234,9 @@ void Canvas::fill(const Shape& shape, const std::function<Colour(float, float)>&
     }
 }
 
-void Canvas::fillAll(Colour colour) { std::fill(pixels_.begin(), pixels_.end(), colour); }
+void Canvas::fillAll(Colour colour) {
+    std::fill(pixels_.begin(), pixels_.end(), colour);
+}
 
 void Canvas::verticalGradient(Colour top, Colour bottom) {
     for (int y = 0; y < height_; ++y) {

@@ -15,9 +15,15 @@ struct Colour {
 // "#rrggbb" or "#rrggbbaa"; throws std::invalid_argument on anything else.
 Colour parseColour(std::string_view text);
 Colour mix(Colour a, Colour b, float t);
-inline Colour lighter(Colour c, float t) { return mix(c, Colour{1, 1, 1, c.a}, t); }
-inline Colour darker(Colour c, float t) { return mix(c, Colour{0, 0, 0, c.a}, t); }
-inline Colour withAlpha(Colour c, float a) { return Colour{c.r, c.g, c.b, a}; }
+inline Colour lighter(Colour c, float t) {
+    return mix(c, Colour{1, 1, 1, c.a}, t);
+}
+inline Colour darker(Colour c, float t) {
+    return mix(c, Colour{0, 0, 0, c.a}, t);
+}
+inline Colour withAlpha(Colour c, float a) {
+    return Colour{c.r, c.g, c.b, a};
+}
 
 struct Vec {
     float x = 0, y = 0;

@@ -68,7 +68,9 @@ const Glyph* findGlyph(char c) {
 
 }  // namespace
 
-bool hasGlyph(char c) { return c == ' ' || findGlyph(c) != nullptr; }
+bool hasGlyph(char c) {
+    return c == ' ' || findGlyph(c) != nullptr;
+}
 
 float textWidth(std::string_view text, float cell) {
     if (text.empty()) return 0;
@@ -86,10 +88,12 @@ Shape textShape(std::string_view text, float cx, float cy, float cell) {
         for (int row = 0; row < kGlyphHeight; ++row) {
             for (int col = 0; col < kGlyphWidth; ++col) {
                 if (g->rows[row][col] != '#') continue;
-                float x = gx + static_cast<float>(col) * cell, y = top + static_cast<float>(row) * cell;
-                // Cells overlap a little so neighbours merge into strokes without seams.
-                float e = cell * 0.08f;
-                cells.push_back(roundedRect(x - e, y - e, x + cell + e, y + cell + e, cell * 0.3f));
+                float x = gx + static_cast<float>(col) * cell,
+                      y = top + static_cast<float>(row) * cell;
+                // Square cells that overlap a little merge into strokes without seams; the
+                // outline drawn around them rounds the outer corners.
+                float e = cell * 0.04f;
+                cells.push_back(roundedRect(x - e, y - e, x + cell + e, y + cell + e, 0));
             }
         }
     }

@@ -15,8 +15,8 @@ constexpr int kGlyphHeight = 7;
 bool hasGlyph(char c);
 // Width in pixels of the text drawn with cells of the given size.
 float textWidth(std::string_view text, float cell);
-// The text as one shape, centred on (cx, cy), each font pixel a softly rounded square of the
-// given cell size.
+// The text as one shape, centred on (cx, cy), each font pixel a square of the given
+// cell size.
 Shape textShape(std::string_view text, float cx, float cy, float cell);
 // Draws the label centred on (cx, cy), as large as fits in maxWidth by maxHeight, with a dark
 // outline so it reads on any background.

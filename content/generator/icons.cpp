@@ -65,9 +65,10 @@ struct Frame {
 using Painter = void (*)(const Frame&);
 
 void house(const Frame& f) {
-    f.body(unite({f.poly({{0.08f, 0.5f}, {0.5f, 0.1f}, {0.92f, 0.5f}}),
-                  f.rect(0.2f, 0.42f, 0.8f, 0.9f, 0.04f), f.rect(0.66f, 0.14f, 0.78f, 0.4f, 0.02f)}),
-           f.style.main);
+    f.body(
+        unite({f.poly({{0.08f, 0.5f}, {0.5f, 0.1f}, {0.92f, 0.5f}}),
+               f.rect(0.2f, 0.42f, 0.8f, 0.9f, 0.04f), f.rect(0.66f, 0.14f, 0.78f, 0.4f, 0.02f)}),
+        f.style.main);
     f.flat(f.rect(0.41f, 0.6f, 0.59f, 0.9f, 0.05f), f.style.detail);
 }
 
@@ -94,8 +95,9 @@ void replay(const Frame& f) {
 }
 
 void camera(const Frame& f) {
-    f.body(unite({f.rect(0.1f, 0.3f, 0.9f, 0.82f, 0.08f), f.rect(0.34f, 0.18f, 0.64f, 0.36f, 0.04f)}),
-           f.style.main);
+    f.body(
+        unite({f.rect(0.1f, 0.3f, 0.9f, 0.82f, 0.08f), f.rect(0.34f, 0.18f, 0.64f, 0.36f, 0.04f)}),
+        f.style.main);
     f.body(f.disc(0.5f, 0.56f, 0.19f), f.style.detail);
     f.flat(f.disc(0.5f, 0.56f, 0.1f), darker(f.style.detail, 0.5f));
     f.flat(f.disc(0.45f, 0.51f, 0.035f), Colour{1, 1, 1, 0.9f});
@@ -116,8 +118,9 @@ void speaker(const Frame& f) {
 
 void speakerOff(const Frame& f) {
     speakerBody(f);
-    f.body(unite({f.line(0.64f, 0.36f, 0.9f, 0.64f, 0.09f), f.line(0.64f, 0.64f, 0.9f, 0.36f, 0.09f)}),
-           f.style.detail);
+    f.body(
+        unite({f.line(0.64f, 0.36f, 0.9f, 0.64f, 0.09f), f.line(0.64f, 0.64f, 0.9f, 0.36f, 0.09f)}),
+        f.style.detail);
 }
 
 void grid(const Frame& f) {
@@ -129,12 +132,14 @@ void grid(const Frame& f) {
 }
 
 void cross(const Frame& f) {
-    f.body(unite({f.line(0.22f, 0.22f, 0.78f, 0.78f, 0.16f), f.line(0.22f, 0.78f, 0.78f, 0.22f, 0.16f)}),
+    f.body(unite({f.line(0.22f, 0.22f, 0.78f, 0.78f, 0.16f),
+                  f.line(0.22f, 0.78f, 0.78f, 0.22f, 0.16f)}),
            f.style.main);
 }
 
 void tick(const Frame& f) {
-    f.body(stroke({f.p(0.18f, 0.52f), f.p(0.42f, 0.76f), f.p(0.84f, 0.26f)}, f.l(0.15f)), f.style.main);
+    f.body(stroke({f.p(0.18f, 0.52f), f.p(0.42f, 0.76f), f.p(0.84f, 0.26f)}, f.l(0.15f)),
+           f.style.main);
 }
 
 void hand(const Frame& f) {
@@ -142,7 +147,8 @@ void hand(const Frame& f) {
     Shape palm = f.rect(0.3f, 0.46f, 0.76f, 0.92f, 0.14f);
     Shape index = f.line(0.4f, 0.1f, 0.4f, 0.55f, 0.15f);
     Shape thumb = f.line(0.22f, 0.52f, 0.36f, 0.7f, 0.13f);
-    Shape knuckles = unite({f.line(0.54f, 0.48f, 0.54f, 0.56f, 0.13f), f.line(0.68f, 0.5f, 0.68f, 0.58f, 0.12f)});
+    Shape knuckles = unite(
+        {f.line(0.54f, 0.48f, 0.54f, 0.56f, 0.13f), f.line(0.68f, 0.5f, 0.68f, 0.58f, 0.12f)});
     f.body(unite({palm, index, thumb, knuckles}), f.style.main);
     f.flat(f.rect(0.35f, 0.12f, 0.45f, 0.2f, 0.04f), lighter(f.style.main, 0.5f));
     f.flat(f.rect(0.32f, 0.84f, 0.74f, 0.92f, 0.04f), f.style.detail);
@@ -161,7 +167,8 @@ void heartIcon(const Frame& f) {
 }
 
 void bottle(const Frame& f) {
-    f.body(unite({f.rect(0.28f, 0.34f, 0.72f, 0.92f, 0.12f), f.rect(0.42f, 0.2f, 0.58f, 0.38f, 0.03f)}),
+    f.body(unite({f.rect(0.28f, 0.34f, 0.72f, 0.92f, 0.12f),
+                  f.rect(0.42f, 0.2f, 0.58f, 0.38f, 0.03f)}),
            f.style.main);
     f.body(f.rect(0.38f, 0.08f, 0.62f, 0.22f, 0.04f), f.style.detail);
     f.flat(f.rect(0.36f, 0.5f, 0.64f, 0.76f, 0.05f), lighter(f.style.main, 0.6f));
@@ -170,7 +177,8 @@ void bottle(const Frame& f) {
 }
 
 void shower(const Frame& f) {
-    f.body(unite({f.line(0.18f, 0.92f, 0.18f, 0.22f, 0.09f), f.line(0.18f, 0.22f, 0.52f, 0.22f, 0.09f)}),
+    f.body(unite({f.line(0.18f, 0.92f, 0.18f, 0.22f, 0.09f),
+                  f.line(0.18f, 0.22f, 0.52f, 0.22f, 0.09f)}),
            f.style.detail);
     f.body(f.poly({{0.4f, 0.46f}, {0.52f, 0.2f}, {0.64f, 0.2f}, {0.8f, 0.46f}}), f.style.main);
     for (int i = 0; i < 4; ++i) {
@@ -212,7 +220,8 @@ void comb(const Frame& f) {
 }
 
 void scissors(const Frame& f) {
-    f.body(unite({f.line(0.44f, 0.62f, 0.78f, 0.08f, 0.09f), f.line(0.56f, 0.62f, 0.22f, 0.08f, 0.09f)}),
+    f.body(unite({f.line(0.44f, 0.62f, 0.78f, 0.08f, 0.09f),
+                  f.line(0.56f, 0.62f, 0.22f, 0.08f, 0.09f)}),
            Colour{0.85f, 0.88f, 0.92f, 1});
     f.body(f.arc(0.36f, 0.76f, 0.12f, 0, 2 * kPi, 0.08f), f.style.main);
     f.body(f.arc(0.64f, 0.76f, 0.12f, 0, 2 * kPi, 0.08f), f.style.main);
@@ -232,11 +241,17 @@ void dryer(const Frame& f) {
 
 void spray(const Frame& f) {
     f.body(f.rect(0.3f, 0.42f, 0.7f, 0.92f, 0.1f), f.style.main);
-    f.body(f.poly({{0.36f, 0.44f}, {0.36f, 0.2f}, {0.78f, 0.2f}, {0.78f, 0.3f}, {0.62f, 0.3f}, {0.62f, 0.44f}}),
+    f.body(f.poly({{0.36f, 0.44f},
+                   {0.36f, 0.2f},
+                   {0.78f, 0.2f},
+                   {0.78f, 0.3f},
+                   {0.62f, 0.3f},
+                   {0.62f, 0.44f}}),
            f.style.detail);
     f.body(f.line(0.56f, 0.32f, 0.66f, 0.46f, 0.06f), f.style.detail);
     for (int i = 0; i < 3; ++i)
-        f.flat(f.disc(0.86f + 0.04f * static_cast<float>(i % 2), 0.14f + 0.08f * static_cast<float>(i), 0.025f),
+        f.flat(f.disc(0.86f + 0.04f * static_cast<float>(i % 2),
+                      0.14f + 0.08f * static_cast<float>(i), 0.025f),
                Colour{0.5f, 0.8f, 1, 1});
     f.flat(f.rect(0.38f, 0.58f, 0.62f, 0.78f, 0.04f), lighter(f.style.main, 0.6f));
 }
@@ -260,14 +275,16 @@ void cupcake(const Frame& f) {
         float x = 0.34f + 0.1f * static_cast<float>(i);
         f.flat(f.line(x, 0.6f, x, 0.88f, 0.025f), darker(f.style.detail, 0.25f));
     }
-    f.body(unite({f.disc(0.3f, 0.52f, 0.14f), f.disc(0.5f, 0.44f, 0.18f), f.disc(0.7f, 0.52f, 0.14f)}),
-           f.style.main);
+    f.body(
+        unite({f.disc(0.3f, 0.52f, 0.14f), f.disc(0.5f, 0.44f, 0.18f), f.disc(0.7f, 0.52f, 0.14f)}),
+        f.style.main);
     f.body(f.disc(0.5f, 0.22f, 0.08f), Colour{0.9f, 0.1f, 0.2f, 1});
 }
 
 void juice(const Frame& f) {
     f.body(f.line(0.56f, 0.3f, 0.72f, 0.04f, 0.05f), f.style.detail);
-    f.body(f.poly({{0.24f, 0.22f}, {0.76f, 0.22f}, {0.68f, 0.92f}, {0.32f, 0.92f}}), Colour{0.85f, 0.95f, 1, 1});
+    f.body(f.poly({{0.24f, 0.22f}, {0.76f, 0.22f}, {0.68f, 0.92f}, {0.32f, 0.92f}}),
+           Colour{0.85f, 0.95f, 1, 1});
     f.flat(f.poly({{0.27f, 0.38f}, {0.73f, 0.38f}, {0.67f, 0.88f}, {0.33f, 0.88f}}), f.style.main);
     f.shine(0.36f, 0.5f, 0.03f, 0.12f);
 }
@@ -287,13 +304,15 @@ void carrot(const Frame& f) {
 }
 
 void milk(const Frame& f) {
-    f.body(f.poly({{0.28f, 0.34f}, {0.5f, 0.12f}, {0.72f, 0.34f}, {0.72f, 0.92f}, {0.28f, 0.92f}}), f.style.main);
+    f.body(f.poly({{0.28f, 0.34f}, {0.5f, 0.12f}, {0.72f, 0.34f}, {0.72f, 0.92f}, {0.28f, 0.92f}}),
+           f.style.main);
     f.flat(f.rect(0.34f, 0.5f, 0.66f, 0.76f, 0.05f), f.style.detail);
     f.flat(f.disc(0.5f, 0.63f, 0.07f), f.style.main);
 }
 
 void donut(const Frame& f) {
-    f.body(subtract(f.disc(0.5f, 0.5f, 0.4f), f.disc(0.5f, 0.5f, 0.13f)), Colour{0.85f, 0.6f, 0.3f, 1});
+    f.body(subtract(f.disc(0.5f, 0.5f, 0.4f), f.disc(0.5f, 0.5f, 0.13f)),
+           Colour{0.85f, 0.6f, 0.3f, 1});
     f.flat(subtract(f.disc(0.5f, 0.47f, 0.34f), f.disc(0.5f, 0.5f, 0.18f)), f.style.main);
     for (int i = 0; i < 8; ++i) {
         float a = static_cast<float>(i) * kPi / 4 + 0.3f;
@@ -304,8 +323,9 @@ void donut(const Frame& f) {
 
 void icecream(const Frame& f) {
     f.body(f.poly({{0.3f, 0.5f}, {0.7f, 0.5f}, {0.5f, 0.94f}}), Colour{0.9f, 0.7f, 0.4f, 1});
-    f.body(unite({f.disc(0.5f, 0.36f, 0.22f), f.disc(0.36f, 0.48f, 0.1f), f.disc(0.64f, 0.48f, 0.1f)}),
-           f.style.main);
+    f.body(
+        unite({f.disc(0.5f, 0.36f, 0.22f), f.disc(0.36f, 0.48f, 0.1f), f.disc(0.64f, 0.48f, 0.1f)}),
+        f.style.main);
     f.body(f.disc(0.5f, 0.12f, 0.06f), f.style.detail);
 }
 
@@ -322,20 +342,24 @@ void dress(const Frame& f) {
            f.style.main);
     f.flat(f.rect(0.33f, 0.4f, 0.67f, 0.47f, 0.02f), f.style.detail);
     for (int i = 0; i < 4; ++i)
-        f.flat(f.disc(0.26f + 0.16f * static_cast<float>(i), 0.82f, 0.04f), lighter(f.style.main, 0.5f));
+        f.flat(f.disc(0.26f + 0.16f * static_cast<float>(i), 0.82f, 0.04f),
+               lighter(f.style.main, 0.5f));
 }
 
 void skirt(const Frame& f) {
     f.body(f.poly({{0.3f, 0.14f}, {0.7f, 0.14f}, {0.92f, 0.88f}, {0.08f, 0.88f}}), f.style.main);
     f.flat(f.rect(0.3f, 0.14f, 0.7f, 0.24f, 0.02f), f.style.detail);
     for (int i = 0; i < 3; ++i)
-        f.flat(f.line(0.38f + 0.12f * static_cast<float>(i), 0.3f, 0.3f + 0.2f * static_cast<float>(i), 0.84f, 0.025f),
+        f.flat(f.line(0.38f + 0.12f * static_cast<float>(i), 0.3f,
+                      0.3f + 0.2f * static_cast<float>(i), 0.84f, 0.025f),
                darker(f.style.main, 0.2f));
 }
 
 void sleeve(const Frame& f) {
-    f.body(f.poly({{0.3f, 0.08f}, {0.7f, 0.08f}, {0.78f, 0.84f}, {0.22f, 0.84f}}), f.style.main);
-    f.body(f.rect(0.2f, 0.8f, 0.8f, 0.94f, 0.05f), f.style.detail);
+    // Leans outwards, with the cuff button on the outer side: the mirror image is the other arm.
+    f.body(f.poly({{0.28f, 0.08f}, {0.66f, 0.08f}, {0.84f, 0.82f}, {0.28f, 0.84f}}), f.style.main);
+    f.body(f.rect(0.24f, 0.78f, 0.88f, 0.94f, 0.05f), f.style.detail);
+    f.flat(f.disc(0.76f, 0.86f, 0.04f), lighter(f.style.detail, 0.6f));
 }
 
 void necklace(const Frame& f) {
@@ -355,10 +379,12 @@ void bag(const Frame& f) {
 }
 
 void bracelet(const Frame& f) {
-    f.body(subtract(f.oval(0.5f, 0.5f, 0.42f, 0.3f), f.oval(0.5f, 0.5f, 0.3f, 0.18f)), f.style.main);
+    f.body(subtract(f.oval(0.5f, 0.5f, 0.42f, 0.3f), f.oval(0.5f, 0.5f, 0.3f, 0.18f)),
+           f.style.main);
     for (int i = 0; i < 5; ++i) {
         float a = kPi * (0.15f + 0.175f * static_cast<float>(i));
-        f.body(f.disc(0.5f + 0.36f * std::cos(a), 0.5f + 0.24f * std::sin(a), 0.05f), f.style.detail);
+        f.body(f.disc(0.5f + 0.36f * std::cos(a), 0.5f + 0.24f * std::sin(a), 0.05f),
+               f.style.detail);
     }
 }
 
@@ -390,8 +416,9 @@ void butterfly(const Frame& f) {
     f.flat(f.oval(0.5f - 0.2f * open, 0.36f, 0.07f * open + 0.005f, 0.07f), Colour{1, 1, 1, 0.7f});
     f.flat(f.oval(0.5f + 0.2f * open, 0.36f, 0.07f * open + 0.005f, 0.07f), Colour{1, 1, 1, 0.7f});
     f.body(f.line(0.5f, 0.24f, 0.5f, 0.76f, 0.08f), Colour{0.3f, 0.2f, 0.25f, 1});
-    f.flat(unite({f.line(0.5f, 0.26f, 0.4f, 0.08f, 0.025f), f.line(0.5f, 0.26f, 0.6f, 0.08f, 0.025f)}),
-           Colour{0.3f, 0.2f, 0.25f, 1});
+    f.flat(
+        unite({f.line(0.5f, 0.26f, 0.4f, 0.08f, 0.025f), f.line(0.5f, 0.26f, 0.6f, 0.08f, 0.025f)}),
+        Colour{0.3f, 0.2f, 0.25f, 1});
 }
 
 struct Entry {
@@ -400,19 +427,44 @@ struct Entry {
 };
 
 constexpr Entry kIcons[] = {
-    {"house", house},       {"arrow", arrow},         {"play", play},
-    {"replay", replay},     {"camera", camera},       {"speaker", speaker},
-    {"speakerOff", speakerOff}, {"grid", grid},       {"cross", cross},
-    {"tick", tick},         {"hand", hand},           {"star", starIcon},
-    {"heart", heartIcon},   {"bottle", bottle},       {"shower", shower},
-    {"towel", towel},       {"toothbrush", toothbrush}, {"comb", comb},
-    {"scissors", scissors}, {"dryer", dryer},         {"spray", spray},
-    {"earbrush", earbrush}, {"apple", apple},         {"cupcake", cupcake},
-    {"juice", juice},       {"banana", banana},       {"carrot", carrot},
-    {"milk", milk},         {"donut", donut},         {"icecream", icecream},
-    {"dress", dress},       {"skirt", skirt},         {"sleeve", sleeve},
-    {"necklace", necklace}, {"bag", bag},             {"bracelet", bracelet},
-    {"shoe", shoe},         {"butterfly", butterfly},
+    {"house", house},
+    {"arrow", arrow},
+    {"play", play},
+    {"replay", replay},
+    {"camera", camera},
+    {"speaker", speaker},
+    {"speakerOff", speakerOff},
+    {"grid", grid},
+    {"cross", cross},
+    {"tick", tick},
+    {"hand", hand},
+    {"star", starIcon},
+    {"heart", heartIcon},
+    {"bottle", bottle},
+    {"shower", shower},
+    {"towel", towel},
+    {"toothbrush", toothbrush},
+    {"comb", comb},
+    {"scissors", scissors},
+    {"dryer", dryer},
+    {"spray", spray},
+    {"earbrush", earbrush},
+    {"apple", apple},
+    {"cupcake", cupcake},
+    {"juice", juice},
+    {"banana", banana},
+    {"carrot", carrot},
+    {"milk", milk},
+    {"donut", donut},
+    {"icecream", icecream},
+    {"dress", dress},
+    {"skirt", skirt},
+    {"sleeve", sleeve},
+    {"necklace", necklace},
+    {"bag", bag},
+    {"bracelet", bracelet},
+    {"shoe", shoe},
+    {"butterfly", butterfly},
 };
 
 }  // namespace

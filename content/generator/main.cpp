@@ -23,21 +23,28 @@ struct Options {
 };
 
 void usage() {
-    std::fprintf(stderr,
-                 "usage: content_generator --pictures FILE --sounds FILE --out DIR [--stamp FILE]\n"
-                 "                         [--sheet FILE]   also write every picture, shrunk, on one\n"
-                 "                                          contact sheet for a quick look\n");
+    std::fprintf(
+        stderr,
+        "usage: content_generator --pictures FILE --sounds FILE --out DIR [--stamp FILE]\n"
+        "                         [--sheet FILE]   also write every picture, shrunk, on one\n"
+        "                                          contact sheet for a quick look\n");
 }
 
 bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string key = argv[i];
-        if (key == "--pictures") o.pictures = argv[i + 1];
-        else if (key == "--sounds") o.sounds = argv[i + 1];
-        else if (key == "--out") o.out = argv[i + 1];
-        else if (key == "--stamp") o.stamp = argv[i + 1];
-        else if (key == "--sheet") o.sheet = argv[i + 1];
-        else return false;
+        if (key == "--pictures")
+            o.pictures = argv[i + 1];
+        else if (key == "--sounds")
+            o.sounds = argv[i + 1];
+        else if (key == "--out")
+            o.out = argv[i + 1];
+        else if (key == "--stamp")
+            o.stamp = argv[i + 1];
+        else if (key == "--sheet")
+            o.sheet = argv[i + 1];
+        else
+            return false;
     }
     return argc % 2 == 1 && !o.pictures.empty() && !o.sounds.empty() && !o.out.empty();
 }
@@ -49,8 +56,9 @@ bool endsWith(const std::string& s, const std::string& tail) {
 void savePicture(const gen::PictureSpec& spec, const fs::path& file) {
     gen::Canvas canvas = gen::paintPicture(spec);
     std::vector<std::uint8_t> pixels = canvas.rgba();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        pixels.data(), canvas.width(), canvas.height(), 32, canvas.width() * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), canvas.width(), canvas.height(), 32,
+                                           canvas.width() * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) throw std::runtime_error(spec.name + ": " + SDL_GetError());
     int rc = endsWith(spec.name, ".jpg") ? IMG_SaveJPG(surface, file.c_str(), 90)
                                          : IMG_SavePNG(surface, file.c_str());
@@ -73,21 +81,23 @@ void saveSheet(const std::vector<gen::PictureSpec>& pictures, const std::string&
         gen::Canvas c = gen::paintPicture(pictures[i]);
         float scale = std::min(1.0f, static_cast<float>(cell - 4) /
                                          static_cast<float>(std::max(c.width(), c.height())));
-        int ox = static_cast<int>(i % columns) * cell + 2, oy = static_cast<int>(i / columns) * cell + 2;
+        int ox = static_cast<int>(i % columns) * cell + 2,
+            oy = static_cast<int>(i / columns) * cell + 2;
         int w = std::max(1, static_cast<int>(static_cast<float>(c.width()) * scale));
         int h = std::max(1, static_cast<int>(static_cast<float>(c.height()) * scale));
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                gen::Colour px = c.at(std::min(c.width() - 1, static_cast<int>(static_cast<float>(x) / scale)),
-                                      std::min(c.height() - 1, static_cast<int>(static_cast<float>(y) / scale)));
+                gen::Colour px =
+                    c.at(std::min(c.width() - 1, static_cast<int>(static_cast<float>(x) / scale)),
+                         std::min(c.height() - 1, static_cast<int>(static_cast<float>(y) / scale)));
                 float fx = static_cast<float>(ox + x), fy = static_cast<float>(oy + y);
                 sheet.fill(gen::roundedRect(fx, fy, fx + 1, fy + 1, 0), px);
             }
     }
-    gen::PictureSpec spec{file, sheet.width(), sheet.height(), "sheet", {}};
     std::vector<std::uint8_t> pixels = sheet.rgba();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        pixels.data(), sheet.width(), sheet.height(), 32, sheet.width() * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), sheet.width(), sheet.height(), 32,
+                                           sheet.width() * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface || IMG_SavePNG(surface, file.c_str()) != 0) {
         SDL_FreeSurface(surface);
         throw std::runtime_error("cannot write the sheet " + file);
@@ -127,8 +137,11 @@ int main(int argc, char** argv) {
         auto work = [&] {
             for (size_t i = next++; i < total && !failed; i = next++) {
                 try {
-                    if (i < pictures.size()) savePicture(pictures[i], root / pictures[i].name);
-                    else saveSound(sounds[i - pictures.size()], root / sounds[i - pictures.size()].name);
+                    if (i < pictures.size())
+                        savePicture(pictures[i], root / pictures[i].name);
+                    else
+                        saveSound(sounds[i - pictures.size()],
+                                  root / sounds[i - pictures.size()].name);
                 } catch (const std::exception& e) {
                     if (!errorTaken.test_and_set()) firstError = e.what();
                     failed = true;

@@ -31,7 +31,8 @@ void checkName(const std::string& where, const std::string& name, std::set<std::
     bool extensionOk = false;
     for (const std::string& e : extensions) extensionOk = extensionOk || endsWith(name, e);
     if (!extensionOk) throw std::runtime_error(where + ": unexpected extension in '" + name + "'");
-    if (!seen.insert(name).second) throw std::runtime_error(where + ": duplicate name '" + name + "'");
+    if (!seen.insert(name).second)
+        throw std::runtime_error(where + ": duplicate name '" + name + "'");
 }
 
 const nlohmann::json& entries(const nlohmann::json& doc, const char* key, const std::string& path) {
@@ -53,7 +54,8 @@ std::vector<PictureSpec> readPictureManifest(const std::string& path) {
             spec.name = e.at("name").get<std::string>();
             spec.kind = e.at("kind").get<std::string>();
             const nlohmann::json& size = e.at("size");
-            if (!size.is_array() || size.size() != 2) throw std::runtime_error("size must be [w, h]");
+            if (!size.is_array() || size.size() != 2)
+                throw std::runtime_error("size must be [w, h]");
             spec.width = size[0].get<int>();
             spec.height = size[1].get<int>();
             spec.params = e;

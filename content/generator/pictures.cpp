@@ -62,7 +62,9 @@ void drawSymbol(Canvas& c, const nlohmann::json& p, float cx, float cy, float w,
     }
 }
 
-void paintSolid(Canvas& c, const nlohmann::json& p) { c.fillAll(colourParam(p, "colour", "#000000")); }
+void paintSolid(Canvas& c, const nlohmann::json& p) {
+    c.fillAll(colourParam(p, "colour", "#000000"));
+}
 
 void paintButton(Canvas& c, const nlohmann::json& p) {
     float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
@@ -73,7 +75,8 @@ void paintButton(Canvas& c, const nlohmann::json& p) {
                        : roundedRect(m, m, w - m, h - m, std::min(w, h) * 0.28f);
     // A darker lip under the face gives the pressable, slightly raised look.
     c.fill(translate(grow(body, m * 0.6f), 0, m * 0.5f), darker(base, 0.45f));
-    c.fill(body, [&](float, float y) { return mix(lighter(base, 0.35f), darker(base, 0.1f), y / h); });
+    c.fill(body,
+           [&](float, float y) { return mix(lighter(base, 0.35f), darker(base, 0.1f), y / h); });
     c.fill(outline(grow(body, -m * 0.9f), m * 0.5f), withAlpha(lighter(base, 0.6f), 0.7f));
     c.fill(ellipse(w / 2, h * 0.28f, w * 0.32f, h * 0.12f), Colour{1, 1, 1, 0.28f});
     drawSymbol(c, p, w / 2, h / 2, w * 0.62f, h * 0.62f, base);
@@ -179,14 +182,15 @@ void paintBackground(Canvas& c, const nlohmann::json& p, std::uint32_t seed) {
         } else if (d == "hearts") {
             for (int i = 0; i < 8; ++i) {
                 float x = w * rnd.next(), y = h * rnd.next();
-                c.fill(heart(x, y, std::min(w, h) * (0.04f + 0.04f * rnd.next())), withAlpha(decor, 0.4f));
+                c.fill(heart(x, y, std::min(w, h) * (0.04f + 0.04f * rnd.next())),
+                       withAlpha(decor, 0.4f));
             }
         } else if (d == "floor") {
             Colour floor = colourParam(p, "floorColour", "#e0b07a");
             c.fill(roundedRect(-1, h * 0.72f, w + 1, h + 1, 0), floor);
             for (int i = 1; i < 8; ++i)
-                c.fill(roundedRect(w * static_cast<float>(i) / 8 - 1, h * 0.72f, w * static_cast<float>(i) / 8 + 1,
-                                   h + 1, 0),
+                c.fill(roundedRect(w * static_cast<float>(i) / 8 - 1, h * 0.72f,
+                                   w * static_cast<float>(i) / 8 + 1, h + 1, 0),
                        darker(floor, 0.15f));
         } else {
             throw std::invalid_argument("unknown background decoration: " + d);
@@ -216,18 +220,28 @@ void paintCharacter(Canvas& c, const nlohmann::json& p) {
 
     // Body and arms first so the head overlaps them.
     float top = hy + r * 0.8f, bottom = h - rim * 2;
-    part(unite({polygon({{hx - r * 0.55f, top}, {hx + r * 0.55f, top}, {hx + r * 0.95f, bottom},
+    part(unite({polygon({{hx - r * 0.55f, top},
+                         {hx + r * 0.55f, top},
+                         {hx + r * 0.95f, bottom},
                          {hx - r * 0.95f, bottom}}),
-                capsule({hx - r * 0.55f, top + r * 0.2f}, {hx - r * 1.05f, top + r * 0.9f}, r * 0.28f),
-                capsule({hx + r * 0.55f, top + r * 0.2f}, {hx + r * 1.05f, top + r * 0.9f}, r * 0.28f)}),
+                capsule({hx - r * 0.55f, top + r * 0.2f}, {hx - r * 1.05f, top + r * 0.9f},
+                        r * 0.28f),
+                capsule({hx + r * 0.55f, top + r * 0.2f}, {hx + r * 1.05f, top + r * 0.9f},
+                        r * 0.28f)}),
          body);
     part(circle(hx - r * 1.05f, top + r * 0.95f, r * 0.16f), skin);
     part(circle(hx + r * 1.05f, top + r * 0.95f, r * 0.16f), skin);
     c.fill(star(hx, top + (bottom - top) * 0.45f, r * 0.22f, r * 0.1f, 5), lighter(body, 0.6f));
 
     if (ears == "cat") {
-        part(polygon({{hx - r * 0.95f, hy - r * 0.2f}, {hx - r * 0.75f, hy - r * 1.25f}, {hx - r * 0.2f, hy - r * 0.8f}}), hair);
-        part(polygon({{hx + r * 0.95f, hy - r * 0.2f}, {hx + r * 0.75f, hy - r * 1.25f}, {hx + r * 0.2f, hy - r * 0.8f}}), hair);
+        part(polygon({{hx - r * 0.95f, hy - r * 0.2f},
+                      {hx - r * 0.75f, hy - r * 1.25f},
+                      {hx - r * 0.2f, hy - r * 0.8f}}),
+             hair);
+        part(polygon({{hx + r * 0.95f, hy - r * 0.2f},
+                      {hx + r * 0.75f, hy - r * 1.25f},
+                      {hx + r * 0.2f, hy - r * 0.8f}}),
+             hair);
     } else if (ears == "bear") {
         part(circle(hx - r * 0.75f, hy - r * 0.75f, r * 0.32f), hair);
         part(circle(hx + r * 0.75f, hy - r * 0.75f, r * 0.32f), hair);
@@ -245,7 +259,8 @@ void paintCharacter(Canvas& c, const nlohmann::json& p) {
     } else if (style == "bun") {
         part(circle(hx, hy - r * 1.05f, r * 0.38f), hair);
     } else if (style == "long") {
-        part(roundedRect(hx - r * 1.08f, hy - r * 0.4f, hx + r * 1.08f, hy + r * 1.3f, r * 0.4f), hair);
+        part(roundedRect(hx - r * 1.08f, hy - r * 0.4f, hx + r * 1.08f, hy + r * 1.3f, r * 0.4f),
+             hair);
     }
 
     part(circle(hx, hy, r), skin);
@@ -265,12 +280,14 @@ void paintCharacter(Canvas& c, const nlohmann::json& p) {
         std::vector<Shape> curls;
         for (int i = 0; i <= 7; ++i) {
             float a = kPi + kPi * static_cast<float>(i) / 7;
-            curls.push_back(circle(hx + r * 0.92f * std::cos(a), hy - r * 0.1f + r * 0.92f * std::sin(a), r * 0.3f));
+            curls.push_back(circle(hx + r * 0.92f * std::cos(a),
+                                   hy - r * 0.1f + r * 0.92f * std::sin(a), r * 0.3f));
         }
         part(unite(std::move(curls)), hair);
     } else if (style != "bald") {
         part(intersect(circle(hx, hy, r * 1.04f),
-                       subtract(roundedRect(hx - r * 1.1f, hy - r * 1.1f, hx + r * 1.1f, hy - r * 0.25f, 0),
+                       subtract(roundedRect(hx - r * 1.1f, hy - r * 1.1f, hx + r * 1.1f,
+                                            hy - r * 0.25f, 0),
                                 ellipse(hx + r * 0.25f, hy - r * 0.2f, r * 0.55f, r * 0.3f))),
              hair);
     }
@@ -286,7 +303,8 @@ void paintCharacter(Canvas& c, const nlohmann::json& p) {
         c.fill(circle(ex, ey + r * 0.05f, r * 0.13f), eyes);
         c.fill(circle(ex, ey + r * 0.05f, r * 0.065f), Colour{0.1f, 0.1f, 0.15f, 1});
         c.fill(circle(ex - r * 0.05f, ey - r * 0.02f, r * 0.04f), kWhite);
-        c.fill(ellipse(hx + side * r * 0.62f, hy + r * 0.45f, r * 0.14f, r * 0.09f), Colour{1, 0.45f, 0.55f, 0.5f});
+        c.fill(ellipse(hx + side * r * 0.62f, hy + r * 0.45f, r * 0.14f, r * 0.09f),
+               Colour{1, 0.45f, 0.55f, 0.5f});
     }
     Colour lip{0.55f, 0.15f, 0.2f, 1};
     if (mouth == "smile") {
@@ -303,7 +321,8 @@ void paintCharacter(Canvas& c, const nlohmann::json& p) {
         Shape half = intersect(circle(hx, hy + r * 0.4f, r * 0.3f),
                                roundedRect(hx - r, hy + r * 0.4f, hx + r, hy + r, 0));
         c.fill(half, lip);
-        c.fill(roundedRect(hx - r * 0.2f, hy + r * 0.41f, hx + r * 0.2f, hy + r * 0.5f, r * 0.03f), kWhite);
+        c.fill(roundedRect(hx - r * 0.2f, hy + r * 0.41f, hx + r * 0.2f, hy + r * 0.5f, r * 0.03f),
+               kWhite);
     } else {
         throw std::invalid_argument("unknown mouth: " + mouth);
     }
@@ -312,8 +331,8 @@ void paintCharacter(Canvas& c, const nlohmann::json& p) {
 }  // namespace
 
 const std::vector<std::string_view>& pictureKinds() {
-    static const std::vector<std::string_view> kinds{"solid", "button", "icon", "particle",
-                                                     "panel", "bar", "background", "character"};
+    static const std::vector<std::string_view> kinds{"solid", "button", "icon",       "particle",
+                                                     "panel", "bar",    "background", "character"};
     return kinds;
 }
 
@@ -321,7 +340,8 @@ Canvas paintPicture(const PictureSpec& spec) {
     if (spec.width <= 0 || spec.height <= 0 || spec.width > 4096 || spec.height > 4096)
         throw std::invalid_argument(spec.name + ": size out of range");
     Canvas c(spec.width, spec.height);
-    const nlohmann::json& p = spec.params;
+    static const nlohmann::json kNoParams = nlohmann::json::object();
+    const nlohmann::json& p = spec.params.is_object() ? spec.params : kNoParams;
     if (spec.kind == "solid") {
         paintSolid(c, p);
     } else if (spec.kind == "button") {

@@ -42,7 +42,9 @@ struct BandPass {
     }
 };
 
-float semitone(float base, float steps) { return base * std::pow(2.0f, steps / 12.0f); }
+float semitone(float base, float steps) {
+    return base * std::pow(2.0f, steps / 12.0f);
+}
 
 // Gentle attack and release so no sound starts or ends with a click.
 float envelope(float t, float length, float attack, float release) {
@@ -71,12 +73,14 @@ struct Context {
 
 // A struck bell: a few inharmonic partials that fade at different speeds.
 void bell(Context& c, float start, float freq, float length, float gain) {
-    const float partials[][3] = {{1.0f, 1.0f, 4}, {2.01f, 0.5f, 6}, {3.02f, 0.25f, 9}, {4.2f, 0.15f, 12}};
+    const float partials[][3] = {
+        {1.0f, 1.0f, 4}, {2.01f, 0.5f, 6}, {3.02f, 0.25f, 9}, {4.2f, 0.15f, 12}};
     size_t s = c.at(start), n = c.at(length);
     for (size_t i = 0; i < n; ++i) {
         float t = static_cast<float>(i) * kDt;
         float v = 0;
-        for (const auto& pr : partials) v += pr[1] * std::sin(kTwoPi * freq * pr[0] * t) * std::exp(-pr[2] * t / length);
+        for (const auto& pr : partials)
+            v += pr[1] * std::sin(kTwoPi * freq * pr[0] * t) * std::exp(-pr[2] * t / length);
         c.add(s + i, gain * v * envelope(t, length, 0.003f, 0.05f));
     }
 }
@@ -99,7 +103,8 @@ void pop(Context& c) {
             float t = static_cast<float>(i) * kDt;
             float f = f0 * (0.6f + 1.4f * std::exp(-t * 30));
             phase += kTwoPi * f * kDt;
-            c.add(s + i, std::sin(phase) * std::exp(-t * 8 / len) * envelope(t, len, 0.002f, 0.02f));
+            c.add(s + i,
+                  std::sin(phase) * std::exp(-t * 8 / len) * envelope(t, len, 0.002f, 0.02f));
         }
     }
 }
@@ -125,7 +130,8 @@ void click(Context& c) {
         for (size_t i = 0; i < c.at(len); ++i) {
             float t = static_cast<float>(i) * kDt;
             float tick = std::sin(kTwoPi * c.pitch * t) * std::exp(-t * 90);
-            c.add(s + i, (0.7f * c.noise.next() * std::exp(-t * 160) + tick) * envelope(t, len, 0.0005f, 0.005f));
+            c.add(s + i, (0.7f * c.noise.next() * std::exp(-t * 160) + tick) *
+                             envelope(t, len, 0.0005f, 0.005f));
         }
     }
 }
@@ -136,13 +142,15 @@ void sparkle(Context& c) {
     for (int k = 0; k < c.count; ++k) {
         float progress = static_cast<float>(k) / static_cast<float>(std::max(1, c.count - 1));
         float start = progress * c.seconds * 0.7f + c.noise.unit() * 0.03f;
-        int idx = static_cast<int>(c.noise.unit() * 6) + static_cast<int>((descend ? 1 - progress : progress) * 4);
+        int idx = static_cast<int>(c.noise.unit() * 6) +
+                  static_cast<int>((descend ? 1 - progress : progress) * 4);
         float f = semitone(c.pitch, static_cast<float>(scale[std::clamp(idx, 0, 10)]));
         float len = std::min(0.35f, c.seconds - start);
         size_t s = c.at(start);
         for (size_t i = 0; i < c.at(len); ++i) {
             float t = static_cast<float>(i) * kDt;
-            c.add(s + i, 0.5f * std::sin(kTwoPi * f * t) * std::exp(-t * 14) * envelope(t, len, 0.002f, 0.02f));
+            c.add(s + i, 0.5f * std::sin(kTwoPi * f * t) * std::exp(-t * 14) *
+                             envelope(t, len, 0.002f, 0.02f));
         }
     }
 }
@@ -174,7 +182,8 @@ void speech(Context& c) {
         char name;
         float f1, f2;
     };
-    const Vowel vowels[] = {{'a', 800, 1200}, {'e', 500, 1900}, {'i', 320, 2300}, {'o', 500, 900}, {'u', 350, 750}};
+    const Vowel vowels[] = {
+        {'a', 800, 1200}, {'e', 500, 1900}, {'i', 320, 2300}, {'o', 500, 900}, {'u', 350, 750}};
     std::string pattern = c.p.value("vowels", std::string("aeo"));
     int syllables = c.count;
     float each = c.seconds / static_cast<float>(syllables);
@@ -192,7 +201,8 @@ void speech(Context& c) {
         for (size_t i = 0; i < c.at(len); ++i) {
             float t = static_cast<float>(i) * kDt;
             float u = t / len;
-            float f0 = semitone(c.pitch, lift * std::sin(kPi * u) + (k == syllables - 1 ? 3 * u : 0));
+            float f0 =
+                semitone(c.pitch, lift * std::sin(kPi * u) + (k == syllables - 1 ? 3 * u : 0));
             phase += f0 * kDt;
             phase -= std::floor(phase);
             float source = 2 * phase - 1 + 0.1f * c.noise.next();
@@ -212,9 +222,9 @@ struct Limits {
 };
 
 constexpr Limits kKinds[] = {
-    {"chime", chime, 1.5f, 0.9f, 880, 1},    {"pop", pop, 1.5f, 0.25f, 420, 1},
-    {"whoosh", whoosh, 1.5f, 0.6f, 900, 1},  {"jingle", jingle, 8.0f, 6.4f, 392, 1},
-    {"click", click, 1.5f, 0.1f, 2200, 1},   {"sparkle", sparkle, 1.5f, 1.0f, 1760, 10},
+    {"chime", chime, 1.5f, 0.9f, 880, 1},   {"pop", pop, 1.5f, 0.25f, 420, 1},
+    {"whoosh", whoosh, 1.5f, 0.6f, 900, 1}, {"jingle", jingle, 8.0f, 6.4f, 392, 1},
+    {"click", click, 1.5f, 0.1f, 2200, 1},  {"sparkle", sparkle, 1.5f, 1.0f, 1760, 10},
     {"speech", speech, 1.5f, 0.9f, 260, 3},
 };
 
@@ -234,7 +244,8 @@ std::vector<std::int16_t> synthesize(const SoundSpec& spec) {
     for (const Limits& l : kKinds)
         if (l.kind == spec.kind) limits = &l;
     if (!limits) throw std::invalid_argument(spec.name + ": unknown sound kind " + spec.kind);
-    const nlohmann::json& p = spec.params;
+    static const nlohmann::json kNoParams = nlohmann::json::object();
+    const nlohmann::json& p = spec.params.is_object() ? spec.params : kNoParams;
     float seconds = p.value("seconds", limits->defaultSeconds);
     if (!(seconds > 0.02f) || seconds > limits->maxSeconds)
         throw std::invalid_argument(spec.name + ": length out of range for " + spec.kind);
@@ -242,8 +253,9 @@ std::vector<std::int16_t> synthesize(const SoundSpec& spec) {
     if (count < 1 || count > 64) throw std::invalid_argument(spec.name + ": count out of range");
     std::uint32_t h = hashName(spec.name);
     float detune = 1.0f + static_cast<float>(h % 23u) / 1500.0f;
-    Context c{p, p.value("pitch", limits->defaultPitch) * detune, seconds, count, Noise{h},
-              std::vector<float>(static_cast<size_t>(seconds * kSampleRate), 0.0f)};
+    Context c{p,        p.value("pitch", limits->defaultPitch) * detune,
+              seconds,  count,
+              Noise{h}, std::vector<float>(static_cast<size_t>(seconds * kSampleRate), 0.0f)};
     limits->make(c);
 
     float peak = 0;
@@ -251,7 +263,8 @@ std::vector<std::int16_t> synthesize(const SoundSpec& spec) {
     float gain = peak > 0 ? 0.8f * p.value("volume", 1.0f) / peak : 0.0f;
     std::vector<std::int16_t> samples(c.out.size());
     for (size_t i = 0; i < c.out.size(); ++i)
-        samples[i] = static_cast<std::int16_t>(std::lround(std::clamp(c.out[i] * gain, -1.0f, 1.0f) * 32767.0f));
+        samples[i] = static_cast<std::int16_t>(
+            std::lround(std::clamp(c.out[i] * gain, -1.0f, 1.0f) * 32767.0f));
     return samples;
 }
 

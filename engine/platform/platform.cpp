@@ -1,5 +1,6 @@
 #include "engine/platform/platform.hpp"
 
+#include "engine/base/diagnostics.hpp"
 #include "engine/base/game_clock.hpp"
 #include "engine/base/log.hpp"
 
@@ -12,7 +13,23 @@ Platform& Platform::instance() {
     return platform;
 }
 
+bool Platform::isOpenableUrl(const std::string& url) {
+    if (url.rfind("market://", 0) == 0) {
+        if (url.size() == 9) return false;
+        for (unsigned char c : url)
+            if (c <= ' ' || c == 0x7f) return false;
+        return true;
+    }
+    return isWebUrl(url);
+}
+
 void Platform::openURL(const std::string& url) {
+    // Only what the game needs to open: store links and web pages. Anything else could make the
+    // system's opener run a program or open a local file.
+    if (!isOpenableUrl(url)) {
+        Diagnostics::error("refused to open \"" + url + "\": only market, https and http links");
+        return;
+    }
     urls_.push_back({GameClock::now(), url});
     Log::write(LogPriority::Info, "platform", "open URL " + url);
     if (opener_) opener_(url);

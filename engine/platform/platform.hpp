@@ -43,6 +43,8 @@ public:
     const std::vector<UrlOpened>& webPages() const { return webPages_; }
     // "http://" or "https://" followed by a host, no spaces or control characters.
     static bool isWebUrl(const std::string& url);
+    // A web address or a "market://" store link.
+    static bool isOpenableUrl(const std::string& url);
 
     void setAccelerometerEnabled(bool on) { accelerometer_ = on; }
     bool accelerometerEnabled() const { return accelerometer_; }

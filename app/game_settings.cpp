@@ -1,0 +1,10 @@
+#include "app/game_settings.hpp"
+
+namespace game {
+
+GameSettings& GameSettings::instance() {
+    static GameSettings settings;
+    return settings;
+}
+
+}  // namespace game

@@ -1,0 +1,174 @@
+#include "app/music.hpp"
+
+#include <cstdio>
+
+#include "engine/actions/animate.hpp"
+#include "engine/actions/composite_actions.hpp"
+#include "engine/actions/ease.hpp"
+#include "engine/actions/instant_actions.hpp"
+#include "engine/actions/node_actions.hpp"
+#include "engine/audio/audio_engine.hpp"
+#include "engine/base/log.hpp"
+#include "engine/director/director.hpp"
+#include "engine/scene/menu.hpp"
+#include "engine/scene/sprite.hpp"
+#include "engine/store/user_default.hpp"
+
+namespace game {
+
+namespace {
+constexpr const char* kTag = "Music";
+constexpr const char* kTouchKey = "touchState";
+constexpr const char* kSoundKey = "soundState";
+eng::AudioEngine& audio() { return eng::AudioEngine::instance(); }
+eng::UserDefault& store() { return eng::UserDefault::instance(); }
+}  // namespace
+
+Music::Music() : soundOn_(store().getBool(kSoundKey, true)) {
+    audio().setBackgroundMusicVolume(soundOn_ ? 1.0f : 0.0f);
+}
+
+void Music::playbackGroundMusic(const std::string& path) {
+    eng::Log::printf(eng::LogPriority::Debug, kTag, "sound is on?? %d", soundOn_ ? 1 : 0);
+    if (soundOn_) audio().playBackgroundMusic(path, true);
+}
+
+void Music::stopbackGroundMusic() {
+    if (soundOn_) audio().stopBackgroundMusic();
+}
+
+bool Music::isBackGroundMusicPlaying() const { return audio().isBackgroundMusicPlaying(); }
+
+void Music::setbackGroundMusicVolume(float volume) { audio().setBackgroundMusicVolume(volume); }
+
+uint32_t Music::playEffect(const std::string& path, bool loop) {
+    return audio().playEffect(path, loop, 1.0f, 0.0f, 1.0f);
+}
+
+void Music::playEffectWithDelay(const std::string& path, float delay, eng::Node* layer) {
+    if (!layer) return;
+    layer->runAction(eng::Sequence::create(
+        {eng::DelayTime::create(delay),
+         eng::CallFunc::create([path] { audio().playEffect(path, false, 1.0f, 0.0f, 1.0f); })}));
+}
+
+void Music::stopEffect(uint32_t id) { audio().stopEffect(id); }
+void Music::pauseEffect(uint32_t id) { audio().pauseEffect(id); }
+void Music::resumeEffect(uint32_t id) { audio().resumeEffect(id); }
+void Music::stopAllEffect() { audio().stopAllEffects(); }
+
+void Music::addSoundButton(eng::Vec2 position, eng::Node* owner) {
+    if (!owner) return;
+    const char* picture = soundOn_ ? "soundOn.png" : "soundOff.png";
+    auto item = eng::MenuItem::create(picture, picture,
+                                      [this](eng::MenuItem* pressed) { menuSoundCallback(pressed); });
+    item->setName("soundButton");
+    item->setPosition(position);
+    auto menu = eng::Menu::create({item});
+    menu->setName("soundButtonMenu");
+    menu->setPosition(0, 0);
+    owner->addChild(menu, 1);
+    soundButton_ = item.get();
+    soundButtonMenu_ = menu.get();
+}
+
+void Music::menuSoundCallback(eng::MenuItem* pressed) {
+    if (pressed && pressed == soundButton_) toggleSound();
+}
+
+void Music::toggleSound() {
+    if (!soundButton_) return;
+    const bool gate = isSceneTouchEnable();
+    soundButton_->runAction(
+        eng::Sequence::create({eng::ease::cubicInOut(eng::ScaleTo::create(0.2, 0.8f)),
+                               eng::ease::cubicInOut(eng::ScaleTo::create(0.2, 1.0f))}));
+    eng::Log::printf(eng::LogPriority::Debug, kTag, "is touch :: %d", gate ? 1 : 0);
+    if (!gate) return;
+    const char* picture;
+    if (soundOn_) {
+        store().setBool(kSoundKey, false);
+        soundOn_ = false;
+        audio().setBackgroundMusicVolume(0.0f);
+        eng::Log::write(eng::LogPriority::Debug, kTag, "sound off call");
+        picture = "soundOff.png";
+    } else {
+        store().setBool(kSoundKey, true);
+        soundOn_ = true;
+        audio().setBackgroundMusicVolume(1.0f);
+        eng::Log::write(eng::LogPriority::Debug, kTag, "sound on call");
+        playbackGroundMusic("bg.mp3");
+        picture = "soundOn.png";
+    }
+    soundButton_->setNormalImage(eng::Sprite::create(picture));
+    soundButton_->setSelectedImage(eng::Sprite::create(picture));
+}
+
+void Music::showSoundBtn() {
+    if (!soundButtonMenu_) return;
+    soundButtonMenu_->setVisible(true);
+    soundButtonMenu_->setEnabled(true);
+}
+
+void Music::hideSoundBtn() {
+    if (!soundButtonMenu_) return;
+    soundButtonMenu_->setVisible(false);
+    soundButtonMenu_->setEnabled(false);
+}
+
+void Music::enableSceneTouch() { store().setBool(kTouchKey, true); }
+void Music::disableSceneTouch() { store().setBool(kTouchKey, false); }
+bool Music::isSceneTouchEnable() const { return store().getBool(kTouchKey, true); }
+
+void Music::runScene(const std::shared_ptr<eng::Scene>& scene) {
+    eng::Director::instance().replaceScene(scene, 0.5, eng::Color3B::black());
+}
+
+void Music::runWithInterScene(const std::shared_ptr<eng::Scene>& scene) { runScene(scene); }
+
+void Music::shakeNode(eng::Node* node, float dx, float dy, float t) {
+    if (!node) return;
+    node->runAction(eng::RepeatForever::create(eng::Sequence::create(
+        {eng::MoveBy::create(t, {dx, dy}), eng::MoveBy::create(t, {-dx, -dy})})));
+}
+
+void Music::shakeNodeEase(eng::Node* node, float dx, float dy, float t) {
+    if (!node) return;
+    node->runAction(eng::RepeatForever::create(eng::ease::exponentialInOut(eng::Sequence::create(
+        {eng::MoveBy::create(t, {dx, dy}), eng::MoveBy::create(t, {-dx, -dy})}))));
+}
+
+void Music::scaleUpDown(eng::Node* node, float t, float a, float b) {
+    if (!node) return;
+    node->runAction(eng::RepeatForever::create(eng::ease::bounceInOut(eng::Sequence::create(
+        {eng::DelayTime::create(t), eng::ScaleTo::create(t, a), eng::DelayTime::create(t),
+         eng::ScaleTo::create(t, b)}))));
+}
+
+void Music::reSetNode(eng::Node* node) {
+    if (!node) return;
+    node->stopAllActions();
+    node->runAction(eng::TintTo::create(0, 255, 255, 255));
+    node->setScale(1.0f);
+}
+
+void Music::eyeBlink(eng::Node* node, float hold) {
+    if (!node) return;
+    node->runAction(eng::RepeatForever::create(
+        eng::Sequence::create({eng::FadeIn::create(0.05), eng::DelayTime::create(hold),
+                               eng::FadeOut::create(0.05), eng::DelayTime::create(5)})));
+}
+
+void Music::playAnimation(eng::Node* node, int frames, const std::string& prefix, float delay,
+                          uint32_t repeat, bool reverse) {
+    if (!node) return;
+    auto animation = eng::Animation::create(delay, 1);
+    auto frameName = [&](int i) { return prefix + std::to_string(i) + ".png"; };
+    if (reverse) {
+        for (int i = frames - 1; i >= 0; --i) animation->addFrameWithFile(frameName(i));
+    } else {
+        for (int i = 1; i < frames; ++i) animation->addFrameWithFile(frameName(i));
+    }
+    node->runAction(eng::Repeat::create(eng::Animate::create(animation), repeat));
+}
+
+}  // namespace game

@@ -1,0 +1,107 @@
+#include "app/scene_frame.hpp"
+
+#include "engine/director/director.hpp"
+#include "engine/input/event_dispatcher.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/scene/sprite.hpp"
+#include "engine/scene/texture.hpp"
+
+namespace game {
+
+bool SceneFrame::initFrame(Form form, eng::PhysicsWorld* world) {
+    if (!eng::Layer::init()) return false;
+    // Each scene starts with an empty cache; the outgoing scene's nodes keep their own pictures.
+    eng::TextureCache::instance().removeAllTextures();
+    auto& dispatcher = eng::EventDispatcher::instance();
+    if (form == Form::WithPhysics) {
+        setPhyWorld(world);
+        auto contact = eng::EventListenerPhysicsContact::create();
+        contact->onContactBegin = [this](eng::PhysicsContact& c) { return onContactBegin(c); };
+        contact->onContactPreSolve = [this](eng::PhysicsContact& c,
+                                            eng::PhysicsContactPreSolve& s) {
+            return onContactPreSolve(c, s);
+        };
+        contact->onContactPostSolve = [this](eng::PhysicsContact& c,
+                                             const eng::PhysicsContactPostSolve& s) {
+            onContactPostSolve(c, s);
+        };
+        dispatcher.addEventListenerWithSceneGraphPriority(contact, this);
+    }
+    if (form != Form::Plain) {
+        eng::Platform::instance().setAccelerometerEnabled(true);
+        dispatcher.addEventListenerWithSceneGraphPriority(
+            eng::EventListenerAcceleration::create(
+                [this](eng::Acceleration* a, eng::Event* e) { onAcceleration(a, e); }),
+            this);
+        touchListener_ = eng::EventListenerTouchOneByOne::create();
+        touchListener_->setSwallowTouches(true);
+        touchListener_->onTouchBegan = [this](eng::Touch* t, eng::Event* e) {
+            return onTouchBegan(t, e);
+        };
+        touchListener_->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoved(t, e); };
+        touchListener_->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
+        touchListener_->onTouchCancelled = [this](eng::Touch* t, eng::Event* e) {
+            onTouchCancelled(t, e);
+        };
+        dispatcher.addEventListenerWithSceneGraphPriority(touchListener_, this);
+    }
+    return buildContent();
+}
+
+void SceneFrame::setPhyWorld(eng::PhysicsWorld* world) {
+    world_ = world;
+    if (!world_) return;
+    const eng::Size visible = eng::Director::instance().getVisibleSize();
+    auto body = eng::PhysicsBody::createEdgeBox(visible, {0.1f, 0.5f, 0.5f}, 3);
+    auto edge = eng::Node::create();
+    edge->setPosition(visible.width / 2, visible.height / 2);
+    world_->addBody(edge.get(), body);
+    addChild(edge);
+}
+
+bool SceneFrame::onTouchBegan(eng::Touch*, eng::Event*) { return false; }
+void SceneFrame::onTouchMoved(eng::Touch*, eng::Event*) {}
+void SceneFrame::onTouchEnded(eng::Touch*, eng::Event*) {}
+
+eng::Vec2 SceneFrame::touchPoint(const eng::Touch* touch) const {
+    const eng::Vec2 gl = eng::Director::instance().convertToGL(touch->getLocationInView());
+    return convertToNodeSpace(gl);
+}
+
+bool SceneFrame::hits(const eng::Node* target, eng::Vec2 point) {
+    return target && target->getBoundingBox().containsPoint(point);
+}
+
+bool SceneFrame::overlaps(const eng::Node* a, const eng::Node* b) {
+    return a && b && a->getBoundingBox().intersectsRect(b->getBoundingBox());
+}
+
+void SceneFrame::addStretchedCover() {
+    auto cover = eng::Sprite::create("black.png");
+    cover->setName("cover");
+    cover->setAnchorPoint({0, 0});
+    cover->setScale(9.8f, 10.0f);
+    cover->setPosition(0, 640);
+    addChild(cover, 20);
+}
+
+void SceneFrame::addPlainCover() {
+    auto cover = eng::Sprite::create("black.png");
+    cover->setName("cover");
+    cover->setAnchorPoint({0, 1});
+    cover->setScale(1.0f);
+    cover->setPosition(0, 640);
+    addChild(cover, 20);
+}
+
+void SceneFrame::leaveTo(const std::shared_ptr<eng::Scene>& next) {
+    eng::EventDispatcher::instance().removeAllEventListeners();
+    music_.runScene(next);
+}
+
+void SceneFrame::leaveWithInterTo(const std::shared_ptr<eng::Scene>& next) {
+    eng::EventDispatcher::instance().removeAllEventListeners();
+    music_.runWithInterScene(next);
+}
+
+}  // namespace game

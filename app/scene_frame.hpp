@@ -1,0 +1,81 @@
+#pragma once
+
+#include <memory>
+
+#include "app/music.hpp"
+#include "engine/input/event_listener.hpp"
+#include "engine/scene/layer.hpp"
+#include "engine/scene/scene.hpp"
+
+namespace game {
+
+// What every screen of the game shares: one game layer inside an engine scene, a fixed set-up
+// order, the swallowing one-by-one touch listener, the touch conventions and the way a scene is
+// left. A scene class derives from it, states its form, and adds its content in buildContent().
+class SceneFrame : public eng::Layer {
+public:
+    enum class Form {
+        Plain,         // no listeners (the loading scene)
+        WithTouch,     // acceleration and touch listeners
+        WithPhysics,   // physics world, contact, acceleration and touch listeners
+    };
+
+    // The plain factory form: a scene holding a fresh T as its only child.
+    template <class T>
+    static std::shared_ptr<eng::Scene> createPlainScene() {
+        auto scene = eng::Scene::create();
+        if (auto layer = eng::Node::make<T>()) scene->addChild(layer);
+        return scene;
+    }
+    // The physics form: the layer is given the scene's world.
+    template <class T>
+    static std::shared_ptr<eng::Scene> createPhysicsScene() {
+        auto scene = eng::Scene::createWithPhysics();
+        if (auto layer = eng::Node::make<T>(scene->getPhysicsWorld())) scene->addChild(layer);
+        return scene;
+    }
+
+    Music& music() { return music_; }
+    eng::EventListenerTouchOneByOne* touchListener() const { return touchListener_.get(); }
+    eng::PhysicsWorld* physicsWorld() const { return world_; }
+
+    // Touch point in this layer's space: view, then GL, then node space.
+    eng::Vec2 touchPoint(const eng::Touch* touch) const;
+    // Bounding boxes in their parents' spaces; edges count.
+    static bool hits(const eng::Node* target, eng::Vec2 point);
+    static bool overlaps(const eng::Node* a, const eng::Node* b);
+
+    // The game's layer handlers. Cancelled touches end like released ones.
+    virtual bool onTouchBegan(eng::Touch* touch, eng::Event* event);
+    virtual void onTouchMoved(eng::Touch* touch, eng::Event* event);
+    virtual void onTouchEnded(eng::Touch* touch, eng::Event* event);
+    void onTouchCancelled(eng::Touch* touch, eng::Event* event) { onTouchEnded(touch, event); }
+    // Tilting changes nothing, and no contact is ever processed.
+    virtual void onAcceleration(eng::Acceleration*, eng::Event*) {}
+    bool onContactBegin(eng::PhysicsContact&) { return false; }
+    bool onContactPreSolve(eng::PhysicsContact&, eng::PhysicsContactPreSolve&) { return false; }
+    void onContactPostSolve(eng::PhysicsContact&, const eng::PhysicsContactPostSolve&) {}
+
+protected:
+    // Steps 1 to 5 of every set-up, then buildContent(). False only when the layer base fails.
+    bool initFrame(Form form, eng::PhysicsWorld* world = nullptr);
+    virtual bool buildContent() = 0;
+
+    // The edge box that frames a physics scene, on a plain node at the centre of the screen.
+    void setPhyWorld(eng::PhysicsWorld* world);
+    // The cover picture over the top edge: level selection and the levels use the stretched form,
+    // the main menu the plain one.
+    void addStretchedCover();
+    void addPlainCover();
+
+    // Every listener of the game goes, then the next scene comes in through the fade.
+    void leaveTo(const std::shared_ptr<eng::Scene>& next);
+    void leaveWithInterTo(const std::shared_ptr<eng::Scene>& next);
+
+private:
+    Music music_;
+    std::shared_ptr<eng::EventListenerTouchOneByOne> touchListener_;
+    eng::PhysicsWorld* world_ = nullptr;
+};
+
+}  // namespace game

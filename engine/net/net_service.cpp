@@ -1,0 +1,273 @@
+#include "engine/net/net_service.hpp"
+
+#include <curl/curl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/base/log.hpp"
+#include "engine/base/main_queue.hpp"
+
+namespace eng::net {
+namespace {
+
+constexpr const char* kTag = "net";
+
+// One transfer in flight: the job and what the transfer library needs while it runs.
+struct Running {
+    TransferJob job;
+    CURL* easy = nullptr;
+    FILE* file = nullptr;
+    std::string tempPath;
+    std::string body;
+    size_t received = 0;
+    bool overLimit = false;
+    char errorText[CURL_ERROR_SIZE] = {};
+};
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+    auto* r = static_cast<Running*>(user);
+    size_t n = size * count;
+    if (r->received + n > r->job.limits.maxBodyBytes) {
+        r->overLimit = true;
+        return 0;  // makes the transfer fail with a write error
+    }
+    r->received += n;
+    if (r->file) return std::fwrite(data, 1, n, r->file);
+    r->body.append(data, n);
+    return n;
+}
+
+// A temporary file next to the target, so that the final rename stays on one file system and a
+// picture under the target name is only ever a complete one.
+bool openTemp(Running& r) {
+    std::error_code ec;
+    std::filesystem::path target(r.job.targetPath);
+    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+    std::string pattern = r.job.targetPath + ".part-XXXXXX";
+    int fd = mkstemp(pattern.data());
+    if (fd < 0) return false;
+    r.file = fdopen(fd, "wb");
+    if (!r.file) {
+        ::close(fd);
+        std::remove(pattern.c_str());
+        return false;
+    }
+    r.tempPath = pattern;
+    return true;
+}
+
+void discardTemp(Running& r) {
+    if (r.file) std::fclose(r.file);
+    r.file = nullptr;
+    if (!r.tempPath.empty()) std::remove(r.tempPath.c_str());
+    r.tempPath.clear();
+}
+
+bool configure(Running& r) {
+    CURL* e = r.easy;
+    const TransferLimits& lim = r.job.limits;
+    bool ok = true;
+    auto set = [&ok](CURLcode c) { ok = ok && c == CURLE_OK; };
+    set(curl_easy_setopt(e, CURLOPT_URL, r.job.url.c_str()));
+    set(curl_easy_setopt(e, CURLOPT_PRIVATE, &r));
+    set(curl_easy_setopt(e, CURLOPT_ERRORBUFFER, r.errorText));
+    set(curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L));
+    set(curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https"));
+    set(curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
+    set(curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, lim.maxRedirects > 0 ? 1L : 0L));
+    set(curl_easy_setopt(e, CURLOPT_MAXREDIRS, lim.maxRedirects));
+    set(curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(lim.connectTimeout * 1000)));
+    set(curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(lim.totalTimeout * 1000)));
+    set(curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, lim.lowSpeedBytes));
+    set(curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, lim.lowSpeedSeconds));
+    set(curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(lim.maxBodyBytes)));
+    set(curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody));
+    set(curl_easy_setopt(e, CURLOPT_WRITEDATA, &r));
+    set(curl_easy_setopt(e, CURLOPT_FAILONERROR, r.job.failOnHttpError ? 1L : 0L));
+    return ok;
+}
+
+// Turns the library's verdict into ours; for a download, moves the finished file into place.
+TransferResult conclude(Running& r, CURLcode code) {
+    TransferResult result;
+    curl_easy_getinfo(r.easy, CURLINFO_RESPONSE_CODE, &result.statusCode);
+    result.errorCode = int(code);
+    if (r.overLimit || code == CURLE_FILESIZE_EXCEEDED) {
+        result.error = "body larger than " + std::to_string(r.job.limits.maxBodyBytes) + " bytes";
+    } else if (code != CURLE_OK) {
+        result.error = r.errorText[0] ? r.errorText : curl_easy_strerror(code);
+    } else if (result.statusCode < 200 || result.statusCode >= 300) {
+        result.error = "HTTP status " + std::to_string(result.statusCode);
+    } else {
+        result.succeeded = true;
+    }
+    if (r.file) {
+        bool written = std::fclose(r.file) == 0;
+        r.file = nullptr;
+        if (result.succeeded && !written) {
+            result.succeeded = false;
+            result.error = "could not write " + r.tempPath;
+        }
+        if (result.succeeded && std::rename(r.tempPath.c_str(), r.job.targetPath.c_str()) != 0) {
+            result.succeeded = false;
+            result.error = "could not move the download to " + r.job.targetPath;
+        }
+        if (result.succeeded) r.tempPath.clear();
+        discardTemp(r);
+    }
+    result.body = std::move(r.body);
+    return result;
+}
+
+class Service {
+public:
+    static Service& instance() {
+        static Service service;
+        return service;
+    }
+
+    Service() {
+        // The queue must outlive us: our destructor may still stop a thread that posts to it.
+        MainQueue::instance();
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+    }
+    ~Service() { stop(); }
+
+    void submit(TransferJob job) {
+        std::lock_guard lock(mutex_);
+        ++active_;
+        incoming_.push_back(std::move(job));
+        if (!thread_.joinable()) {
+            stopping_ = false;
+            multi_ = curl_multi_init();
+            thread_ = std::thread([this] { run(); });
+        } else {
+            curl_multi_wakeup(multi_);
+        }
+    }
+
+    size_t active() const { return active_.load(); }
+
+    void stop() {
+        std::thread worker;
+        {
+            std::lock_guard lock(mutex_);
+            if (!thread_.joinable()) return;
+            stopping_ = true;
+            curl_multi_wakeup(multi_);
+            worker = std::move(thread_);
+        }
+        worker.join();
+        // Results already queued belong to the stopped run: they must not reach a handler.
+        generation_.fetch_add(1);
+        std::lock_guard lock(mutex_);
+        for (auto& r : running_) {
+            curl_multi_remove_handle(multi_, r.easy);
+            curl_easy_cleanup(r.easy);
+            discardTemp(r);
+        }
+        running_.clear();
+        incoming_.clear();
+        curl_multi_cleanup(multi_);
+        multi_ = nullptr;
+        active_ = 0;
+    }
+
+private:
+    void run() {
+        for (;;) {
+            std::vector<TransferJob> fresh;
+            {
+                std::lock_guard lock(mutex_);
+                if (stopping_) return;
+                fresh.swap(incoming_);
+            }
+            for (auto& job : fresh) start(std::move(job));
+            int still = 0;
+            curl_multi_perform(multi_, &still);
+            int left = 0;
+            while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+                if (msg->msg != CURLMSG_DONE) continue;
+                Running* r = nullptr;
+                curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &r);
+                finish(*r, msg->data.result);
+            }
+            curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+        }
+    }
+
+    void start(TransferJob job) {
+        running_.emplace_back();
+        Running& r = running_.back();
+        r.job = std::move(job);
+        r.easy = curl_easy_init();
+        bool ok = r.easy && configure(r);
+        if (ok && !r.job.targetPath.empty()) ok = openTemp(r);
+        if (ok && curl_multi_add_handle(multi_, r.easy) == CURLM_OK) return;
+        Log::printf(LogPriority::Warn, kTag, "cannot start %s", r.job.url.c_str());
+        TransferResult result;
+        result.error = "could not start the transfer";
+        if (r.easy) curl_easy_cleanup(r.easy);
+        r.easy = nullptr;
+        discardTemp(r);
+        deliver(r, std::move(result));
+        running_.pop_back();
+    }
+
+    void finish(Running& r, CURLcode code) {
+        TransferResult result = conclude(r, code);
+        curl_multi_remove_handle(multi_, r.easy);
+        curl_easy_cleanup(r.easy);
+        r.easy = nullptr;
+        if (!result.succeeded)
+            Log::printf(LogPriority::Debug, kTag, "%s failed: %s", r.job.url.c_str(),
+                        result.error.c_str());
+        deliver(r, std::move(result));
+        running_.remove_if([&r](const Running& x) { return &x == &r; });
+    }
+
+    void deliver(Running& r, TransferResult&& result) {
+        std::function<void()> task = r.job.finish ? r.job.finish(std::move(result)) : nullptr;
+        if (task) {
+            uint64_t gen = generation_.load();
+            MainQueue::instance().post([this, gen, task = std::move(task)] {
+                if (generation_.load() == gen) task();
+            });
+        }
+        --active_;
+    }
+
+    std::mutex mutex_;
+    std::thread thread_;
+    bool stopping_ = false;
+    CURLM* multi_ = nullptr;
+    std::vector<TransferJob> incoming_;  // guarded by mutex_
+    std::list<Running> running_;         // network thread only, while it runs
+    std::atomic<size_t> active_{0};
+    std::atomic<uint64_t> generation_{0};
+};
+
+}  // namespace
+
+void submit(TransferJob job) {
+    Service::instance().submit(std::move(job));
+}
+
+size_t activeTransfers() {
+    return Service::instance().active();
+}
+
+void shutdown() {
+    Service::instance().stop();
+}
+
+}  // namespace eng::net

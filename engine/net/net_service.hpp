@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace eng::net {
+
+// Bounds applied to every transfer. Feeds and pictures come over plain HTTP from a server we do
+// not control, so nothing may hang the game or fill the device: each bound that is exceeded ends
+// the transfer as a failure.
+struct TransferLimits {
+    double connectTimeout = 10;  // seconds to establish the connection
+    double totalTimeout = 30;    // seconds for the whole transfer, redirects included
+    long lowSpeedBytes = 32;     // abort when slower than this many bytes per second ...
+    long lowSpeedSeconds = 10;   // ... for this many whole seconds
+    size_t maxBodyBytes = 1 << 20;
+    long maxRedirects = 3;
+};
+
+// What a finished transfer yields on the network thread.
+struct TransferResult {
+    bool succeeded = false;  // completed, within bounds, with a 2xx status
+    long statusCode = 0;     // 0 when no response arrived
+    int errorCode = 0;       // the transfer library's code; 0 when the transfer itself completed
+    std::string body;        // memory transfers only
+    std::string error;       // human-readable reason of a failure
+};
+
+// A transfer waiting to run. When it ends, finish() runs on the network thread and returns the
+// task to run on the main thread (or an empty function for nothing).
+struct TransferJob {
+    std::string url;
+    TransferLimits limits;
+    std::string targetPath;  // empty: the body is kept in memory; otherwise written to this file
+    bool failOnHttpError = false;
+    std::function<std::function<void()>(TransferResult&&)> finish;
+};
+
+// Hands the job to the network thread (started on first use). Thread-safe.
+void submit(TransferJob job);
+
+// Requests and downloads whose result has not yet been posted to the main-thread queue. Zero
+// means every result is either in the queue or already handled.
+size_t activeTransfers();
+
+// Cancels every transfer under way, stops the network thread and drops the results still
+// queued: no handler of a transfer started before the call runs afterwards. Returns within a
+// fraction of a second. Transfers submitted later start a fresh network thread.
+void shutdown();
+
+}  // namespace eng::net

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/net/http_client.hpp"
+#include "net_fixture.hpp"
+
+using eng::net::HttpClient;
+using eng::net::HttpResponse;
+using testing_support::HttpReply;
+using testing_support::HttpTestServer;
+
+namespace {
+
+class HttpClientTest : public net_testing::NetTest {
+protected:
+    void SetUp() override {
+        saved_ = HttpClient::instance().limits();
+        HttpClient::instance().setLimits(net_testing::quickLimits());
+    }
+    void TearDown() override {
+        HttpClient::instance().setLimits(saved_);
+        NetTest::TearDown();
+    }
+
+    // Sends one GET and returns every response its handler saw.
+    std::vector<HttpResponse> get(const std::string& url, const std::string& tag = "t") {
+        std::vector<HttpResponse> seen;
+        HttpClient::instance().send({url, tag, [&seen](HttpClient*, const HttpResponse& r) {
+                                         EXPECT_EQ(std::this_thread::get_id(), mainThread_);
+                                         seen.push_back(r);
+                                     }});
+        EXPECT_TRUE(settle());
+        return seen;
+    }
+
+    static inline std::thread::id mainThread_ = std::this_thread::get_id();
+    eng::net::TransferLimits saved_;
+};
+
+std::string bytes(const std::vector<char>& body) { return std::string(body.begin(), body.end()); }
+
+TEST_F(HttpClientTest, DeliversStatusBodyAndTagOnTheMainThread) {
+    server.route("/feed.xml", HttpReply::ok("<name>A</name>"));
+    auto seen = get(server.url("feed.xml"), "Get Response");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].succeeded);
+    EXPECT_EQ(seen[0].statusCode, 200);
+    EXPECT_EQ(seen[0].tag, "Get Response");
+    EXPECT_EQ(bytes(seen[0].body), "<name>A</name>");
+    EXPECT_EQ(server.requests("/feed.xml"), 1);
+}
+
+TEST_F(HttpClientTest, HandlerWaitsForTheMainQueue) {
+    server.route("/a", HttpReply::ok("x"));
+    int calls = 0;
+    HttpClient::instance().send({server.url("a"), "t", [&](HttpClient*, const HttpResponse&) {
+                                     ++calls;
+                                 }});
+    EXPECT_GE(eng::net::activeTransfers(), 1u);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (eng::net::activeTransfers() > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(calls, 0);  // posted, not yet run
+    eng::MainQueue::instance().drain();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(HttpClientTest, KeepsZeroBytesAndEmptyBodies) {
+    server.route("/zero", HttpReply::ok(std::string("ab\0cd", 5)));
+    server.route("/empty", HttpReply::ok(""));
+    auto zero = get(server.url("zero"));
+    ASSERT_EQ(zero.size(), 1u);
+    EXPECT_TRUE(zero[0].succeeded);
+    EXPECT_EQ(bytes(zero[0].body), std::string("ab\0cd", 5));
+    auto empty = get(server.url("empty"));
+    ASSERT_EQ(empty.size(), 1u);
+    EXPECT_TRUE(empty[0].succeeded);
+    EXPECT_TRUE(empty[0].body.empty());
+}
+
+TEST_F(HttpClientTest, FollowsARedirectOnTheSameScheme) {
+    server.route("/old", HttpReply::redirect(server.url("new")));
+    server.route("/new", HttpReply::ok("moved"));
+    auto seen = get(server.url("old"));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].succeeded);
+    EXPECT_EQ(bytes(seen[0].body), "moved");
+}
+
+TEST_F(HttpClientTest, OverlappingRequestsEachGetTheirOwnResponse) {
+    server.route("/slow", HttpReply::drip("slow", 30));
+    server.route("/fast", HttpReply::ok("fast"));
+    std::vector<std::string> order;
+    auto record = [&order](HttpClient*, const HttpResponse& r) {
+        order.push_back(r.tag + "=" + bytes(r.body));
+    };
+    HttpClient::instance().send({server.url("slow"), "s", record});
+    HttpClient::instance().send({server.url("fast"), "f", record});
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(order, (std::vector<std::string>{"f=fast", "s=slow"}));
+}
+
+// Every way a response can go wrong ends as one failed response, never as a hang or a crash.
+struct FailureCase {
+    const char* name;
+    HttpReply reply;
+    long status;  // expected status code; -1 for "any"
+};
+
+class HttpClientFailureTest : public HttpClientTest,
+                              public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(HttpClientFailureTest, ReportsOneFailedResponse) {
+    server.route("/r", GetParam().reply);
+    auto seen = get(server.url("r"));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(seen[0].succeeded);
+    if (GetParam().status >= 0) EXPECT_EQ(seen[0].statusCode, GetParam().status);
+    EXPECT_FALSE(seen[0].error.empty());
+}
+
+HttpReply unsized(std::string body) {
+    HttpReply r = HttpReply::ok(std::move(body));
+    r.sendLength = false;
+    return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, HttpClientFailureTest,
+    ::testing::Values(FailureCase{"NotFound", HttpReply::status(404, "missing"), 404},
+                      FailureCase{"ServerError", HttpReply::status(500), 500},
+                      FailureCase{"HeadersThenSilence", HttpReply::silence(), 200},
+                      FailureCase{"SlowDrip", HttpReply::drip(std::string(300, 'd'), 20), 200},
+                      FailureCase{"ClosedMidBody", HttpReply::closeMidBody(std::string(800, 'c')),
+                                  200},
+                      FailureCase{"OverSizeAnnounced", HttpReply::ok(std::string(5000, 'o')), -1},
+                      FailureCase{"OverSizeUnannounced", unsized(std::string(5000, 'o')), -1},
+                      FailureCase{"RedirectToFile", HttpReply::redirect("file:///etc/passwd"), -1},
+                      FailureCase{"RedirectToFtp", HttpReply::redirect("ftp://127.0.0.1/x"), -1},
+                      FailureCase{"RedirectLoop", HttpReply::redirect("/r"), -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HttpClientTest, NothingListeningIsAFailedResponse) {
+    auto seen = get("http://127.0.0.1:" + std::to_string(HttpTestServer::unusedPort()) + "/x");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(seen[0].succeeded);
+    EXPECT_EQ(seen[0].statusCode, 0);
+}
+
+TEST_F(HttpClientTest, RefusesSchemesOtherThanHttp) {
+    auto seen = get("file:///etc/hostname");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(seen[0].succeeded);
+    EXPECT_TRUE(seen[0].body.empty());
+}
+
+TEST_F(HttpClientTest, ShutdownCancelsTransfersAndDropsTheirHandlers) {
+    server.route("/hang", HttpReply::silence());
+    server.route("/done", HttpReply::ok("done"));
+    int calls = 0;
+    auto count = [&calls](HttpClient*, const HttpResponse&) { ++calls; };
+    HttpClient::instance().send({server.url("done"), "d", count});
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (eng::net::activeTransfers() > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    HttpClient::instance().send({server.url("hang"), "h", count});  // under way at shutdown
+    EXPECT_EQ(eng::net::activeTransfers(), 1u);
+    eng::net::shutdown();
+    EXPECT_EQ(eng::net::activeTransfers(), 0u);
+    eng::MainQueue::instance().drain();  // the finished one was queued before shutdown
+    EXPECT_EQ(calls, 0);
+
+    // The client works again afterwards.
+    auto seen = get(server.url("done"));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].succeeded);
+}
+
+TEST_F(HttpClientTest, ConnectTimeOutIsASetting) {
+    HttpClient::instance().setTimeoutForConnect(4);
+    EXPECT_DOUBLE_EQ(HttpClient::instance().getTimeoutForConnect(), 4);
+    EXPECT_DOUBLE_EQ(HttpClient::instance().limits().connectTimeout, 4);
+}
+
+}  // namespace
