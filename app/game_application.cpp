@@ -6,6 +6,7 @@
 #include "engine/base/log.hpp"
 #include "engine/director/director.hpp"
 #include "engine/files/file_utils.hpp"
+#include "engine/store/user_default.hpp"
 
 namespace game {
 
@@ -30,7 +31,13 @@ bool GameApplication::applicationDidFinishLaunching() {
     auto& files = eng::FileUtils::instance();
     for (const char* dir : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"})
         files.addSearchPath(dir);
-    director.runWithScene(FirstScene::createScene());
+    // The first scene is made before the per-run flags are reset, so its set-up still sees what
+    // the previous run left.
+    auto first = FirstScene::createScene();
+    auto& store = eng::UserDefault::instance();
+    for (const char* key : {"downloadBigBanner", "downloadmoreapps", "dDone", "exitVisible"})
+        store.setBool(key, false);
+    director.runWithScene(first);
     return true;
 }
 

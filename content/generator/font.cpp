@@ -92,7 +92,7 @@ Shape textShape(std::string_view text, float cx, float cy, float cell) {
                       y = top + static_cast<float>(row) * cell;
                 // Square cells that overlap a little merge into strokes without seams; the
                 // outline drawn around them rounds the outer corners.
-                float e = cell * 0.04f;
+                float e = std::max(0.6f, cell * 0.04f);
                 cells.push_back(roundedRect(x - e, y - e, x + cell + e, y + cell + e, 0));
             }
         }

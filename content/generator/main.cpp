@@ -19,13 +19,15 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Options {
-    std::string pictures, sounds, out, stamp, sheet;
+    std::vector<std::string> manifests;
+    std::string out, stamp, sheet;
 };
 
 void usage() {
     std::fprintf(
         stderr,
-        "usage: content_generator --pictures FILE --sounds FILE --out DIR [--stamp FILE]\n"
+        "usage: content_generator --manifest FILE [--manifest FILE...] --out DIR [--stamp FILE]\n"
+        "       (--pictures FILE and --sounds FILE are the same as --manifest FILE)\n"
         "                         [--sheet FILE]   also write every picture, shrunk, on one\n"
         "                                          contact sheet for a quick look\n");
 }
@@ -33,10 +35,8 @@ void usage() {
 bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string key = argv[i];
-        if (key == "--pictures")
-            o.pictures = argv[i + 1];
-        else if (key == "--sounds")
-            o.sounds = argv[i + 1];
+        if (key == "--manifest" || key == "--pictures" || key == "--sounds")
+            o.manifests.push_back(argv[i + 1]);
         else if (key == "--out")
             o.out = argv[i + 1];
         else if (key == "--stamp")
@@ -46,7 +46,7 @@ bool parse(int argc, char** argv, Options& o) {
         else
             return false;
     }
-    return argc % 2 == 1 && !o.pictures.empty() && !o.sounds.empty() && !o.out.empty();
+    return argc % 2 == 1 && !o.manifests.empty() && !o.out.empty();
 }
 
 bool endsWith(const std::string& s, const std::string& tail) {
@@ -121,8 +121,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        std::vector<gen::PictureSpec> pictures = gen::readPictureManifest(o.pictures);
-        std::vector<gen::SoundSpec> sounds = gen::readSoundManifest(o.sounds);
+        gen::Manifest manifest = gen::readManifests(o.manifests);
+        std::vector<gen::PictureSpec>& pictures = manifest.pictures;
+        std::vector<gen::SoundSpec>& sounds = manifest.sounds;
         fs::path root(o.out);
         // Directories first, on one thread, so the workers below only write files.
         for (const auto& p : pictures) fs::create_directories((root / p.name).parent_path());

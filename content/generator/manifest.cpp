@@ -91,4 +91,33 @@ std::vector<SoundSpec> readSoundManifest(const std::string& path) {
     return out;
 }
 
+Manifest readManifests(const std::vector<std::string>& paths) {
+    Manifest all;
+    std::set<std::string> seen;
+    auto claim = [&](const std::string& path, const std::string& name) {
+        if (!seen.insert(name).second)
+            throw std::runtime_error(path + ": '" + name + "' is already in another manifest");
+    };
+    for (const std::string& path : paths) {
+        nlohmann::json doc = readJson(path);
+        const bool hasPictures = doc.is_object() && doc.contains("pictures");
+        const bool hasSounds = doc.is_object() && doc.contains("sounds");
+        if (!hasPictures && !hasSounds)
+            throw std::runtime_error(path + ": expected \"pictures\" or \"sounds\"");
+        if (hasPictures) {
+            for (auto& p : readPictureManifest(path)) {
+                claim(path, p.name);
+                all.pictures.push_back(std::move(p));
+            }
+        }
+        if (hasSounds) {
+            for (auto& snd : readSoundManifest(path)) {
+                claim(path, snd.name);
+                all.sounds.push_back(std::move(snd));
+            }
+        }
+    }
+    return all;
+}
+
 }  // namespace gen

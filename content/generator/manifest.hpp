@@ -15,4 +15,12 @@ namespace gen {
 std::vector<PictureSpec> readPictureManifest(const std::string& path);
 std::vector<SoundSpec> readSoundManifest(const std::string& path);
 
+// Several manifest files read as one: each may hold "pictures", "sounds" or both (a scene's own
+// manifest usually holds both), and no name may appear twice across all of them.
+struct Manifest {
+    std::vector<PictureSpec> pictures;
+    std::vector<SoundSpec> sounds;
+};
+Manifest readManifests(const std::vector<std::string>& paths);
+
 }  // namespace gen

@@ -112,7 +112,8 @@ void paintPanel(Canvas& c, const nlohmann::json& p) {
         float band = centred ? h * 0.5f : std::min(h * 0.16f, 64.0f);
         float y = centred ? h / 2 : bw * 2 + band / 2;
         drawLabel(c, p.at("label").get<std::string>(), w / 2, y, w * 0.8f, band,
-                  colourParam(p, "iconColour", "#ffffff"), darker(border, 0.4f));
+                  p.contains("iconColour") ? colourParam(p, "iconColour", "#ffffff") : border,
+                  darker(border, 0.5f));
     }
 }
 

@@ -17,9 +17,8 @@ for path in paths:
     except (OSError, ValueError) as e:
         problems.append(f"{path}: {e}")
         continue
-    key = "pictures" if "pictures" in doc else "sounds"
-    for i, entry in enumerate(doc.get(key, [])):
-        where = f"{os.path.basename(path)} entry {i}"
+    for key, i, entry in [(k, i, e) for k in ("pictures", "sounds") for i, e in enumerate(doc.get(k, []))]:
+        where = f"{os.path.basename(path)} {key} entry {i}"
         name = entry.get("name")
         if not isinstance(name, str) or not name:
             problems.append(f"{where}: no name")

@@ -48,8 +48,18 @@ protected:
     static void SetUpTestSuite() {
         const char* dir = std::getenv("GAME_CONTENT_DIR");
         root_ = dir ? dir : "";
-        pictures_ = readJson(CONTENT_PICTURE_MANIFEST).at("pictures");
-        sounds_ = readJson(CONTENT_SOUND_MANIFEST).at("sounds");
+        // Every manifest the build used: the base two and each scene's own.
+        pictures_ = nlohmann::json::array();
+        sounds_ = nlohmann::json::array();
+        std::istringstream list(CONTENT_MANIFESTS);
+        for (std::string path; std::getline(list, path, '|');) {
+            const nlohmann::json doc = readJson(path.c_str());
+            for (const char* key : {"pictures", "sounds"}) {
+                if (!doc.contains(key)) continue;
+                auto& into = std::string(key) == "pictures" ? pictures_ : sounds_;
+                for (const auto& e : doc.at(key)) into.push_back(e);
+            }
+        }
     }
 
     static fs::path root_;
