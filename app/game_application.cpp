@@ -3,10 +3,12 @@
 #include <memory>
 
 #include "app/first_scene.hpp"
+#include "app/game_settings.hpp"
 #include "engine/base/log.hpp"
 #include "engine/director/director.hpp"
 #include "engine/files/file_utils.hpp"
 #include "engine/store/user_default.hpp"
+#include "promotion/promotion.hpp"
 
 namespace game {
 
@@ -37,6 +39,10 @@ bool GameApplication::applicationDidFinishLaunching() {
     auto& store = eng::UserDefault::instance();
     for (const char* key : {"downloadBigBanner", "downloadmoreapps", "dDone", "exitVisible"})
         store.setBool(key, false);
+    // Both requests only start: their answers come back on the main thread in a later frame.
+    Promotion::getInstance()->setFeedBaseUrl(GameSettings::instance().feedUrl);
+    Promotion::getInstance()->callforMoreApps();
+    Promotion::getInstance()->callForLinks();
     director.runWithScene(first);
     return true;
 }

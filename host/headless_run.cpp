@@ -43,12 +43,15 @@ int runHeadless(const HostOptions& options) {
     // Headless frames are drawn only when something will look at them: a capture the game asked
     // for, or a snap of the script. Everything else runs at the speed of the game logic.
     auto renderer = eng::Renderer::createHeadless();
-    session.setDrawer([&renderer] {
-        if (renderer && eng::ScreenCapture::pendingCount() > 0) renderer->drawFrame();
+    session.setDrawer([&renderer, &session] {
+        if (!renderer || eng::ScreenCapture::pendingCount() == 0) return;
+        renderer->drawFrame();
+        session.countDrawnFrame();
     });
-    session.setSnapper([&renderer](const std::string& file) {
+    session.setSnapper([&renderer, &session](const std::string& file) {
         if (!renderer) return false;
         renderer->drawFrame();
+        session.countDrawnFrame();
         return eng::ScreenCapture::savePng(file);
     });
 

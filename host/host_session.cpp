@@ -1,6 +1,8 @@
 #include "host/host_session.hpp"
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <iostream>
 
 #include "app/game_application.hpp"
@@ -10,6 +12,7 @@
 #include "engine/base/game_clock.hpp"
 #include "engine/director/director.hpp"
 #include "engine/files/file_utils.hpp"
+#include "engine/net/net_service.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/render/screen_capture.hpp"
 #include "engine/scene/node_lookup.hpp"
@@ -42,6 +45,7 @@ HostSession::HostSession(const HostOptions& options) : options_(options) {}
 HostSession::~HostSession() {
     if (!started_) return;
     game::nativeStop();
+    eng::net::shutdown();
     eng::Director::instance().reset();
     eng::TextureCache::instance().removeAllTextures();
     eng::UserDefault::instance().close();
@@ -113,6 +117,20 @@ std::optional<eng::Vec2> HostSession::nodeCentre(const std::string& nameOrPath) 
     eng::Node* node = eng::findNodeByPath(eng::Director::instance().getRunningScene(), nameOrPath);
     if (!node) return std::nullopt;
     return eng::worldCentre(*node);
+}
+
+double HostSession::settle(double limitSeconds) {
+    using clock = std::chrono::steady_clock;
+    const auto start = clock::now();
+    // A transfer stops counting once its result is posted; the frame below runs the handlers,
+    // which may start more (a feed's pictures): a script settles again for those.
+    auto busy = [] { return eng::net::activeTransfers() > 0; };
+    while (busy() && std::chrono::duration<double>(clock::now() - start).count() < limitSeconds)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const double waited = std::chrono::duration<double>(clock::now() - start).count();
+    settled_.push_back(waited);
+    frame();
+    return waited;
 }
 
 bool HostSession::snapNextFrame(const std::string& file) {

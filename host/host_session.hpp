@@ -62,7 +62,15 @@ public:
     // Writes the next drawn frame to the file; false when there is no drawing path or it fails.
     bool snapNextFrame(const std::string& file);
 
+    // Waits in real time, up to the limit, until no request or download is under way (every
+    // result has been handed to the main thread); then runs one frame, which handles them. The virtual clock never waits for
+    // the network by itself. Returns the seconds waited, also kept for the report.
+    double settle(double limitSeconds);
+    const std::vector<double>& settled() const { return settled_; }
+
     const std::vector<SceneVisit>& scenes() const { return scenes_; }
+    uint64_t framesDrawn() const { return framesDrawn_; }
+    void countDrawnFrame() { ++framesDrawn_; }
     const HostOptions& options() const { return options_; }
 
 private:
@@ -75,6 +83,8 @@ private:
     std::function<void()> drawer_;
     std::function<bool(const std::string&)> snapper_;
     bool started_ = false;
+    uint64_t framesDrawn_ = 0;
+    std::vector<double> settled_;
 };
 
 // The class name of the scene's game layer: its first child, or the scene itself when empty.

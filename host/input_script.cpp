@@ -78,6 +78,13 @@ bool parseLine(LineReader& r, const std::string& name, ScriptCommand& c, std::st
                  : name == "up"   ? Kind::Up
                                   : Kind::Tap;
         if (!r.point(c.p, error)) return false;
+    } else if (name == "settle") {
+        c.kind = Kind::Settle;
+        c.seconds = 10;
+        if (r.word(w) && (!parseNumber(w, c.seconds) || c.seconds < 0)) {
+            error = "settle takes a number of seconds";
+            return false;
+        }
     } else if (name == "rub") {
         c.kind = Kind::Rub;
         if (!r.point(c.p, error) || !r.point(c.q, error) || !r.count(c.count, error)) return false;

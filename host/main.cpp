@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/log.hpp"
+#include "engine/base/sanitizer_defaults.hpp"
 #include "host/host_options.hpp"
 #include "host/host_runs.hpp"
 

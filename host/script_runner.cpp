@@ -93,6 +93,9 @@ private:
                 s_.key(static_cast<eng::KeyCode>(c.keyCode));
                 s_.frame();
                 break;
+            case Kind::Settle:
+                s_.settle(c.seconds);
+                break;
             case Kind::Snap:
                 if (!s_.snapNextFrame(c.file)) error_ = "could not write the frame to " + c.file;
                 break;

@@ -99,6 +99,7 @@ json buildStateReport(const HostSession& session, const std::string& scriptError
     json report = {
         {"time", eng::GameClock::now()},
         {"frames", eng::Director::instance().frameCount()},
+        {"framesDrawn", session.framesDrawn()},
         {"scene", sceneLayerName(running)},
         {"scenes", std::move(scenes)},
         {"touchGate", eng::UserDefault::instance().getBool("touchState", true)},
@@ -110,6 +111,7 @@ json buildStateReport(const HostSession& session, const std::string& scriptError
         {"captures", capturesJson()},
         {"exit", platform.exitStatus() ? json(*platform.exitStatus()) : json(nullptr)},
         {"errors", std::move(errors)},
+        {"settled", session.settled()},
         {"scriptError", scriptError.empty() ? json(nullptr) : json(scriptError)},
         {"nodes", std::move(nodes)},
     };

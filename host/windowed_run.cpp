@@ -17,12 +17,10 @@ namespace host {
 
 namespace {
 
+// The video subsystem stays up until the process ends: shutting it down unloads the display
+// libraries SDL opened, which then hides their own leftovers from the leak checker's filters.
 struct SdlVideo {
-    bool ok = false;
-    SdlVideo() { ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0; }
-    ~SdlVideo() {
-        if (ok) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    }
+    bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
 };
 
 // Window pixels to the world point the game sees, through the exact-fit stretch.
@@ -96,9 +94,10 @@ int runWindowed(const HostOptions& options) {
             int w = 0, h = 0;
             SDL_GetWindowSize(window, &w, &h);
             eng::Director::instance().getOpenGLView()->setFrameSize({float(w), float(h)});
-            session.setDrawer([&renderer] {
+            session.setDrawer([&renderer, &session] {
                 renderer->drawFrame();
                 renderer->present();
+                session.countDrawnFrame();
             });
             bool quit = false;
             Uint64 last = SDL_GetPerformanceCounter();

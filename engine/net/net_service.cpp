@@ -136,8 +136,11 @@ public:
     }
 
     Service() {
-        // The queue must outlive us: our destructor may still stop a thread that posts to it.
+        // The queue must outlive us (constructed first, destroyed last): our destructor may still
+        // stop a thread that posts to it.
         MainQueue::instance();
+        // Likewise the log, which the network thread writes to.
+        Log::write(LogPriority::Verbose, kTag, "network service started");
         curl_global_init(CURL_GLOBAL_DEFAULT);
     }
     ~Service() { stop(); }

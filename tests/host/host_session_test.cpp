@@ -10,6 +10,7 @@
 #include "host/input_script.hpp"
 #include "host/script_runner.hpp"
 #include "host/state_report.hpp"
+#include "support/http_test_server.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -108,6 +109,32 @@ TEST_F(HostSessionTest, GestureShapesAndKeysArriveAsWritten) {
                         "key 6", "key 7"}));
     // One frame after every touch event and every key.
     EXPECT_NEAR(eng::GameClock::now() - before, 12.0 / 30, 1e-9);
+}
+
+// The virtual clock never waits for the network; settle does, and the answers land on the main
+// thread before the next frame.
+TEST(HostSessionNetwork, SettleWaitsForTheFeedsAndCountsTheWait) {
+    testing_support::TempDir data;
+    testing_support::HttpTestServer server;
+    server.route("/mobileGameAd2.xml",
+                 testing_support::HttpReply::file(std::string(FEED_SAMPLES_DIR) +
+                                                  "/mobileGameAd2.xml"));
+    host::HostOptions o;
+    o.headless = true;
+    o.dataDir = data.path();
+    o.contentDir = std::getenv("GAME_CONTENT_DIR");
+    o.feedUrl = server.base();
+    host::HostSession session(o);
+    ASSERT_TRUE(session.start());
+    std::istringstream script("settle 10\n");
+    auto parsed = host::parseScript(script);
+    ASSERT_EQ(host::runScript(session, parsed.commands), "");
+    const auto report = host::buildStateReport(session);
+    ASSERT_EQ(report["settled"].size(), 1u);
+    EXPECT_LT(report["settled"][0].get<double>(), 10.0);
+    EXPECT_EQ(server.requests("/mobileGameAd2.xml"), 1);
+    EXPECT_EQ(server.requests("/mobileGameAd.xml"), 1);
+    EXPECT_NE(report["store"].value("rulesloadMoreAppResponce", ""), "");
 }
 
 }  // namespace

@@ -38,7 +38,9 @@ protected:
     eng::net::TransferLimits saved_;
 };
 
-std::string bytes(const std::vector<char>& body) { return std::string(body.begin(), body.end()); }
+std::string bytes(const std::vector<char>& body) {
+    return std::string(body.begin(), body.end());
+}
 
 TEST_F(HttpClientTest, DeliversStatusBodyAndTagOnTheMainThread) {
     server.route("/feed.xml", HttpReply::ok("<name>A</name>"));
@@ -54,9 +56,8 @@ TEST_F(HttpClientTest, DeliversStatusBodyAndTagOnTheMainThread) {
 TEST_F(HttpClientTest, HandlerWaitsForTheMainQueue) {
     server.route("/a", HttpReply::ok("x"));
     int calls = 0;
-    HttpClient::instance().send({server.url("a"), "t", [&](HttpClient*, const HttpResponse&) {
-                                     ++calls;
-                                 }});
+    HttpClient::instance().send(
+        {server.url("a"), "t", [&](HttpClient*, const HttpResponse&) { ++calls; }});
     EXPECT_GE(eng::net::activeTransfers(), 1u);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (eng::net::activeTransfers() > 0 && std::chrono::steady_clock::now() < deadline)
@@ -116,7 +117,9 @@ TEST_P(HttpClientFailureTest, ReportsOneFailedResponse) {
     auto seen = get(server.url("r"));
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_FALSE(seen[0].succeeded);
-    if (GetParam().status >= 0) EXPECT_EQ(seen[0].statusCode, GetParam().status);
+    if (GetParam().status >= 0) {
+        EXPECT_EQ(seen[0].statusCode, GetParam().status);
+    }
     EXPECT_FALSE(seen[0].error.empty());
 }
 
@@ -128,8 +131,8 @@ HttpReply unsized(std::string body) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, HttpClientFailureTest,
-    ::testing::Values(FailureCase{"NotFound", HttpReply::status(404, "missing"), 404},
-                      FailureCase{"ServerError", HttpReply::status(500), 500},
+    ::testing::Values(FailureCase{"NotFound", HttpReply::code(404, "missing"), 404},
+                      FailureCase{"ServerError", HttpReply::code(500), 500},
                       FailureCase{"HeadersThenSilence", HttpReply::silence(), 200},
                       FailureCase{"SlowDrip", HttpReply::drip(std::string(300, 'd'), 20), 200},
                       FailureCase{"ClosedMidBody", HttpReply::closeMidBody(std::string(800, 'c')),

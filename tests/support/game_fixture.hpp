@@ -14,6 +14,7 @@
 #include "engine/files/file_utils.hpp"
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/input/finger.hpp"
+#include "engine/net/net_service.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/scene/node_lookup.hpp"
 #include "engine/scene/scene.hpp"
@@ -44,6 +45,8 @@ protected:
         store().open(data_.path());
     }
     void TearDown() override {
+        // Workers stop before the queue they post to is emptied, so no result runs late.
+        eng::net::shutdown();
         eng::Director::instance().reset();
         eng::TextureCache::instance().removeAllTextures();
         store().close();

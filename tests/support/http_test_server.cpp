@@ -62,7 +62,7 @@ HttpReply HttpReply::file(const std::string& path) {
     return ok(bytes.str());
 }
 
-HttpReply HttpReply::status(int code, std::string body) {
+HttpReply HttpReply::code(int code, std::string body) {
     HttpReply r = ok(std::move(body));
     r.status = code;
     return r;
@@ -195,7 +195,7 @@ void HttpTestServer::serve(int fd) {
     std::string method, path;
     line >> method >> path;
 
-    HttpReply reply = HttpReply::status(404, "not found");
+    HttpReply reply = HttpReply::code(404, "not found");
     {
         std::lock_guard lock(mutex_);
         ++counts_[path];

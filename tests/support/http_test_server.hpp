@@ -28,7 +28,7 @@ struct HttpReply {
 
     static HttpReply ok(std::string body);
     static HttpReply file(const std::string& path);
-    static HttpReply status(int code, std::string body = "");
+    static HttpReply code(int code, std::string body = "");
     static HttpReply silence();
     static HttpReply drip(std::string body, int intervalMs);
     static HttpReply closeMidBody(std::string body);

@@ -4,15 +4,7 @@
 
 #include <cstdlib>
 
-extern "C" {
-// Leaks inside system libraries that SDL loads (display and sound drivers) are not ours.
-const char* __lsan_default_suppressions() {
-    return "leak:libdbus\nleak:libX11\nleak:libpulse\nleak:libasound\nleak:libfontconfig\n";
-}
-const char* __ubsan_default_options() {
-    return "print_stacktrace=1:halt_on_error=1";
-}
-}
+#include "engine/base/sanitizer_defaults.hpp"
 
 int main(int argc, char** argv) {
     // No display or sound device is needed, nor wanted, by any test.

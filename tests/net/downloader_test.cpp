@@ -1,0 +1,166 @@
+#include "engine/net/downloader.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/net/http_client.hpp"
+#include "net_fixture.hpp"
+#include "support/temp_dir.hpp"
+
+using eng::net::Downloader;
+using eng::net::DownloadError;
+using eng::net::DownloadTask;
+using testing_support::HttpReply;
+using testing_support::HttpTestServer;
+
+namespace {
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> filesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class DownloaderTest : public net_testing::NetTest {
+protected:
+    void SetUp() override {
+        downloader = std::make_shared<Downloader>();
+        downloader->setLimits(net_testing::quickLimits());
+        install("first");
+    }
+
+    // Installs a pair that records each result with the pair's name.
+    void install(const std::string& pair) {
+        downloader->setOnFileTaskSuccess([this, pair](const DownloadTask& t) {
+            results.push_back(pair + " ok " + t.identifier);
+        });
+        downloader->setOnTaskError([this, pair](const DownloadTask& t, const DownloadError&) {
+            results.push_back(pair + " error " + t.identifier);
+        });
+    }
+
+    testing_support::TempDir dir;
+    std::shared_ptr<Downloader> downloader;
+    std::vector<std::string> results;
+};
+
+TEST_F(DownloaderTest, WritesTheFileUnderItsTargetNameOnly) {
+    std::string picture("\x89PNG\r\n\0\x1a", 8);
+    server.route("/p.png", HttpReply::ok(picture));
+    downloader->createDownloadFileTask(server.url("p.png"), dir.file("moregameName0.jpg"), "id0");
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(results, std::vector<std::string>{"first ok id0"});
+    EXPECT_EQ(readAll(dir.file("moregameName0.jpg")), picture);
+    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"moregameName0.jpg"});
+}
+
+TEST_F(DownloaderTest, ReportsToThePairInstalledWhenTheResultIsHandedOver) {
+    server.route("/a", HttpReply::ok("a"));
+    server.route("/b", HttpReply::code(404));
+    downloader->createDownloadFileTask(server.url("a"), dir.file("a"), "a");
+    downloader->createDownloadFileTask(server.url("b"), dir.file("b"), "b");
+    install("second");  // both tasks are under way or finished, not yet handed over
+    ASSERT_TRUE(settle());
+    std::sort(results.begin(), results.end());
+    EXPECT_EQ(results, (std::vector<std::string>{"second error b", "second ok a"}));
+}
+
+TEST_F(DownloaderTest, AHandlerMayReplaceThePairWhileItRuns) {
+    server.route("/a", HttpReply::ok("a"));
+    downloader->setOnFileTaskSuccess([this](const DownloadTask& t) {
+        install("later");
+        results.push_back("replaced by " + t.identifier);
+    });
+    downloader->createDownloadFileTask(server.url("a"), dir.file("a"), "a");
+    downloader->createDownloadFileTask(server.url("a"), dir.file("b"), "b");
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_TRUE(results[0].starts_with("replaced by "));
+    EXPECT_TRUE(results[1].starts_with("later ok "));
+}
+
+TEST_F(DownloaderTest, NoHandlerRunsAfterTheDownloaderHasGone) {
+    server.route("/a", HttpReply::ok("a"));
+    downloader->createDownloadFileTask(server.url("a"), dir.file("a"), "a");
+    downloader.reset();
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(results.empty());
+    EXPECT_EQ(readAll(dir.file("a")), "a");  // the file itself was finished
+}
+
+TEST_F(DownloaderTest, ShutdownLeavesNoPartialFileAndRunsNoHandler) {
+    server.route("/hang", HttpReply::silence());
+    downloader->createDownloadFileTask(server.url("hang"), dir.file("h.jpg"), "h");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    eng::net::shutdown();
+    eng::MainQueue::instance().drain();
+    EXPECT_TRUE(results.empty());
+    EXPECT_TRUE(filesIn(dir.path()).empty());
+}
+
+// A failed download reports an error and leaves the target as it was: absent stays absent, and
+// the previous run's complete picture is not replaced by a broken one.
+struct FailureCase {
+    const char* name;
+    HttpReply reply;
+};
+
+class DownloaderFailureTest : public DownloaderTest,
+                              public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(DownloaderFailureTest, LeavesNoFileUnderTheTargetName) {
+    server.route("/x", GetParam().reply);
+    downloader->createDownloadFileTask(server.url("x"), dir.file("new.jpg"), "new");
+    std::ofstream(dir.file("old.jpg")) << "previous picture";
+    downloader->createDownloadFileTask(server.url("x"), dir.file("old.jpg"), "old");
+    ASSERT_TRUE(settle());
+    std::sort(results.begin(), results.end());
+    EXPECT_EQ(results, (std::vector<std::string>{"first error new", "first error old"}));
+    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"old.jpg"});
+    EXPECT_EQ(readAll(dir.file("old.jpg")), "previous picture");
+}
+
+HttpReply unsized(std::string body) {
+    HttpReply r = HttpReply::ok(std::move(body));
+    r.sendLength = false;
+    return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, DownloaderFailureTest,
+    ::testing::Values(FailureCase{"NotFound", HttpReply::code(404, "<html>missing</html>")},
+                      FailureCase{"ServerError", HttpReply::code(500, "oops")},
+                      FailureCase{"HeadersThenSilence", HttpReply::silence()},
+                      FailureCase{"SlowDrip", HttpReply::drip(std::string(300, 'd'), 20)},
+                      FailureCase{"ClosedMidBody", HttpReply::closeMidBody(std::string(900, 'c'))},
+                      FailureCase{"OverSizeAnnounced", HttpReply::ok(std::string(5000, 'o'))},
+                      FailureCase{"OverSizeUnannounced", unsized(std::string(5000, 'o'))},
+                      FailureCase{"RedirectToFile", HttpReply::redirect("file:///etc/passwd")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DownloaderTest, NothingListeningIsAnError) {
+    std::string url = "http://127.0.0.1:" + std::to_string(HttpTestServer::unusedPort()) + "/p";
+    downloader->createDownloadFileTask(url, dir.file("p.jpg"), "p");
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(results, std::vector<std::string>{"first error p"});
+    EXPECT_TRUE(filesIn(dir.path()).empty());
+}
+
+TEST_F(DownloaderTest, PicturesHaveTheirOwnLargerBound) {
+    EXPECT_EQ(Downloader::defaultLimits().maxBodyBytes, size_t(8) << 20);
+    EXPECT_EQ(eng::net::HttpClient::defaultLimits().maxBodyBytes, size_t(1) << 20);
+}
+
+}  // namespace

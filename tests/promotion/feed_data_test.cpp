@@ -1,0 +1,42 @@
+#include "promotion/feed_data.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Values = std::vector<std::string>;
+
+struct Case {
+    const char* name;
+    std::string text;
+    std::string tag;
+    Values expected;
+};
+
+class FeedDataTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(FeedDataTest, ExtractsValuesAsWritten) {
+    EXPECT_EQ(promotion::getData(GetParam().text, GetParam().tag), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FeedDataTest,
+    ::testing::Values(
+        Case{"InDocumentOrder", "<name>A</name><x/><name>B</name>", "name", {"A", "B"}},
+        Case{"NoElement", "<link>l</link>", "name", {}}, Case{"EmptyText", "", "name", {}},
+        Case{"NoTrimmingOrUnescaping", "<name> A &amp; B\n</name>", "name", {" A &amp; B\n"}},
+        Case{"AttributesSkipped", "<name lang=\"en\">A</name>", "name", {"A"}},
+        Case{"PrefixMatchesLongerNames", "<names>A</names><name>B</name>", "name", {"A", "B"}},
+        Case{"ClosingPrefixEndsTheValue", "<name>A</namespace>", "name", {"A"}},
+        Case{"EmptyValue", "<image></image><image>u</image>", "image", {"", "u"}},
+        Case{"UnclosedLastStops", "<name>A</name><name>B", "name", {"A"}},
+        Case{"OpeningWithoutBracketStops", "<name>A</name><name", "name", {"A"}},
+        Case{"AnyOrderAndPlace",
+             "<g><link>1</link><name>n</name></g><link>2</link>",
+             "link",
+             {"1", "2"}},
+        // The value runs to the next closing tag even across another opening one.
+        Case{"NestedRunsToFirstClose", "<name>a<name>b</name></name>", "name", {"a<name>b"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

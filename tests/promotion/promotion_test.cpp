@@ -1,0 +1,463 @@
+#include "promotion/promotion.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include "engine/base/main_queue.hpp"
+#include "engine/files/file_utils.hpp"
+#include "engine/store/user_default.hpp"
+#include "support/http_test_server.hpp"
+#include "support/temp_dir.hpp"
+
+using eng::UserDefault;
+using testing_support::HttpReply;
+using testing_support::HttpTestServer;
+
+namespace {
+
+using Store = std::map<std::string, UserDefault::Value>;
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+Store snapshot() {
+    Store s;
+    for (auto& e : UserDefault::instance().entries()) s[e.key] = e.value;
+    return s;
+}
+
+void put(Store& s, const std::string& key, UserDefault::Value v) {
+    s[key] = std::move(v);
+}
+
+class PromotionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedClientLimits_ = eng::net::HttpClient::instance().limits();
+        eng::net::TransferLimits quick;
+        quick.connectTimeout = 2;
+        quick.totalTimeout = 3;
+        quick.lowSpeedBytes = 100;
+        quick.lowSpeedSeconds = 1;
+        quick.maxBodyBytes = 8192;
+        quick.maxRedirects = 2;
+        eng::net::HttpClient::instance().setLimits(quick);
+        eng::FileUtils::instance().setWritablePath(dir.path());
+        w = eng::FileUtils::instance().writablePath();
+        UserDefault::instance().open(dir.path());
+        promotion = std::make_unique<Promotion>();
+        promotion->setFeedBaseUrl(server.base());
+        promotion->downloader->setLimits(quick);
+    }
+    void TearDown() override {
+        eng::net::shutdown();
+        eng::MainQueue::instance().discard();
+        UserDefault::instance().close();
+        eng::net::HttpClient::instance().setLimits(savedClientLimits_);
+    }
+
+    // Runs the main queue until no request or download is left: a feed response starts
+    // downloads, whose results arrive later still.
+    static void settle() {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (eng::net::activeTransfers() > 0 || eng::MainQueue::instance().pending() > 0) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+            eng::MainQueue::instance().drain();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+    // The store without what the store itself or the test put there.
+    static Store written() { return snapshot(); }
+
+    std::string bannerFeed(const std::string& names = "<name>Alpha</name><name>Beta</name>") {
+        return "<ads><game>" + names + "<portrait>" + server.url("p.jpg") +
+               "</portrait><landscape>" + server.url("l.jpg") +
+               "</landscape><link>market://details?id=alpha</link><link>second</link>"
+               "<showAd>true</showAd></game></ads>";
+    }
+    std::string moreFeed(int games) {
+        std::string s = "<ads><showAd>1</showAd>";
+        for (int i = 0; i < games; ++i) {
+            std::string n = std::to_string(i);
+            s += "<game><name>G" + n + "</name><image>" + server.url("m" + n + ".jpg") +
+                 "</image><link>market://details?id=g" + n + "</link></game>";
+        }
+        return s + "</ads>";
+    }
+    void servePictures(int more) {
+        server.route("/p.jpg", HttpReply::ok("portrait"));
+        server.route("/l.jpg", HttpReply::ok("landscape"));
+        for (int i = 0; i < more; ++i)
+            server.route("/m" + std::to_string(i) + ".jpg",
+                         HttpReply::ok("picture " + std::to_string(i)));
+    }
+
+    // What a complete big-banner run writes.
+    Store bannerKeys(const std::string& feed) {
+        Store s;
+        put(s, "rulesloadBiggerBannerResponce", feed);
+        put(s, "gameName0", "Alpha");
+        put(s, "gameName1", "Beta");
+        put(s, "BiggBannerlinkget0", "market://details?id=alpha");
+        put(s, "ImagePathgameName0.png", w + "gameName0.jpg");
+        put(s, "ImagePathgameName1.png", w + "gameName1.jpg");
+        put(s, "downloadComplete1gameName0", false);
+        put(s, "downloadComplete1gameName1", true);
+        put(s, "downloadComplete1gameName2", true);
+        put(s, "downloadBigBanner", true);
+        put(s, "laodingImages", true);
+        put(s, "internetoff", true);
+        return s;
+    }
+    Store moreKeys(const std::string& feed, int games) {
+        Store s;
+        put(s, "rulesloadMoreAppResponce", feed);
+        for (int i = 0; i < games; ++i) {
+            std::string n = std::to_string(i);
+            put(s, "moregameName" + n, "G" + n);
+            put(s, "moregamelinkget" + n, "market://details?id=g" + n);
+            if (i < 11)
+                put(s, "ImagePathmoregameName" + n + ".jpg", w + "moregameName" + n + ".jpg");
+        }
+        for (int i = 0; i < 11; ++i)
+            put(s, "downloadCompletemoregameName" + std::to_string(i), true);
+        put(s, "downloadmoreapps", true);
+        put(s, "laodingImages", true);
+        put(s, "internetoff", true);
+        return s;
+    }
+
+    testing_support::TempDir dir;
+    HttpTestServer server;
+    std::string w;
+    std::unique_ptr<Promotion> promotion;
+    eng::net::TransferLimits savedClientLimits_;
+};
+
+TEST_F(PromotionTest, BigBannerFeedWritesExactlyItsKeysAndPictures) {
+    std::string feed = bannerFeed();
+    server.route("/mobileGameAd.xml", HttpReply::ok(feed));
+    servePictures(0);
+    promotion->callForLinks();
+    settle();
+    EXPECT_EQ(written(), bannerKeys(feed));
+    EXPECT_EQ(readAll(w + "gameName0.jpg"), "portrait");
+    EXPECT_EQ(readAll(w + "gameName1.jpg"), "landscape");
+    EXPECT_EQ(promotion->bannerNames, (std::vector<std::string>{"Alpha", "Beta"}));
+    EXPECT_EQ(promotion->finishedTasks, 2);
+}
+
+TEST_F(PromotionTest, OneBannerNameStoresNoSecondName) {
+    std::string feed = bannerFeed("<name>Alpha</name>");
+    server.route("/mobileGameAd.xml", HttpReply::ok(feed));
+    servePictures(0);
+    promotion->callForLinks();
+    settle();
+    Store expected = bannerKeys(feed);
+    expected.erase("gameName1");
+    EXPECT_EQ(written(), expected);
+}
+
+TEST_F(PromotionTest, FewerThanElevenPicturesGiveOnlyThatManyDownloads) {
+    std::string feed = moreFeed(3);
+    server.route("/mobileGameAd2.xml", HttpReply::ok(feed));
+    servePictures(3);
+    promotion->callforMoreApps();
+    settle();
+    EXPECT_EQ(written(), moreKeys(feed, 3));
+    EXPECT_EQ(server.totalRequests(), 1 + 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(readAll(w + "moregameName" + std::to_string(i) + ".jpg"),
+                  "picture " + std::to_string(i));
+    EXPECT_FALSE(std::filesystem::exists(w + "moregameName3.jpg"));
+}
+
+TEST_F(PromotionTest, MoreThanElevenGamesStoreAllNamesButOnlyElevenPictures) {
+    std::string feed = moreFeed(13);
+    server.route("/mobileGameAd2.xml", HttpReply::ok(feed));
+    servePictures(13);
+    promotion->callforMoreApps();
+    settle();
+    EXPECT_EQ(written(), moreKeys(feed, 13));
+    EXPECT_EQ(server.requests("/m10.jpg"), 1);
+    EXPECT_EQ(server.requests("/m11.jpg"), 0);
+}
+
+TEST_F(PromotionTest, TextRunsToTheFirstZeroByte) {
+    std::string feed = bannerFeed("<name>Alpha</name>");
+    std::string body = feed + std::string(1, '\0') + "<name>Hidden</name>";
+    server.route("/mobileGameAd.xml", HttpReply::ok(body));
+    servePictures(0);
+    promotion->callForLinks();
+    settle();
+    EXPECT_EQ(UserDefault::instance().getString("rulesloadBiggerBannerResponce"), feed);
+    EXPECT_EQ(promotion->bannerNames, std::vector<std::string>{"Alpha"});
+}
+
+// A feed lacking a list it needs is kept as text, and nothing else happens.
+struct IncompleteFeed {
+    const char* name;
+    bool bigBanner;
+    std::string body;
+};
+
+class IncompleteFeedTest : public PromotionTest,
+                           public ::testing::WithParamInterface<IncompleteFeed> {};
+
+TEST_P(IncompleteFeedTest, StoresTheTextOnly) {
+    const auto& c = GetParam();
+    server.route(c.bigBanner ? "/mobileGameAd.xml" : "/mobileGameAd2.xml", HttpReply::ok(c.body));
+    c.bigBanner ? promotion->callForLinks() : promotion->callforMoreApps();
+    settle();
+    Store expected;
+    put(expected, c.bigBanner ? "rulesloadBiggerBannerResponce" : "rulesloadMoreAppResponce",
+        c.body);
+    EXPECT_EQ(written(), expected);
+    EXPECT_EQ(server.totalRequests(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Feeds, IncompleteFeedTest,
+    ::testing::Values(
+        IncompleteFeed{"BannerWithoutNames", true,
+                       "<portrait>p</portrait><landscape>l</landscape><link>k</link>"},
+        IncompleteFeed{"BannerWithoutLandscape", true,
+                       "<name>n</name><portrait>p</portrait><link>k</link>"},
+        IncompleteFeed{"BannerWithoutLink", true,
+                       "<name>n</name><portrait>p</portrait><landscape>l</landscape>"},
+        IncompleteFeed{"MoreAppsWithoutImages", false, "<name>n</name><link>k</link>"},
+        IncompleteFeed{"MoreAppsWithoutLinks", false, "<name>n</name><image>i</image>"},
+        IncompleteFeed{"NotMarkupAtAll", false, "Service Unavailable"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Whatever goes wrong with a feed request, the previous run's keys stay as they were.
+struct FeedFailure {
+    const char* name;
+    HttpReply reply;
+};
+
+class FeedFailureTest : public PromotionTest, public ::testing::WithParamInterface<FeedFailure> {
+protected:
+    Store previousRun() {
+        Store before;
+        UserDefault& s = UserDefault::instance();
+        Store old = bannerKeys("<old/>");
+        for (auto& [k, v] : moreKeys("<old2/>", 2)) old[k] = v;
+        for (auto& [k, v] : old) {
+            if (auto* b = std::get_if<bool>(&v)) s.setBool(k, *b);
+            if (auto* t = std::get_if<std::string>(&v)) s.setString(k, *t);
+        }
+        // Start-up clears these, so both feeds are asked for.
+        s.setBool("downloadBigBanner", false);
+        s.setBool("downloadmoreapps", false);
+        return snapshot();
+    }
+};
+
+TEST_P(FeedFailureTest, LeavesThePreviousKeysInPlace) {
+    server.route("/mobileGameAd.xml", GetParam().reply);
+    server.route("/mobileGameAd2.xml", GetParam().reply);
+    Store before = previousRun();
+    promotion->callforMoreApps();
+    promotion->callForLinks();
+    settle();
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(server.requests("/mobileGameAd.xml"), 1);
+    EXPECT_EQ(server.requests("/mobileGameAd2.xml"), 1);
+    EXPECT_EQ(promotion->finishedTasks, 0);
+}
+
+HttpReply unsized(std::string body) {
+    HttpReply r = HttpReply::ok(std::move(body));
+    r.sendLength = false;
+    return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, FeedFailureTest,
+    ::testing::Values(
+        FeedFailure{"NotFound",
+                    HttpReply::code(404, "<name>x</name><image>i</image><link>l</link>")},
+        FeedFailure{"ServerError", HttpReply::code(500, "<name>x</name>")},
+        FeedFailure{"EmptyBody", HttpReply::ok("")},
+        FeedFailure{"ZeroByteFirst", HttpReply::ok(std::string("\0<name>x</name>", 15))},
+        FeedFailure{"HeadersThenSilence", HttpReply::silence()},
+        FeedFailure{"SlowDrip", HttpReply::drip("<name>x</name><image>i</image><link>l</link>" +
+                                                    std::string(200, ' '),
+                                                20)},
+        FeedFailure{"ClosedMidBody",
+                    HttpReply::closeMidBody("<name>x</name><image>i</image><link>l</link>")},
+        FeedFailure{"OverSize", unsized("<name>x</name>" + std::string(9000, ' '))},
+        FeedFailure{"RedirectToFile", HttpReply::redirect("file:///etc/passwd")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PromotionTest, NoServerListeningLeavesTheStoreAlone) {
+    UserDefault::instance().setString("gameName0", "Old");
+    Store before = snapshot();
+    promotion->setFeedBaseUrl("http://127.0.0.1:" + std::to_string(HttpTestServer::unusedPort()));
+    promotion->callforMoreApps();
+    promotion->callForLinks();
+    settle();
+    EXPECT_EQ(snapshot(), before);
+}
+
+// A failed picture resets its own batch only, whichever batch installed the handlers last and
+// in whatever order the pictures finish.
+struct PictureFailure {
+    const char* name;
+    std::string failingPath;
+    std::string failingFile;
+    bool bannerFails;
+};
+
+class PictureFailureTest : public PromotionTest,
+                           public ::testing::WithParamInterface<PictureFailure> {};
+
+TEST_P(PictureFailureTest, ResetsOnlyTheBatchThatStartedIt) {
+    std::string banner = bannerFeed(), more = moreFeed(3);
+    server.route("/mobileGameAd.xml", HttpReply::ok(banner));
+    server.route("/mobileGameAd2.xml", HttpReply::ok(more));
+    servePictures(3);
+    server.route(GetParam().failingPath, HttpReply::code(404));
+    promotion->callforMoreApps();  // as start-up does
+    promotion->callForLinks();
+    settle();
+
+    Store expected = bannerKeys(banner);
+    for (auto& [k, v] : moreKeys(more, 3)) expected[k] = v;
+    if (GetParam().bannerFails) {
+        put(expected, "rulesloadBiggerBannerResponce", "NULL");
+        put(expected, "downloadBigBanner", false);
+    } else {
+        put(expected, "rulesloadMoreAppResponce", "NULL");
+        put(expected, "downloadmoreapps", false);
+    }
+    EXPECT_EQ(written(), expected);
+    EXPECT_EQ(promotion->finishedTasks, 5);
+    EXPECT_FALSE(std::filesystem::exists(w + GetParam().failingFile));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batches, PictureFailureTest,
+    ::testing::Values(PictureFailure{"Portrait", "/p.jpg", "gameName0.jpg", true},
+                      PictureFailure{"Landscape", "/l.jpg", "gameName1.jpg", true},
+                      PictureFailure{"MoreAppsPicture", "/m1.jpg", "moregameName1.jpg", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PromotionTest, ReadyFlagStaysFalseWhenASuccessFollowsAFailure) {
+    std::string feed = moreFeed(2);
+    server.route("/mobileGameAd2.xml", HttpReply::ok(feed));
+    server.route("/m0.jpg", HttpReply::code(500));
+    // The good picture arrives well after the failed one.
+    server.route("/m1.jpg", HttpReply::drip("slow", 40));
+    promotion->callforMoreApps();
+    settle();
+    EXPECT_FALSE(UserDefault::instance().getBool("downloadmoreapps", true));
+    EXPECT_EQ(UserDefault::instance().getString("rulesloadMoreAppResponce"), "NULL");
+    EXPECT_EQ(readAll(w + "moregameName1.jpg"), "slow");
+}
+
+// While a feed's pictures are down, asking for it again sends nothing.
+struct SkipCase {
+    const char* name;
+    const char* flag;
+    void (Promotion::*call)();
+};
+
+class SkipTest : public PromotionTest, public ::testing::WithParamInterface<SkipCase> {};
+
+TEST_P(SkipTest, SendsNothingWhileDownloaded) {
+    UserDefault::instance().setBool(GetParam().flag, true);
+    Store before = snapshot();
+    (promotion.get()->*GetParam().call)();
+    EXPECT_EQ(eng::net::activeTransfers(), 0u);
+    settle();
+    EXPECT_EQ(server.totalRequests(), 0);
+    EXPECT_EQ(snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Feeds, SkipTest,
+    ::testing::Values(SkipCase{"BigBanner", "downloadBigBanner", &Promotion::callForLinks},
+                      SkipCase{"MoreApps", "downloadmoreapps", &Promotion::callforMoreApps}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PromotionTest, AFailedFetchIsRetriedOnTheNextCall) {
+    server.route("/mobileGameAd.xml", HttpReply::code(500));
+    promotion->callForLinks();
+    settle();
+    std::string feed = bannerFeed();
+    server.route("/mobileGameAd.xml", HttpReply::ok(feed));
+    servePictures(0);
+    promotion->callForLinks();
+    settle();
+    EXPECT_EQ(server.requests("/mobileGameAd.xml"), 2);
+    EXPECT_EQ(written(), bannerKeys(feed));
+}
+
+TEST_F(PromotionTest, OverlappingRequestsAreEachHandledFully) {
+    std::string feed = moreFeed(2);
+    server.route("/mobileGameAd2.xml", HttpReply::ok(feed));
+    servePictures(2);
+    promotion->callforMoreApps();  // start-up
+    promotion->callforMoreApps();  // the main menu, before the first answer came
+    settle();
+    EXPECT_EQ(server.requests("/mobileGameAd2.xml"), 2);
+    EXPECT_EQ(server.requests("/m0.jpg"), 2);
+    EXPECT_EQ(server.requests("/m1.jpg"), 2);
+    EXPECT_EQ(promotion->finishedTasks, 4);
+    EXPECT_EQ(written(), moreKeys(feed, 2));
+    EXPECT_EQ(readAll(w + "moregameName1.jpg"), "picture 1");
+}
+
+TEST_F(PromotionTest, FeedsAreRequestedAtTheRootOfTheBaseAddress) {
+    server.route("/mobileGameAd.xml", HttpReply::ok(bannerFeed()));
+    servePictures(0);
+    promotion->setFeedBaseUrl(server.base().substr(0, server.base().size() - 1));  // no slash
+    promotion->callForLinks();
+    settle();
+    EXPECT_EQ(server.requests("/mobileGameAd.xml"), 1);
+    EXPECT_DOUBLE_EQ(eng::net::HttpClient::instance().getTimeoutForConnect(), 4);
+}
+
+TEST(PromotionSettings, BaseAddressComesFromTheEnvironment) {
+    const char* old = std::getenv("GAME_FEED_URL");
+    std::string saved = old ? old : "";
+    setenv("GAME_FEED_URL", "http://feeds.test:9000/", 1);
+    EXPECT_EQ(Promotion().feedBaseUrl(), "http://feeds.test:9000/");
+    unsetenv("GAME_FEED_URL");
+    EXPECT_EQ(Promotion().feedBaseUrl(), "http://127.0.0.1:8765/");
+    if (old) setenv("GAME_FEED_URL", saved.c_str(), 1);
+}
+
+TEST(PromotionSettings, OneInstanceForTheProcess) {
+    Promotion* first = Promotion::getInstance();
+    EXPECT_EQ(first, Promotion::s_instance);
+    EXPECT_EQ(Promotion::getInstance(), first);
+}
+
+// The sample feeds of the development server parse into a full set of values.
+TEST_F(PromotionTest, SampleFeedsHaveEveryList) {
+    std::string banner = readAll(std::string(FEED_SAMPLES_DIR) + "/mobileGameAd.xml");
+    std::string more = readAll(std::string(FEED_SAMPLES_DIR) + "/mobileGameAd2.xml");
+    for (const char* tag : {"name", "portrait", "landscape", "link"})
+        EXPECT_FALSE(Promotion::getData(banner, tag).empty()) << tag;
+    EXPECT_GE(Promotion::getData(banner, "name").size(), 2u);
+    auto names = Promotion::getData(more, "name");
+    EXPECT_EQ(names.size(), 11u);
+    EXPECT_EQ(Promotion::getData(more, "image").size(), names.size());
+    EXPECT_EQ(Promotion::getData(more, "link").size(), names.size());
+}
+
+}  // namespace
