@@ -57,4 +57,16 @@ void collectDrawOrder(Node& root, std::vector<Node*>& out) {
     for (auto& [z, n] : order) out.push_back(n);
 }
 
+void addPlainQuad(DrawList& list, const Node& node, const AffineTransform& toWorld,
+                  uint8_t opacity, Color3B color) {
+    DrawQuad q;
+    const Size size = node.getContentSize();
+    q.local = Rect(0, 0, size.width, size.height);
+    q.toWorld = toWorld;
+    q.color = {color.r, color.g, color.b, opacity};
+    q.globalZ = node.getGlobalZOrder();
+    q.node = &node;
+    list.add(std::move(q));
+}
+
 }  // namespace eng

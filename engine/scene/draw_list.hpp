@@ -44,4 +44,8 @@ void collectDrawList(Node& root, DrawList& list);
 // priority: the last one is on top.
 void collectDrawOrder(Node& root, std::vector<Node*>& out);
 
+// A plain coloured rectangle over the node's whole content area (colour layers, panels).
+void addPlainQuad(DrawList& list, const Node& node, const AffineTransform& toWorld,
+                  uint8_t opacity, Color3B color);
+
 }  // namespace eng

@@ -22,13 +22,7 @@ bool LayerColor::init(Color4B color) {
 
 void LayerColor::draw(DrawList& list, const AffineTransform& toWorld, uint8_t opacity,
                       Color3B color) {
-    DrawQuad q;
-    q.local = Rect(0, 0, contentSize_.width, contentSize_.height);
-    q.toWorld = toWorld;
-    q.color = {color.r, color.g, color.b, opacity};
-    q.globalZ = getGlobalZOrder();
-    q.node = this;
-    list.add(std::move(q));
+    addPlainQuad(list, *this, toWorld, opacity, color);
 }
 
 }  // namespace eng

@@ -21,15 +21,9 @@ void WebView::loadURL(const std::string& url) {
 }
 
 void WebView::draw(DrawList& list, const AffineTransform& toWorld, uint8_t opacity,
-                   Color3B color) {
+                      Color3B color) {
     if (url_.empty()) return;
-    DrawQuad q;
-    q.local = Rect(0, 0, contentSize_.width, contentSize_.height);
-    q.toWorld = toWorld;
-    q.color = {color.r, color.g, color.b, opacity};
-    q.globalZ = getGlobalZOrder();
-    q.node = this;
-    list.add(std::move(q));
+    addPlainQuad(list, *this, toWorld, opacity, color);
 }
 
 }  // namespace eng
