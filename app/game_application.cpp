@@ -47,7 +47,9 @@ bool GameApplication::applicationDidFinishLaunching() {
     return true;
 }
 
-void GameApplication::applicationDidEnterBackground() { eng::Director::instance().stopAnimation(); }
+void GameApplication::applicationDidEnterBackground() {
+    eng::Director::instance().stopAnimation();
+}
 
 void GameApplication::applicationWillEnterForeground() {
     eng::Director::instance().startAnimation();
@@ -61,8 +63,12 @@ void nativeStart() {
     previous.reset();
 }
 
-GameApplication* currentApplication() { return heldApplication.get(); }
+GameApplication* currentApplication() {
+    return heldApplication.get();
+}
 
-void nativeStop() { heldApplication.reset(); }
+void nativeStop() {
+    heldApplication.reset();
+}
 
 }  // namespace game

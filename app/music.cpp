@@ -20,8 +20,12 @@ namespace {
 constexpr const char* kTag = "Music";
 constexpr const char* kTouchKey = "touchState";
 constexpr const char* kSoundKey = "soundState";
-eng::AudioEngine& audio() { return eng::AudioEngine::instance(); }
-eng::UserDefault& store() { return eng::UserDefault::instance(); }
+eng::AudioEngine& audio() {
+    return eng::AudioEngine::instance();
+}
+eng::UserDefault& store() {
+    return eng::UserDefault::instance();
+}
 }  // namespace
 
 Music::Music() : soundOn_(store().getBool(kSoundKey, true)) {
@@ -37,9 +41,13 @@ void Music::stopbackGroundMusic() {
     if (soundOn_) audio().stopBackgroundMusic();
 }
 
-bool Music::isBackGroundMusicPlaying() const { return audio().isBackgroundMusicPlaying(); }
+bool Music::isBackGroundMusicPlaying() const {
+    return audio().isBackgroundMusicPlaying();
+}
 
-void Music::setbackGroundMusicVolume(float volume) { audio().setBackgroundMusicVolume(volume); }
+void Music::setbackGroundMusicVolume(float volume) {
+    audio().setBackgroundMusicVolume(volume);
+}
 
 uint32_t Music::playEffect(const std::string& path, bool loop) {
     return audio().playEffect(path, loop, 1.0f, 0.0f, 1.0f);
@@ -52,16 +60,24 @@ void Music::playEffectWithDelay(const std::string& path, float delay, eng::Node*
          eng::CallFunc::create([path] { audio().playEffect(path, false, 1.0f, 0.0f, 1.0f); })}));
 }
 
-void Music::stopEffect(uint32_t id) { audio().stopEffect(id); }
-void Music::pauseEffect(uint32_t id) { audio().pauseEffect(id); }
-void Music::resumeEffect(uint32_t id) { audio().resumeEffect(id); }
-void Music::stopAllEffect() { audio().stopAllEffects(); }
+void Music::stopEffect(uint32_t id) {
+    audio().stopEffect(id);
+}
+void Music::pauseEffect(uint32_t id) {
+    audio().pauseEffect(id);
+}
+void Music::resumeEffect(uint32_t id) {
+    audio().resumeEffect(id);
+}
+void Music::stopAllEffect() {
+    audio().stopAllEffects();
+}
 
 void Music::addSoundButton(eng::Vec2 position, eng::Node* owner) {
     if (!owner) return;
     const char* picture = soundOn_ ? "soundOn.png" : "soundOff.png";
-    auto item = eng::MenuItem::create(picture, picture,
-                                      [this](eng::MenuItem* pressed) { menuSoundCallback(pressed); });
+    auto item = eng::MenuItem::create(
+        picture, picture, [this](eng::MenuItem* pressed) { menuSoundCallback(pressed); });
     item->setName("soundButton");
     item->setPosition(position);
     auto menu = eng::Menu::create({item});
@@ -115,15 +131,23 @@ void Music::hideSoundBtn() {
     soundButtonMenu_->setEnabled(false);
 }
 
-void Music::enableSceneTouch() { store().setBool(kTouchKey, true); }
-void Music::disableSceneTouch() { store().setBool(kTouchKey, false); }
-bool Music::isSceneTouchEnable() const { return store().getBool(kTouchKey, true); }
+void Music::enableSceneTouch() {
+    store().setBool(kTouchKey, true);
+}
+void Music::disableSceneTouch() {
+    store().setBool(kTouchKey, false);
+}
+bool Music::isSceneTouchEnable() const {
+    return store().getBool(kTouchKey, true);
+}
 
 void Music::runScene(const std::shared_ptr<eng::Scene>& scene) {
     eng::Director::instance().replaceScene(scene, 0.5, eng::Color3B::black());
 }
 
-void Music::runWithInterScene(const std::shared_ptr<eng::Scene>& scene) { runScene(scene); }
+void Music::runWithInterScene(const std::shared_ptr<eng::Scene>& scene) {
+    runScene(scene);
+}
 
 void Music::shakeNode(eng::Node* node, float dx, float dy, float t) {
     if (!node) return;
@@ -139,9 +163,9 @@ void Music::shakeNodeEase(eng::Node* node, float dx, float dy, float t) {
 
 void Music::scaleUpDown(eng::Node* node, float t, float a, float b) {
     if (!node) return;
-    node->runAction(eng::RepeatForever::create(eng::ease::bounceInOut(eng::Sequence::create(
-        {eng::DelayTime::create(t), eng::ScaleTo::create(t, a), eng::DelayTime::create(t),
-         eng::ScaleTo::create(t, b)}))));
+    node->runAction(eng::RepeatForever::create(eng::ease::bounceInOut(
+        eng::Sequence::create({eng::DelayTime::create(t), eng::ScaleTo::create(t, a),
+                               eng::DelayTime::create(t), eng::ScaleTo::create(t, b)}))));
 }
 
 void Music::reSetNode(eng::Node* node) {

@@ -59,7 +59,9 @@ void SceneFrame::setPhyWorld(eng::PhysicsWorld* world) {
     addChild(edge);
 }
 
-bool SceneFrame::onTouchBegan(eng::Touch*, eng::Event*) { return false; }
+bool SceneFrame::onTouchBegan(eng::Touch*, eng::Event*) {
+    return false;
+}
 void SceneFrame::onTouchMoved(eng::Touch*, eng::Event*) {}
 void SceneFrame::onTouchEnded(eng::Touch*, eng::Event*) {}
 

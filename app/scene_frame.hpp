@@ -15,9 +15,9 @@ namespace game {
 class SceneFrame : public eng::Layer {
 public:
     enum class Form {
-        Plain,         // no listeners (the loading scene)
-        WithTouch,     // acceleration and touch listeners
-        WithPhysics,   // physics world, contact, acceleration and touch listeners
+        Plain,        // no listeners (the loading scene)
+        WithTouch,    // acceleration and touch listeners
+        WithPhysics,  // physics world, contact, acceleration and touch listeners
     };
 
     // The plain factory form: a scene holding a fresh T as its only child.

@@ -119,8 +119,8 @@ void Repeat::update(double t) {
     double time = t * duration_;
     while (completed_ < times_ && !stopped_) {
         // A round of zero length runs once per update, so that an endless count cannot hang.
-        bool roundOver = innerD <= 0 || t >= 1.0 ||
-                         time + kTimeEpsilon >= double(completed_ + 1) * innerD;
+        bool roundOver =
+            innerD <= 0 || t >= 1.0 || time + kTimeEpsilon >= double(completed_ + 1) * innerD;
         if (!roundOver) {
             inner_->update(std::clamp((time - double(completed_) * innerD) / innerD, 0.0, 1.0));
             return;

@@ -35,7 +35,9 @@ double bounceOut(double t) {
     return 7.5625 * t * t + 0.984375;
 }
 
-double bounceIn(double t) { return 1 - bounceOut(1 - t); }
+double bounceIn(double t) {
+    return 1 - bounceOut(1 - t);
+}
 
 double bounceInOut(double t) {
     if (t < 0.5) return bounceIn(t * 2) * 0.5;

@@ -14,8 +14,12 @@ void CallFunc::run() {
     if (fn_) fn_();
 }
 
-void Show::run() { target_->setVisible(true); }
-void Hide::run() { target_->setVisible(false); }
+void Show::run() {
+    target_->setVisible(true);
+}
+void Hide::run() {
+    target_->setVisible(false);
+}
 
 std::shared_ptr<Place> Place::create(Vec2 p) {
     auto a = std::make_shared<Place>();
@@ -23,7 +27,9 @@ std::shared_ptr<Place> Place::create(Vec2 p) {
     return a;
 }
 
-void Place::run() { target_->setPosition(pos_); }
+void Place::run() {
+    target_->setPosition(pos_);
+}
 
 void RemoveSelf::run() {
     // The node's action list owns us: keep the node alive until its removal has finished.

@@ -7,12 +7,13 @@
 
 namespace eng {
 namespace {
-float lerp(float a, float b, double t) { return float(a + (b - a) * t); }
+float lerp(float a, float b, double t) {
+    return float(a + (b - a) * t);
+}
 uint8_t lerpByte(uint8_t a, uint8_t b, double t) {
     return uint8_t(std::clamp(std::lround(a + (double(b) - a) * t), 0L, 255L));
 }
 }  // namespace
-
 
 std::shared_ptr<MoveTo> MoveTo::create(double duration, Vec2 to) {
     auto a = std::make_shared<MoveTo>();

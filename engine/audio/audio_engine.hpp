@@ -10,7 +10,7 @@ namespace eng {
 // What actually makes sound. The engine always records every call itself (AudioEngine below),
 // so a backend only has to play; the default backend is silent.
 class AudioBackend {
-  public:
+public:
     virtual ~AudioBackend() = default;
     // Paths are full paths, already resolved through the search paths.
     virtual void playMusic(const std::string& path, bool loop) = 0;
@@ -42,7 +42,7 @@ struct MusicState {
 
 // The game's single audio facility: one background music and any number of effects.
 class AudioEngine {
-  public:
+public:
     static AudioEngine& instance();
 
     void setBackend(std::unique_ptr<AudioBackend> backend);
@@ -68,7 +68,7 @@ class AudioEngine {
     // Forgets the recording and the music state; keeps the backend.
     void reset();
 
-  private:
+private:
     void record(const std::string& op, const std::string& path, bool loop, uint32_t id,
                 float value = 0);
 

@@ -15,7 +15,7 @@ namespace eng {
 //
 // SDL_mixer is process-wide, so only one backend can be open at a time.
 class SdlAudioBackend : public AudioBackend {
-  public:
+public:
     static constexpr int kDefaultChannels = 32;
 
     // Opens the audio device (44.1 kHz stereo). Returns nullptr, after logging why, when the
@@ -44,7 +44,7 @@ class SdlAudioBackend : public AudioBackend {
     std::size_t cachedEffectCount() const;
     std::size_t cachedMusicCount() const;
 
-  private:
+private:
     struct State;
     explicit SdlAudioBackend(std::unique_ptr<State> state);
 

@@ -16,8 +16,12 @@ void Diagnostics::error(std::string message) {
     list().push_back({GameClock::now(), std::move(message)});
 }
 
-const std::vector<EngineError>& Diagnostics::errors() { return list(); }
+const std::vector<EngineError>& Diagnostics::errors() {
+    return list();
+}
 
-void Diagnostics::clear() { list().clear(); }
+void Diagnostics::clear() {
+    list().clear();
+}
 
 }  // namespace eng

@@ -7,5 +7,7 @@ const char* __lsan_default_suppressions() {
     return "leak:libdbus\nleak:libX11\nleak:libxcb\nleak:libpulse\nleak:libasound\n"
            "leak:libfontconfig\nleak:libGLX\nleak:libEGL\nleak:libgallium\nleak:dri\n";
 }
-const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+const char* __ubsan_default_options() {
+    return "print_stacktrace=1:halt_on_error=1";
+}
 }

@@ -118,7 +118,7 @@ const std::map<std::string, TimelineData::Ease>& eases() {
 }
 
 class Parser {
-  public:
+public:
     explicit Parser(std::string file) : file_(std::move(file)) {}
 
     NodeDesc node(const json& j, const std::string& parentPath, size_t index) {
@@ -186,7 +186,7 @@ class Parser {
         Diagnostics::error("scene file '" + file_ + "': " + what);
     }
 
-  private:
+private:
     void nodeField(NodeDesc& d, const std::string& key, const json& v, const std::string& path) {
         bool hasFile = d.type == NodeType::Sprite || d.type == NodeType::ProgressBar ||
                        d.type == NodeType::Particle;

@@ -13,7 +13,7 @@ namespace eng {
 // from what was read. Problems are engine errors naming the file and the reason: a file that
 // cannot be used gives an empty node or a timeline that does nothing, a bad field is skipped.
 class SceneReader {
-  public:
+public:
     // The file's node tree; never null.
     static NodePtr createNode(const std::string& file);
     // The file's timeline alone, not yet running on any node; never null.

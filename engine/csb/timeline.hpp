@@ -64,7 +64,7 @@ struct TimelineData {
 // runs and ends when the node's actions are stopped. It never finishes by itself, so a paused or
 // ended timeline stays attached and can be played again by animation name.
 class Timeline : public Action {
-  public:
+public:
     static std::shared_ptr<Timeline> create(std::shared_ptr<const TimelineData> data);
 
     // Plays the named frame range from its start; once (stopping on the end frame) or looping.
@@ -94,7 +94,7 @@ class Timeline : public Action {
     void step(float dt) override;
     bool isDone() const override { return false; }
 
-  private:
+private:
     void startRange(int start, int end, bool loop, bool allTracks);
     void apply();
     void reportMissingPaths();

@@ -34,7 +34,9 @@ void Director::runWithScene(const std::shared_ptr<Scene>& scene) {
     pendingFade_ = 0;
 }
 
-void Director::replaceScene(const std::shared_ptr<Scene>& scene) { runWithScene(scene); }
+void Director::replaceScene(const std::shared_ptr<Scene>& scene) {
+    runWithScene(scene);
+}
 
 void Director::replaceScene(const std::shared_ptr<Scene>& scene, double fadeSeconds,
                             Color3B color) {

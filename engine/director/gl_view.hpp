@@ -11,7 +11,8 @@ enum class ResolutionPolicy { ExactFit = 0, NoBorder = 1, ShowAll = 2 };
 // The render view: the device's frame in pixels and the design area stretched onto it.
 class GLView {
 public:
-    explicit GLView(std::string name, Size frame = {960, 640}) : name_(std::move(name)), frame_(frame) {}
+    explicit GLView(std::string name, Size frame = {960, 640})
+        : name_(std::move(name)), frame_(frame) {}
     const std::string& getName() const { return name_; }
     void setFrameSize(Size frame) { frame_ = frame; }
     Size getFrameSize() const { return frame_; }

@@ -13,9 +13,13 @@ FileUtils& FileUtils::instance() {
     return utils;
 }
 
-void FileUtils::setContentRoot(const std::string& dir) { contentRoot_ = dir; }
+void FileUtils::setContentRoot(const std::string& dir) {
+    contentRoot_ = dir;
+}
 
-void FileUtils::addSearchPath(const std::string& dir) { searchPaths_.push_back(dir); }
+void FileUtils::addSearchPath(const std::string& dir) {
+    searchPaths_.push_back(dir);
+}
 
 std::string FileUtils::resolveDir(const std::string& dir) const {
     if (!dir.empty() && dir.front() == '/') return dir;

@@ -4,7 +4,11 @@
 
 namespace eng {
 
-Vec2 Touch::getLocation() const { return Director::instance().convertToGL(cur_); }
-Vec2 Touch::getPreviousLocation() const { return Director::instance().convertToGL(prev_); }
+Vec2 Touch::getLocation() const {
+    return Director::instance().convertToGL(cur_);
+}
+Vec2 Touch::getPreviousLocation() const {
+    return Director::instance().convertToGL(prev_);
+}
 
 }  // namespace eng

@@ -41,7 +41,7 @@ std::optional<ParticleConfig> parseParticleConfig(const std::string& text, std::
 // A particle emitter node. It simulates only while running on the stage, one step per frame, so
 // with a fixed seed the same frames give the same particles.
 class ParticleSystem : public Node {
-  public:
+public:
     // A missing or malformed file is an engine error and gives an emitter that emits nothing.
     static std::shared_ptr<ParticleSystem> create(const std::string& file);
     static std::shared_ptr<ParticleSystem> create(const ParticleConfig& config);
@@ -76,7 +76,7 @@ class ParticleSystem : public Node {
     };
     const std::vector<Particle>& particles() const { return particles_; }
 
-  private:
+private:
     void emitOne(const AffineTransform& toWorld);
     void advance(float dt, Vec2 worldGravity);
     float spread();  // uniform in [-1, 1] from the node's own generator

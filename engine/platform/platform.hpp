@@ -36,7 +36,9 @@ public:
     // Store links and web pages. The opener (set by the host) does the real work; without one
     // the URL is only recorded.
     void openURL(const std::string& url);
-    void setUrlOpener(std::function<void(const std::string&)> opener) { opener_ = std::move(opener); }
+    void setUrlOpener(std::function<void(const std::string&)> opener) {
+        opener_ = std::move(opener);
+    }
     const std::vector<UrlOpened>& urlsOpened() const { return urls_; }
     // Pages shown in an embedded web view.
     void recordWebPage(const std::string& url);

@@ -27,7 +27,7 @@ Color4B pixelAt(const SDL_Surface* surface, int x, int y);
 // Draws what the director shows. World space is the design area with y up; the target is in
 // pixels with y down, the design area stretched onto it on each axis (exact fit).
 class Renderer {
-  public:
+public:
     // Draws into an offscreen picture of the design size. Needs no display.
     static std::unique_ptr<Renderer> createHeadless();
     static std::unique_ptr<Renderer> createHeadless(int width, int height);
@@ -74,7 +74,7 @@ class Renderer {
     // Per-texture state; public only so the texture slot can name it.
     struct Slot;
 
-  private:
+private:
     Renderer() = default;
     bool init();
     void drawQuad(const DrawQuad& q, Vec2 pixelScale, float designHeight);

@@ -13,7 +13,7 @@ class Renderer;
 // Files are written next to their target and renamed over it, so a reader never sees half a
 // picture and a failed write leaves whatever was there before.
 class ScreenCapture {
-  public:
+public:
     using Done = std::function<void(bool ok, const std::string& fullPath)>;
 
     struct Record {

@@ -18,8 +18,8 @@ struct Visit {
     std::vector<std::pair<float, Node*>>* order = nullptr;
 };
 
-void visit(Node& node, const AffineTransform& parentToWorld, int parentOpacity,
-           Color3B parentColor, Visit& v) {
+void visit(Node& node, const AffineTransform& parentToWorld, int parentOpacity, Color3B parentColor,
+           Visit& v) {
     if (!node.isVisible()) return;
     AffineTransform toWorld = parentToWorld * node.getNodeToParentTransform();
     int opacity = node.getOpacity() * parentOpacity / 255;
@@ -57,8 +57,8 @@ void collectDrawOrder(Node& root, std::vector<Node*>& out) {
     for (auto& [z, n] : order) out.push_back(n);
 }
 
-void addPlainQuad(DrawList& list, const Node& node, const AffineTransform& toWorld,
-                  uint8_t opacity, Color3B color) {
+void addPlainQuad(DrawList& list, const Node& node, const AffineTransform& toWorld, uint8_t opacity,
+                  Color3B color) {
     DrawQuad q;
     const Size size = node.getContentSize();
     q.local = Rect(0, 0, size.width, size.height);

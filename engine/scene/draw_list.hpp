@@ -45,7 +45,7 @@ void collectDrawList(Node& root, DrawList& list);
 void collectDrawOrder(Node& root, std::vector<Node*>& out);
 
 // A plain coloured rectangle over the node's whole content area (colour layers, panels).
-void addPlainQuad(DrawList& list, const Node& node, const AffineTransform& toWorld,
-                  uint8_t opacity, Color3B color);
+void addPlainQuad(DrawList& list, const Node& node, const AffineTransform& toWorld, uint8_t opacity,
+                  Color3B color);
 
 }  // namespace eng

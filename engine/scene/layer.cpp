@@ -11,7 +11,9 @@ bool Layer::init() {
     return true;
 }
 
-std::shared_ptr<LayerColor> LayerColor::create(Color4B color) { return make<LayerColor>(color); }
+std::shared_ptr<LayerColor> LayerColor::create(Color4B color) {
+    return make<LayerColor>(color);
+}
 
 bool LayerColor::init(Color4B color) {
     Layer::init();

@@ -76,7 +76,9 @@ std::shared_ptr<Menu> Menu::create(std::vector<std::shared_ptr<MenuItem>> items)
     return make<Menu>(std::move(items));
 }
 
-bool Menu::init() { return init({}); }
+bool Menu::init() {
+    return init({});
+}
 
 bool Menu::init(std::vector<std::shared_ptr<MenuItem>> items) {
     setAnchorPoint({0, 0});

@@ -15,7 +15,9 @@ uint64_t nextArrival() {
 }
 }  // namespace
 
-NodePtr Node::create() { return make<Node>(); }
+NodePtr Node::create() {
+    return make<Node>();
+}
 
 Node::Node() = default;
 
@@ -24,17 +26,31 @@ Node::~Node() {
     for (auto& c : children_) c->setParent(nullptr);
 }
 
-void Node::setPosition(Vec2 p) { position_ = p; }
-void Node::setAnchorPoint(Vec2 anchor) { anchor_ = anchor; }
-void Node::setContentSize(Size size) { contentSize_ = size; }
-void Node::setScale(float s) { scaleX_ = scaleY_ = s; }
+void Node::setPosition(Vec2 p) {
+    position_ = p;
+}
+void Node::setAnchorPoint(Vec2 anchor) {
+    anchor_ = anchor;
+}
+void Node::setContentSize(Size size) {
+    contentSize_ = size;
+}
+void Node::setScale(float s) {
+    scaleX_ = scaleY_ = s;
+}
 void Node::setScale(float sx, float sy) {
     scaleX_ = sx;
     scaleY_ = sy;
 }
-void Node::setScaleX(float sx) { scaleX_ = sx; }
-void Node::setScaleY(float sy) { scaleY_ = sy; }
-void Node::setRotation(float degrees) { rotation_ = degrees; }
+void Node::setScaleX(float sx) {
+    scaleX_ = sx;
+}
+void Node::setScaleY(float sy) {
+    scaleY_ = sy;
+}
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+}
 
 bool Node::isShown() const {
     for (const Node* n = this; n; n = n->parent_) {
@@ -64,7 +80,9 @@ void Node::setLocalZOrder(int z) {
     if (parent_) parent_->childrenDirty_ = true;
 }
 
-void Node::addChild(const NodePtr& child) { addChild(child, child ? child->localZ_ : 0); }
+void Node::addChild(const NodePtr& child) {
+    addChild(child, child ? child->localZ_ : 0);
+}
 
 void Node::addChild(const NodePtr& child, int localZ) {
     if (!child || child.get() == this) return;
@@ -123,8 +141,8 @@ Node* Node::getChildByPath(const std::string& path) const {
     size_t start = 0;
     while (node && start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string step = path.substr(start, slash == std::string::npos ? std::string::npos
-                                                                         : slash - start);
+        std::string step =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (!step.empty()) node = node->getChildByName(step);
         if (slash == std::string::npos) break;
         start = slash + 1;
@@ -195,11 +213,17 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverse();
+}
 
-Vec2 Node::convertToNodeSpace(Vec2 world) const { return getWorldToNodeTransform().apply(world); }
+Vec2 Node::convertToNodeSpace(Vec2 world) const {
+    return getWorldToNodeTransform().apply(world);
+}
 
-Vec2 Node::convertToWorldSpace(Vec2 local) const { return getNodeToWorldTransform().apply(local); }
+Vec2 Node::convertToWorldSpace(Vec2 local) const {
+    return getNodeToWorldTransform().apply(local);
+}
 
 Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().applyToRect(
@@ -279,7 +303,9 @@ Action* Node::getActionByTag(int tag) const {
     return nullptr;
 }
 
-size_t Node::getNumberOfRunningActions() const { return actions_.size(); }
+size_t Node::getNumberOfRunningActions() const {
+    return actions_.size();
+}
 
 void Node::stepActions(float dt) {
     // Call-backs may stop, add or remove anything: step a snapshot, skip what was stopped.

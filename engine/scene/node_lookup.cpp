@@ -24,7 +24,8 @@ Node* findNodeByPath(Node* root, const std::string& nameOrPath) {
 
 Vec2 worldCentre(const Node& node) {
     const Size size = node.getContentSize();
-    const Rect world = node.getNodeToWorldTransform().applyToRect(Rect(0, 0, size.width, size.height));
+    const Rect world =
+        node.getNodeToWorldTransform().applyToRect(Rect(0, 0, size.width, size.height));
     return {world.midX(), world.midY()};
 }
 

@@ -4,7 +4,9 @@
 
 namespace eng {
 
-std::shared_ptr<Scene> Scene::create() { return make<Scene>(); }
+std::shared_ptr<Scene> Scene::create() {
+    return make<Scene>();
+}
 
 std::shared_ptr<Scene> Scene::createWithPhysics() {
     auto s = make<Scene>();

@@ -4,8 +4,12 @@
 
 namespace eng {
 
-std::shared_ptr<Sprite> Sprite::create(const std::string& file) { return make<Sprite>(file); }
-std::shared_ptr<Sprite> Sprite::create() { return make<Sprite>(); }
+std::shared_ptr<Sprite> Sprite::create(const std::string& file) {
+    return make<Sprite>(file);
+}
+std::shared_ptr<Sprite> Sprite::create() {
+    return make<Sprite>();
+}
 
 bool Sprite::init() {
     setAnchorPoint({0.5f, 0.5f});
@@ -32,8 +36,7 @@ Rect Sprite::visiblePart() const {
     return Rect(0, 0, contentSize_.width, contentSize_.height);
 }
 
-void Sprite::draw(DrawList& list, const AffineTransform& toWorld, uint8_t opacity,
-                  Color3B color) {
+void Sprite::draw(DrawList& list, const AffineTransform& toWorld, uint8_t opacity, Color3B color) {
     if (!texture_ || contentSize_.width <= 0 || contentSize_.height <= 0) return;
     Rect part = visiblePart();
     if (part.size.width <= 0 || part.size.height <= 0) return;

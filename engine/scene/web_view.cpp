@@ -20,8 +20,7 @@ void WebView::loadURL(const std::string& url) {
     Platform::instance().recordWebPage(url);
 }
 
-void WebView::draw(DrawList& list, const AffineTransform& toWorld, uint8_t opacity,
-                      Color3B color) {
+void WebView::draw(DrawList& list, const AffineTransform& toWorld, uint8_t opacity, Color3B color) {
     if (url_.empty()) return;
     addPlainQuad(list, *this, toWorld, opacity, color);
 }

@@ -16,7 +16,7 @@ namespace eng {
 // once written survives any later crash of the process. Until open() is called (and after a
 // failed open) the store lives in memory only.
 class UserDefault {
-  public:
+public:
     using Value = std::variant<bool, int32_t, std::string>;
     struct Entry {
         std::string key;
@@ -49,7 +49,7 @@ class UserDefault {
 
     ~UserDefault();
 
-  private:
+private:
     enum class OpenResult { Ok, NotAStore, Unavailable };
 
     UserDefault() = default;

@@ -9,7 +9,7 @@
 namespace {
 
 class AudioEngineWithSdlTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         audio_test::writeToneWav(dir.file("bg.mp3"), 1.0);
         audio_test::writeToneWav(dir.file("pop.mp3"), 1.0, 660.0);

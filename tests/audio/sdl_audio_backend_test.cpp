@@ -26,7 +26,7 @@ bool eventually(Pred pred, std::chrono::milliseconds limit = std::chrono::millis
 }
 
 class SdlAudioBackendTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         eng::Diagnostics::clear();
         writeToneWav(dir.file("x.mp3"), 2.0);

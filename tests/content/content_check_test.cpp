@@ -39,7 +39,8 @@ std::vector<std::string> loadFailures(const std::string& root) {
         } else {
             eng::ParticleSystem::create(name);
         }
-        for (const auto& e : eng::Diagnostics::errors()) failures.push_back(name + ": " + e.message);
+        for (const auto& e : eng::Diagnostics::errors())
+            failures.push_back(name + ": " + e.message);
     }
     return failures;
 }

@@ -13,7 +13,7 @@ namespace eng::testing {
 
 // The stage, with the test data as the content root and nothing remembered from earlier tests.
 class CsbTest : public StageTest {
-  protected:
+protected:
     void SetUp() override {
         StageTest::SetUp();
         const char* data = std::getenv("GAME_TEST_DATA");

@@ -12,7 +12,7 @@ namespace {
 // and the root's opacity from 255 to 55; "spin" (60-120) turns body/arm from 0 to 90 degrees;
 // "blink" (120-130) steps visibility and picture and tweens colour and scale.
 class TimelineTest : public CsbTest {
-  protected:
+protected:
     void SetUp() override {
         CsbTest::SetUp();
         root = stage("csb/tree.csb");

@@ -13,7 +13,7 @@ namespace {
 using testing::StageTest;
 
 class ActionTiming : public StageTest {
-  protected:
+protected:
     NodePtr addNode() {
         auto n = Node::create();
         scene->addChild(n);

@@ -15,7 +15,7 @@ std::vector<std::string> hooks;
 
 // A game layer that logs its stage hooks.
 class HookLayer : public Layer {
-  public:
+public:
     std::string tag;
     void onEnter() override {
         Layer::onEnter();
@@ -45,7 +45,7 @@ std::shared_ptr<Scene> sceneWith(const std::string& tag) {
 }
 
 class Transition : public testing::StageTest {
-  protected:
+protected:
     void SetUp() override {
         hooks.clear();
         Director::instance().reset();

@@ -12,7 +12,7 @@ using testing::StageTest;
 
 // Records what each listener hears, by name, in order.
 class Dispatch : public StageTest {
-  protected:
+protected:
     EventDispatcher& dispatcher() { return EventDispatcher::instance(); }
 
     std::shared_ptr<EventListenerTouchOneByOne> listen(const std::string& name, bool claim,

@@ -13,7 +13,7 @@ constexpr double kFrame = 1.0 / 30;
 
 // A fresh director with one running scene, stepped in game frames of 1/30 s.
 class StageTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Director::instance().reset();
         Diagnostics::clear();

@@ -37,7 +37,7 @@ bool mentions(const std::string& a, const std::string& b) {
 }
 
 class ParticleTest : public StageTest {
-  protected:
+protected:
     void SetUp() override {
         StageTest::SetUp();
         FileUtils::instance().setContentRoot(std::getenv("GAME_TEST_DATA"));

@@ -32,7 +32,7 @@ inline constexpr Color4B kWhite{255, 255, 255, 255};
 
 // A running scene and a headless renderer of the design size.
 class RenderTest : public StageTest {
-  protected:
+protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -47,12 +47,12 @@ class RenderTest : public StageTest {
 
 // A fresh writable directory per test, removed afterwards.
 class TempWritableDir {
-  public:
+public:
     TempWritableDir();
     ~TempWritableDir();
     const std::filesystem::path& path() const { return path_; }
 
-  private:
+private:
     std::filesystem::path path_;
     std::string previous_;
 };

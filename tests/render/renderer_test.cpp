@@ -351,7 +351,7 @@ namespace {
 
 // The dummy video driver gives windows a software framebuffer, enough to check the stretch.
 class WindowRenderTest : public RenderTest {
-  protected:
+protected:
     void SetUp() override {
         RenderTest::SetUp();
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();

@@ -38,7 +38,7 @@ std::vector<std::string> filesIn(const fs::path& dir) {
 }
 
 class CaptureTest : public RenderTest {
-  protected:
+protected:
     void SetUp() override {
         RenderTest::SetUp();
         scene->addChild(LayerColor::create({20, 40, 60, 255}));

@@ -24,7 +24,7 @@ bool fileExists(const std::string& path);
 // Every test gets its own directory under /tmp and the store singleton opened on it, with the
 // log captured. The store is closed and the directory removed afterwards.
 class StoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override;
     void TearDown() override;
 

@@ -49,7 +49,7 @@ struct Damage {
 };
 
 class DamagedFileTest : public StoreTest, public ::testing::WithParamInterface<Damage> {
-  protected:
+protected:
     // Leaves a damaged file in place of the store and returns its bytes.
     std::string damage() {
         store().setString("old", "value");
