@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/base/diagnostics.hpp"
 #include "engine/csb/scene_reader.hpp"
@@ -28,14 +29,24 @@ std::vector<std::string> contentFiles(const std::string& root) {
 
 // Loads each file the way the game does and returns the engine errors it caused, by file.
 std::vector<std::string> loadFailures(const std::string& root) {
-    eng::FileUtils::instance().setContentRoot(root);
+    auto& files = eng::FileUtils::instance();
+    files.setContentRoot(root);
+    files.clearSearchPaths();
+    for (const char* dir : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"})
+        files.addSearchPath(dir);
     eng::SceneReader::purgeCache();
     std::vector<std::string> failures;
     for (const auto& name : contentFiles(root)) {
         eng::Diagnostics::clear();
         if (name.ends_with(".csb")) {
-            eng::SceneReader::createNode(name);
-            eng::SceneReader::createTimeline(name);
+            // A scene file may hold a tree, a timeline (some are only ever run on another
+            // file's tree), or both; load what it holds the way the game would.
+            std::ifstream in(fs::path(root) / name);
+            const auto doc = nlohmann::json::parse(in, nullptr, false);
+            const bool hasTree = doc.is_object() && doc.contains("root");
+            const bool hasTimeline = doc.is_object() && doc.contains("timeline");
+            if (hasTree || !hasTimeline) eng::SceneReader::createNode(name);
+            if (hasTimeline) eng::SceneReader::createTimeline(name);
         } else {
             eng::ParticleSystem::create(name);
         }
