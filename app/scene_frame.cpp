@@ -96,14 +96,14 @@ void SceneFrame::addPlainCover() {
     addChild(cover, 20);
 }
 
-void SceneFrame::leaveTo(const std::shared_ptr<eng::Scene>& next) {
+void SceneFrame::leaveTo(const SceneFactory& makeNext) {
     eng::EventDispatcher::instance().removeAllEventListeners();
-    music_.runScene(next);
+    music_.runScene(makeNext());
 }
 
-void SceneFrame::leaveWithInterTo(const std::shared_ptr<eng::Scene>& next) {
+void SceneFrame::leaveWithInterTo(const SceneFactory& makeNext) {
     eng::EventDispatcher::instance().removeAllEventListeners();
-    music_.runWithInterScene(next);
+    music_.runWithInterScene(makeNext());
 }
 
 }  // namespace game

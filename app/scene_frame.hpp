@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "app/music.hpp"
@@ -68,9 +69,11 @@ protected:
     void addStretchedCover();
     void addPlainCover();
 
-    // Every listener of the game goes, then the next scene comes in through the fade.
-    void leaveTo(const std::shared_ptr<eng::Scene>& next);
-    void leaveWithInterTo(const std::shared_ptr<eng::Scene>& next);
+    // Every listener of the game goes, then the next scene is made (its set-up registers its own
+    // listeners, so it must come after) and comes in through the fade.
+    using SceneFactory = std::function<std::shared_ptr<eng::Scene>()>;
+    void leaveTo(const SceneFactory& makeNext);
+    void leaveWithInterTo(const SceneFactory& makeNext);
 
 private:
     Music music_;

@@ -25,7 +25,7 @@ public:
         return hits(target.get(), lastPoint);
     }
     void onTouchEnded(eng::Touch*, eng::Event*) override { log.push_back("ended"); }
-    void leave() { leaveTo(eng::Scene::create()); }
+    void leave() { leaveTo(&game::SceneFrame::createPlainScene<ProbeLayer>); }
 
     std::shared_ptr<eng::Sprite> target;
     std::vector<std::string> log;
@@ -72,7 +72,8 @@ TEST_F(SceneFrameTest, LeavingSilencesTheOldSceneAtOnce) {
     EXPECT_EQ(probe->log, (std::vector<std::string>{"began", "ended"}));
     probe->log.clear();
     probe->leave();
-    EXPECT_EQ(eng::EventDispatcher::instance().listenerCount(), 0u);
+    // Only the next scene's own listeners remain: the old layer's went first.
+    EXPECT_EQ(eng::EventDispatcher::instance().listenerCount(), 2u);
     tap(eng::Vec2(200, 200));
     EXPECT_TRUE(probe->log.empty());
     EXPECT_TRUE(eng::Director::instance().isInTransition());
