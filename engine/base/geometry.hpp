@@ -9,11 +9,11 @@ struct Vec2 {
     float y = 0;
 
     Vec2() = default;
-    Vec2(float x_, float y_) : x(x_), y(y_) {}
+    constexpr Vec2(float x_, float y_) : x(x_), y(y_) {}
 
-    Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
-    Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
-    Vec2 operator*(float s) const { return {x * s, y * s}; }
+    constexpr Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
+    constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
+    constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     Vec2 operator-() const { return {-x, -y}; }
     bool operator==(const Vec2&) const = default;
     float distance(Vec2 o) const { return std::hypot(x - o.x, y - o.y); }
@@ -24,7 +24,7 @@ struct Size {
     float height = 0;
 
     Size() = default;
-    Size(float w, float h) : width(w), height(h) {}
+    constexpr Size(float w, float h) : width(w), height(h) {}
     bool operator==(const Size&) const = default;
 };
 

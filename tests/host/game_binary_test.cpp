@@ -34,7 +34,7 @@ TEST(GameBinary, ScriptRunProducesAFullReport) {
     testing_support::TempDir dir;
     {
         std::ofstream script(dir.file("play.txt"));
-        script << "wait 1\ntap @button\nreport " << dir.file("mid.json") << "\nwait 0.5\n";
+        script << "wait 4\ntap @cookiesOk\nreport " << dir.file("mid.json") << "\nwait 0.5\n";
     }
     ASSERT_EQ(runGame({"--headless", "--script", dir.file("play.txt"), "--data-dir",
                        dir.file("data"), "--report", dir.file("end.json")}),
@@ -44,18 +44,25 @@ TEST(GameBinary, ScriptRunProducesAFullReport) {
     for (const char* field : {"time", "scene", "scenes", "touchGate", "store", "audio",
                               "urlsOpened", "hostCalls", "captures", "exit", "errors", "nodes"})
         EXPECT_TRUE(report.contains(field)) << field;
-    EXPECT_NEAR(report["time"].get<double>(), 1.5 + 2.0 / 30, 1e-9);
+    EXPECT_NEAR(report["time"].get<double>(), 4.5 + 2.0 / 30, 1e-9);
     EXPECT_TRUE(report["audio"].contains("music"));
     EXPECT_TRUE(report["audio"]["music"].contains("volume"));
-    EXPECT_EQ(report["store"]["firstScenePresses"], 1);
+    EXPECT_EQ(report["store"]["cookiesShow"], true);
+    EXPECT_TRUE(report["errors"].empty()) << report["errors"].dump();
     EXPECT_TRUE(readJson(dir.file("mid.json")).is_object());
 
-    // The store survived the process: a second run sees the press and adds one.
-    std::ofstream(dir.file("again.txt")) << "tap @button\n";
+    // The store survived the process: the second run's menu remembers the notice was seen.
+    std::ofstream(dir.file("again.txt")) << "wait 4\n";
     ASSERT_EQ(runGame({"--headless", "--script", dir.file("again.txt"), "--data-dir",
                        dir.file("data"), "--report", dir.file("again.json")}),
               0);
-    EXPECT_EQ(readJson(dir.file("again.json"))["store"]["firstScenePresses"], 2);
+    const auto again = readJson(dir.file("again.json"));
+    EXPECT_EQ(again["store"]["cookiesShow"], true);
+    for (const auto& n : again["nodes"]) {
+        if (n["path"].get<std::string>().ends_with("/cookiesBg")) {
+            EXPECT_EQ(n["shown"], false);
+        }
+    }
 }
 
 TEST(GameBinary, BadScriptsAndOptionsFailClearly) {

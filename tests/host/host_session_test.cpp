@@ -7,6 +7,7 @@
 #include "engine/base/game_clock.hpp"
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/input/event_listener.hpp"
+#include "engine/store/user_default.hpp"
 #include "host/input_script.hpp"
 #include "host/script_runner.hpp"
 #include "host/state_report.hpp"
@@ -38,46 +39,46 @@ protected:
 };
 
 TEST_F(HostSessionTest, TapOnANamedNodeReachesTheGame) {
-    EXPECT_EQ(run("wait 0.5\ntap @button\ntap @firstScene/button\ntap 10 10\n"), "");
+    EXPECT_EQ(run("wait 4\ntap @cookiesOk\n"), "");
     const auto report = host::buildStateReport(*session_);
-    EXPECT_EQ(report["scene"], "FirstScene");
-    ASSERT_EQ(report["scenes"].size(), 1u);
-    EXPECT_EQ(report["scenes"][0]["name"], "FirstScene");
-    // The tap on the background misses the button: two presses, two chimes.
-    EXPECT_EQ(report["store"]["firstScenePresses"], 2);
-    int chimes = 0;
-    for (const auto& e : report["audio"]["events"])
-        if (e["op"] == "playEffect" && e["path"] == "sounds/selection.mp3") ++chimes;
-    EXPECT_EQ(chimes, 2);
-    // 15 frames of waiting, then two frames per tap.
-    EXPECT_NEAR(report["time"].get<double>(), 0.5 + 6.0 / 30, 1e-9);
+    EXPECT_EQ(report["scene"], "MainMenu");
+    ASSERT_EQ(report["scenes"].size(), 2u);
+    EXPECT_EQ(report["scenes"][0]["name"], "Splash");
+    EXPECT_EQ(report["scenes"][1]["name"], "MainMenu");
+    EXPECT_EQ(report["store"]["cookiesShow"], true);
+    EXPECT_EQ(report["audio"]["music"]["path"], "bg.mp3");
+    EXPECT_EQ(report["audio"]["music"]["playing"], true);
+    // 120 frames of waiting, then two frames for the tap.
+    EXPECT_NEAR(report["time"].get<double>(), 4.0 + 2.0 / 30, 1e-9);
     EXPECT_EQ(report["touchGate"], true);
     EXPECT_TRUE(report["exit"].is_null());
+    EXPECT_TRUE(report["errors"].empty()) << report["errors"].dump();
 }
 
 TEST_F(HostSessionTest, ReportListsNamedNodesWithWorldPlaces) {
-    session_->frame();
+    EXPECT_EQ(run("wait 4\n"), "");
     const auto nodes = host::buildStateReport(*session_)["nodes"];
-    ASSERT_GE(nodes.size(), 3u);
-    EXPECT_EQ(nodes[0]["path"], "firstScene");
-    bool sawButton = false;
+    bool sawCover = false;
     for (const auto& n : nodes) {
-        if (n["path"] != "firstScene/button") continue;
-        sawButton = true;
-        EXPECT_EQ(n["x"], 400);
-        EXPECT_EQ(n["y"], 240);
+        if (n["path"].get<std::string>().find('/') == std::string::npos) continue;
+        if (!n["path"].get<std::string>().ends_with("/cover")) continue;
+        sawCover = true;
+        EXPECT_EQ(n["type"], "Sprite");
+        EXPECT_EQ(n["x"], 0);
+        EXPECT_EQ(n["y"], 640);
         EXPECT_EQ(n["visible"], true);
         EXPECT_EQ(n["shown"], true);
         EXPECT_EQ(n["opacity"], 255);
         EXPECT_EQ(n["scaleX"], 1);
     }
-    EXPECT_TRUE(sawButton);
+    EXPECT_TRUE(sawCover);
 }
 
 TEST_F(HostSessionTest, UnknownNodeStopsTheScriptThere) {
-    EXPECT_EQ(run("tap @button\ntap @nothingHere\ntap @button\n"),
+    EXPECT_EQ(run("wait 4\ntap @nothingHere\nkey back\n"),
               "line 2: no node \"nothingHere\" in the running scene");
-    EXPECT_EQ(host::buildStateReport(*session_)["store"]["firstScenePresses"], 1);
+    // The back key after the bad line never came: the exit dialog stayed closed.
+    EXPECT_FALSE(eng::UserDefault::instance().getBool("exitVisible", false));
 }
 
 TEST_F(HostSessionTest, GestureShapesAndKeysArriveAsWritten) {

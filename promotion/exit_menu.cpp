@@ -1,0 +1,150 @@
+#include "promotion/exit_menu.hpp"
+
+#include "engine/actions/composite_actions.hpp"
+#include "engine/actions/instant_actions.hpp"
+#include "engine/base/log.hpp"
+#include "engine/csb/scene_reader.hpp"
+#include "engine/director/director.hpp"
+#include "engine/input/event_dispatcher.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/store/user_default.hpp"
+
+namespace game {
+
+namespace {
+constexpr const char* kTag = "exitMenu";
+eng::UserDefault& store() {
+    return eng::UserDefault::instance();
+}
+
+// Runs fn on the node after the delay, as part of the node's actions: leaving the scene or
+// stopping the node's actions cancels it.
+void after(eng::Node* node, double seconds, std::function<void()> fn) {
+    node->runAction(eng::Sequence::create(
+        {eng::DelayTime::create(seconds), eng::CallFunc::create(std::move(fn))}));
+}
+}  // namespace
+
+std::shared_ptr<exitMenu> exitMenu::createExitMenu(eng::Menu* menu, eng::Node* layer) {
+    return eng::Node::make<exitMenu>(menu, layer);
+}
+
+exitMenu::~exitMenu() {
+    // The key listener has a fixed priority, so nothing else ties it to this layer's life.
+    if (keyListener_) eng::EventDispatcher::instance().removeEventListener(keyListener_);
+}
+
+void exitMenu::onExit() {
+    if (keyListener_) eng::EventDispatcher::instance().removeEventListener(keyListener_);
+    eng::Layer::onExit();
+}
+
+bool exitMenu::init(eng::Menu* menu, eng::Node* layer) {
+    if (!eng::Layer::init()) return false;
+    setName("exitMenu");
+    ownerMenu_ = menu;
+    ownerLayer_ = layer;
+    onMainMenu_ = store().getBool("isOnMain", false);
+    const bool exitPictureReady = store().getBool("downloadExitImageComplete", false);
+
+    touchListener_ = eng::EventListenerTouchOneByOne::create();
+    touchListener_->setSwallowTouches(true);
+    touchListener_->onTouchBegan = [this](eng::Touch* t, eng::Event* e) {
+        return onTouchBegan(t, e);
+    };
+    eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(touchListener_, this);
+
+    // A finger still down from the previous scene must not land on the dialog's buttons.
+    touchBlocked_ = true;
+    after(this, 1.0, [this] { touchBlocked_ = false; });
+
+    if (!exitPictureReady) loadDefault();
+    return true;
+}
+
+void exitMenu::loadDefault() {
+    // The scene that left closed the gate; the dialog of the scene that arrives opens it again.
+    if (!onMainMenu_) store().setBool("touchState", true);
+    touchBlocked_ = false;
+    isOpen_ = false;
+
+    keyListener_ = eng::EventListenerKeyboard::create();
+    keyListener_->onKeyReleased = [this](eng::KeyCode code, eng::Event* e) {
+        onKeyReleased(code, e);
+    };
+    eng::EventDispatcher::instance().addEventListenerWithFixedPriority(keyListener_, 3);
+
+    auto overlay = eng::SceneReader::createNode("Armatures/black.csb");
+    overlay->setPosition(480, 320);
+    overlay->setAnchorPoint({0.5f, 0.5f});
+    overlay->setGlobalZOrder(2);
+    overlay->setVisible(false);
+    addChild(overlay, 0);
+    blackOverlay_ = overlay.get();
+
+    auto dialog = eng::SceneReader::createNode("exitMenu.csb");
+    dialog->setPosition(480, 320);
+    dialog->setAnchorPoint({0.5f, 0.5f});
+    dialog->setGlobalZOrder(2);
+    addChild(dialog, 0);
+    dialogNode_ = dialog.get();
+    dialogTimeline_ = eng::SceneReader::createTimeline("exitMenu.csb");
+    dialogNode_->runAction(dialogTimeline_);
+    // Frame 0 is the closed pose, with the buttons out of reach.
+    dialogTimeline_->gotoFrameAndPause(0);
+
+    textNode_ = dialogNode_->getChildByName("text");
+    yesButton_ = textNode_ ? textNode_->getChildByName("yes") : nullptr;
+    noButton_ = textNode_ ? textNode_->getChildByName("no") : nullptr;
+}
+
+void exitMenu::onKeyReleased(eng::KeyCode code, eng::Event*) {
+    if (code != eng::KeyCode::Back && code != eng::KeyCode::Backspace) return;
+    if (isOpen_) {
+        close(true);
+    } else {
+        open();
+    }
+}
+
+void exitMenu::open() {
+    eng::Log::write(eng::LogPriority::Debug, kTag, "exit dialog shown");
+    isOpen_ = true;
+    store().setBool("touchState", false);
+    if (dialogTimeline_) dialogTimeline_->play("exitIn", false);
+    if (blackOverlay_) blackOverlay_->setVisible(true);
+    store().setBool("exitVisible", true);
+    if (ownerMenu_) ownerMenu_->setEnabled(false);
+}
+
+void exitMenu::close(bool clearVisibleAtOnce) {
+    eng::Log::write(eng::LogPriority::Debug, kTag, "exit dialog closed");
+    isOpen_ = false;
+    // The scene below stays frozen while the dialog slides away.
+    after(this, 1.5, [] { store().setBool("touchState", true); });
+    if (dialogTimeline_) dialogTimeline_->play("exitOut", false);
+    if (blackOverlay_) blackOverlay_->setVisible(false);
+    if (clearVisibleAtOnce) store().setBool("exitVisible", false);
+    after(this, 0.1, [] { store().setBool("exitVisible", false); });
+    if (ownerMenu_) ownerMenu_->setEnabled(true);
+}
+
+void exitMenu::leaveGame() {
+    eng::Log::write(eng::LogPriority::Info, kTag, "leaving the game");
+    store().setBool("exitVisible", false);
+    eng::Director::instance().end();
+    // The host closes the store safely and ends the process with this status.
+    eng::Platform::instance().requestExit(0);
+}
+
+bool exitMenu::onTouchBegan(eng::Touch* touch, eng::Event*) {
+    if (touchBlocked_ || !textNode_) return false;
+    const eng::Vec2 gl = eng::Director::instance().convertToGL(touch->getLocationInView());
+    const eng::Vec2 point = textNode_->convertToNodeSpace(gl);
+    if (noButton_ && noButton_->getBoundingBox().containsPoint(point)) close(false);
+    if (yesButton_ && yesButton_->getBoundingBox().containsPoint(point)) leaveGame();
+    // Never claimed: the scene below hears the touch too, and ignores it while the gate is shut.
+    return false;
+}
+
+}  // namespace game

@@ -1,0 +1,190 @@
+#include "scenes/game_play_scence_selection.hpp"
+
+#include "engine/actions/composite_actions.hpp"
+#include "engine/actions/instant_actions.hpp"
+#include "engine/base/log.hpp"
+#include "engine/csb/scene_reader.hpp"
+#include "engine/input/event_dispatcher.hpp"
+#include "engine/particles/particle_system.hpp"
+#include "engine/scene/sprite.hpp"
+#include "promotion/exit_menu.hpp"
+#include "scenes/level_coming.hpp"
+#include "scenes/main_menu.hpp"
+
+namespace game {
+
+namespace {
+constexpr const char* kTag = "selection";
+constexpr const char* kPressSound = "sounds/selection.mp3";
+}  // namespace
+
+std::shared_ptr<eng::Scene> GamePlayScenceSelection::createScene() {
+    return createPhysicsScene<GamePlayScenceSelection>();
+}
+
+std::shared_ptr<GamePlayScenceSelection> GamePlayScenceSelection::create(eng::PhysicsWorld* world) {
+    return eng::Node::make<GamePlayScenceSelection>(world);
+}
+
+bool GamePlayScenceSelection::init(eng::PhysicsWorld* world) {
+    selectionBusy_ = false;
+    return initFrame(Form::WithPhysics, world);
+}
+
+bool GamePlayScenceSelection::buildContent() {
+    setName("selectionLayer");
+    // Nothing reacts until the entry sequence has brought the buttons in.
+    selectionBusy_ = true;
+    addStretchedCover();
+
+    auto root = eng::SceneReader::createNode("Selection.csb");
+    root->setPosition(480, 320);
+    root->setAnchorPoint({0.5f, 0.5f});
+    addChild(root, 0);
+    root_ = root.get();
+    selectionTimeline_ = eng::SceneReader::createTimeline("Selection.csb");
+    root_->runAction(selectionTimeline_);
+    selectionTimeline_->gotoFrameAndPause(0);
+
+    buttons_ = root_->getChildByName("btns");
+    buttonsTimeline_ = eng::SceneReader::createTimeline("selectionBtns.csb");
+    if (buttons_) {
+        buttons_->runAction(buttonsTimeline_);
+        buttonsTimeline_->gotoFrameAndPause(0);
+    }
+
+    butterfly_ = root_->getChildByName("butterFly");
+    music().playAnimation(butterfly_, 101, "butterfly/", 0.09f, uint32_t(-1), false);
+
+    for (int i = 1; i <= 4; ++i) {
+        eng::Node* character = root_->getChildByName("char" + std::to_string(i));
+        characters_[i - 1] = character;
+        const std::string file = "selec_Char" + std::to_string(i) + ".csb";
+        charGesture_[i - 1] = eng::SceneReader::createTimeline(file);
+        charBreathing_[i - 1] = eng::SceneReader::createTimeline(file);
+        if (!character) continue;
+        character->runAction(charGesture_[i - 1]);
+        character->runAction(charBreathing_[i - 1]);
+        charBreathing_[i - 1]->play("breathing", true);
+    }
+
+    for (int i = 1; i <= 4; ++i)
+        levelButtons_[i - 1] =
+            buttons_ ? buttons_->getChildByName("btn" + std::to_string(i)) : nullptr;
+
+    LoadButton();
+    return true;
+}
+
+void GamePlayScenceSelection::LoadButton() {
+    auto moreGames = eng::Sprite::create("moreGames.png");
+    moreGames->setName("moreGames");
+    moreGames->setPosition(330, 40);
+    addChild(moreGames, 1);
+    moreGamesButton_ = moreGames.get();
+
+    auto home = eng::Sprite::create("home.png");
+    home->setName("home");
+    home->setPosition(400, 40);
+    addChild(home, 1);
+    homeButton_ = home.get();
+
+    music().addSoundButton(460, 40, this);
+
+    auto trail = eng::ParticleSystem::create("particles/tinyExp.plist");
+    trail->setName("touchTrail");
+    trail->setPosition(480, 320);
+    addChild(trail, 6);
+    trail->stopSystem();
+    touchTrail_ = trail.get();
+}
+
+void GamePlayScenceSelection::onEnter() {
+    // Of the promotion on entry, only the exit dialog exists so far.
+    auto dialog = exitMenu::createExitMenu(nullptr, this);
+    if (dialog) {
+        exitDialog_ = dialog.get();
+        dialog->setGlobalZOrder(10);
+        addChild(dialog, 30);
+    }
+    SceneFrame::onEnter();
+}
+
+void GamePlayScenceSelection::onEnterTransitionDidFinish() {
+    SceneFrame::onEnterTransitionDidFinish();
+    startEntrySequence();
+}
+
+void GamePlayScenceSelection::startEntrySequence() {
+    music().playEffect("sounds/start.mp3");
+    runAction(eng::Sequence::create({
+        eng::DelayTime::create(1.0),
+        eng::CallFunc::create([this] {
+            if (buttonsTimeline_) buttonsTimeline_->play("incoming", false);
+            selectionTimeline_->play("selectionAni", true);
+        }),
+        eng::DelayTime::create(2.5),
+        eng::CallFunc::create([this] {
+            if (buttonsTimeline_) buttonsTimeline_->play("btnsAni", true);
+            selectionBusy_ = false;
+        }),
+    }));
+    // The characters take turns in pairs, for as long as the scene is shown.
+    auto gesture = [this](int a, int b) {
+        return eng::CallFunc::create([this, a, b] {
+            charGesture_[a - 1]->play("ani1", false);
+            charGesture_[b - 1]->play("ani1", false);
+        });
+    };
+    runAction(eng::RepeatForever::create(eng::Sequence::create(
+        {eng::DelayTime::create(1.0), gesture(1, 3), eng::DelayTime::create(3.333), gesture(2, 4),
+         eng::DelayTime::create(2.333)})));
+}
+
+bool GamePlayScenceSelection::onTouchBegan(eng::Touch* touch, eng::Event*) {
+    if (!music().isSceneTouchEnable()) return false;
+    const eng::Vec2 point = touchPoint(touch);
+    if (selectionBusy_) return false;
+
+    // The more-apps layer is not part of the game yet: the button shows but does nothing.
+    if (hits(homeButton_, point)) goHome();
+    for (int i = 1; i <= 4; ++i)
+        if (hits(levelButtons_[i - 1], point)) startLevel(i);
+
+    if (touchTrail_) {
+        touchTrail_->setPosition(point);
+        touchTrail_->resetSystem();
+    }
+    return true;
+}
+
+void GamePlayScenceSelection::onTouchMoved(eng::Touch* touch, eng::Event*) {
+    if (touchTrail_) touchTrail_->setPosition(touchPoint(touch));
+}
+
+void GamePlayScenceSelection::onTouchEnded(eng::Touch*, eng::Event*) {
+    if (touchTrail_) touchTrail_->stopSystem();
+}
+
+void GamePlayScenceSelection::goHome() {
+    eng::Log::write(eng::LogPriority::Debug, kTag, "home");
+    music().disableSceneTouch();
+    stopAllActions();
+    music().stopAllEffect();
+    music().playEffect(kPressSound);
+    // Listeners go before the next scene is made, so the new scene keeps its own.
+    eng::EventDispatcher::instance().removeAllEventListeners();
+    music().runWithInterScene(MainMenu::createScene());
+}
+
+void GamePlayScenceSelection::startLevel(int level) {
+    eng::Log::printf(eng::LogPriority::Debug, kTag, "level %d", level);
+    music().stopAllEffect();
+    music().disableSceneTouch();
+    music().playEffect(kPressSound);
+    eng::EventDispatcher::instance().removeAllEventListeners();
+    // Each level's own scene replaces this stand-in as it is written.
+    music().runWithInterScene(LevelComingScene::createScene(level));
+}
+
+}  // namespace game

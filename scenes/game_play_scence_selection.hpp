@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "app/scene_frame.hpp"
+#include "engine/csb/timeline.hpp"
+
+namespace eng {
+class ParticleSystem;
+}
+
+namespace game {
+
+class exitMenu;
+
+// Level selection: four level buttons, four idle characters, a butterfly, home, more games and
+// the sound button. Every level is open; a button starts its level at once.
+class GamePlayScenceSelection : public SceneFrame {
+public:
+    static std::shared_ptr<eng::Scene> createScene();
+    static std::shared_ptr<GamePlayScenceSelection> create(eng::PhysicsWorld* world);
+    bool init(eng::PhysicsWorld* world);
+    std::string className() const override { return "GamePlayScenceSelection"; }
+
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+
+    bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
+    void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
+    void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
+
+    // The more-games and home buttons, the sound button and the touch trail.
+    void LoadButton();
+
+    bool isSelectionBusy() const { return selectionBusy_; }
+    exitMenu* exitDialog() const { return exitDialog_; }
+    eng::Timeline* selectionTimeline() const { return selectionTimeline_.get(); }
+    eng::Timeline* buttonsTimeline() const { return buttonsTimeline_.get(); }
+    // Timeline A (gestures) and B (breathing) of character i, 1 to 4.
+    eng::Timeline* characterGesture(int i) const { return charGesture_[i - 1].get(); }
+    eng::Timeline* characterBreathing(int i) const { return charBreathing_[i - 1].get(); }
+    eng::ParticleSystem* touchTrail() const { return touchTrail_; }
+
+protected:
+    bool buildContent() override;
+
+private:
+    void startEntrySequence();
+    void goHome();
+    void startLevel(int level);
+
+    bool selectionBusy_ = false;
+    eng::Node* root_ = nullptr;
+    eng::TimelinePtr selectionTimeline_;
+    eng::Node* buttons_ = nullptr;
+    eng::TimelinePtr buttonsTimeline_;
+    std::array<eng::Node*, 4> levelButtons_{};
+    std::array<eng::Node*, 4> characters_{};
+    std::array<eng::TimelinePtr, 4> charGesture_;
+    std::array<eng::TimelinePtr, 4> charBreathing_;
+    eng::Node* butterfly_ = nullptr;
+    eng::Node* moreGamesButton_ = nullptr;
+    eng::Node* homeButton_ = nullptr;
+    eng::ParticleSystem* touchTrail_ = nullptr;
+    exitMenu* exitDialog_ = nullptr;
+};
+
+}  // namespace game

@@ -1,0 +1,366 @@
+#include "scenes/main_menu.hpp"
+
+#include "engine/actions/composite_actions.hpp"
+#include "engine/actions/instant_actions.hpp"
+#include "engine/base/log.hpp"
+#include "engine/csb/scene_reader.hpp"
+#include "engine/input/event_dispatcher.hpp"
+#include "engine/particles/particle_system.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/scene/sprite.hpp"
+#include "engine/store/user_default.hpp"
+#include "promotion/exit_menu.hpp"
+#include "promotion/promotion.hpp"
+#include "scenes/game_play_scence_selection.hpp"
+#include "scenes/tindle_policy.hpp"
+
+namespace game {
+
+namespace {
+constexpr const char* kTag = "MainMenu";
+constexpr const char* kPressSound = "sounds/selection.mp3";
+
+eng::UserDefault& store() {
+    return eng::UserDefault::instance();
+}
+
+eng::FiniteActionPtr call(std::function<void()> fn) {
+    return eng::CallFunc::create(std::move(fn));
+}
+eng::FiniteActionPtr delay(double seconds) {
+    return eng::DelayTime::create(seconds);
+}
+}  // namespace
+
+std::shared_ptr<eng::Scene> MainMenu::createScene() {
+    return createPlainScene<MainMenu>();
+}
+
+std::shared_ptr<MainMenu> MainMenu::create() {
+    return eng::Node::make<MainMenu>();
+}
+
+void MainMenu::after(double seconds, std::function<void()> fn) {
+    runAction(eng::Sequence::create({delay(seconds), call(std::move(fn))}));
+}
+
+bool MainMenu::buildContent() {
+    setName("mainMenuLayer");
+    // The first menu of each run asks for the more-apps feed again; later ones leave it be.
+    if (!store().getBool("dDone", false)) {
+        store().setBool("dDone", true);
+        Promotion::getInstance()->callforMoreApps();
+    }
+    addPlainCover();
+
+    menuBusy_ = false;
+    titleReady_ = false;
+    store().setBool("internetoff", false);
+    privacyEnabled_ = false;
+    moreFunEnabled_ = false;
+    playEnabled_ = true;
+    cookieBannerEnabled_ = false;
+    if (store().getBool("cookiesShow", false)) {
+        moreFunEnabled_ = true;
+        playEnabled_ = true;
+        privacyEnabled_ = true;
+    } else {
+        // Until it is acknowledged the notice covers the bottom of the screen, and the buttons
+        // that lead away from the game wait for it.
+        auto banner = eng::Sprite::create("privecypolicy/cookiesBg.png");
+        banner->setName("cookiesBg");
+        banner->setPosition(480, 41.45f);
+        addChild(banner, 2);
+        cookieBanner_ = banner.get();
+        auto ok = eng::Sprite::create("privecypolicy/okbtn.png");
+        ok->setName("cookiesOk");
+        ok->setPosition(891.96f, 74.31f);
+        addChild(ok, 3);
+        cookieOk_ = ok.get();
+        cookieOkEnabled_ = true;
+        cookieBannerEnabled_ = true;
+    }
+
+    touchTrail_ = eng::ParticleSystem::create("particles/moveParticle.plist");
+    touchTrail_->setName("touchTrail");
+
+    loadMenuScene();
+    loadRatePopup();
+    rateNoEnabled_ = false;
+    rateYesEnabled_ = false;
+    return true;
+}
+
+void MainMenu::loadMenuScene() {
+    auto root = eng::SceneReader::createNode("mainMenu.csb");
+    addChild(root, 0);
+    menuRoot_ = root.get();
+    menuTimeline_ = eng::SceneReader::createTimeline("mainMenu.csb");
+    menuRoot_->runAction(menuTimeline_);
+    menuTimeline_->gotoFrameAndPause(0);
+
+    auto attach = [](eng::Node* node, const char* file) {
+        auto timeline = eng::SceneReader::createTimeline(file);
+        if (node) {
+            node->runAction(timeline);
+            timeline->gotoFrameAndPause(0);
+        }
+        return timeline;
+    };
+    playButton_ = menuRoot_->getChildByName("playBtn");
+    playTimeline_ = attach(playButton_, "MainplayBtn.csb");
+    playParticles_ = dynamic_cast<eng::ParticleSystem*>(menuRoot_->getChildByName("playParticle"));
+    if (playParticles_) playParticles_->stopSystem();
+    moreFunButton_ = menuRoot_->getChildByName("moreFun");
+    moreFunTimeline_ = attach(moreFunButton_, "MainmoreFun.csb");
+    privacyButton_ = menuRoot_->getChildByName("privacybtn");
+
+    for (int i = 1; i <= 2; ++i) {
+        const size_t k = size_t(i - 1);
+        characters_[k] = menuRoot_->getChildByName("char" + std::to_string(i));
+        const std::string file = "main_Char" + std::to_string(i) + ".csb";
+        charGesture_[k] = eng::SceneReader::createTimeline(file);
+        charBreathing_[k] = eng::SceneReader::createTimeline(file);
+        if (!characters_[k]) continue;
+        characters_[k]->runAction(charGesture_[k]);
+        characters_[k]->runAction(charBreathing_[k]);
+        charBreathing_[k]->play("breathing", true);
+    }
+
+    butterfly_ = menuRoot_->getChildByName("butterFly");
+    music().playAnimation(butterfly_, 101, "butterfly/", 0.09f, uint32_t(-1), false);
+
+    title_ = menuRoot_->getChildByName("title");
+    titleTimeline_ = attach(title_, "Maintitle.csb");
+    rateButton_ = menuRoot_->getChildByName("rateusbtn");
+}
+
+void MainMenu::loadRatePopup() {
+    auto popup = eng::SceneReader::createNode("rateusland.csb");
+    popup->setPosition(480, 320);
+    popup->setAnchorPoint({0.5f, 0.5f});
+    addChild(popup, 2);
+    ratePopup_ = popup.get();
+    // Paused on its first frame the popup waits out of sight until "rateusShow" plays.
+    rateTimeline_ = eng::SceneReader::createTimeline("rateusland.csb");
+    ratePopup_->runAction(rateTimeline_);
+    rateTimeline_->gotoFrameAndPause(0);
+    rateYes_ = ratePopup_->getChildByName("yes");
+    rateNo_ = ratePopup_->getChildByName("no");
+}
+
+void MainMenu::onEnter() {
+    music().playbackGroundMusic("bg.mp3");
+    music().addSoundButton(650, 40, this);
+    touchTrail_->setPosition(480, 320);
+    addChild(touchTrail_, 6);
+    touchTrail_->stopSystem();
+    auto dialog = exitMenu::createExitMenu(nullptr, this);
+    if (dialog) {
+        dialog->setGlobalZOrder(10);
+        addChild(dialog, 30);
+        exitDialog_ = dialog.get();
+    }
+    SceneFrame::onEnter();
+}
+
+void MainMenu::onEnterTransitionDidFinish() {
+    SceneFrame::onEnterTransitionDidFinish();
+    startEntrySequence();
+}
+
+void MainMenu::startEntrySequence() {
+    auto gesture = [this](int who, const char* animation) {
+        if (characters_[size_t(who - 1)]) charGesture_[size_t(who - 1)]->play(animation, false);
+    };
+    runAction(eng::RepeatForever::create(eng::Sequence::create({
+        delay(1.0),
+        call([gesture] {
+            gesture(1, "ani1");
+            gesture(2, "ani2");
+        }),
+        delay(3.333),
+        call([gesture] {
+            gesture(2, "ani1");
+            gesture(1, "ani2");
+        }),
+        delay(2.333),
+    })));
+    runAction(eng::Sequence::create({
+        delay(0.5),
+        call([this] { music().playEffect("sounds/welcome.mp3"); }),
+        delay(0.4),
+        call([this] {
+            moreFunTimeline_->play("inComing", false);
+            titleTimeline_->play("inComing", false);
+            playTimeline_->play("inComing", false);
+            menuTimeline_->play("mainAni", true);
+        }),
+        delay(2.0),
+        call([this] {
+            playTimeline_->play("ani", true);
+            moreFunTimeline_->play("ani", true);
+            titleTimeline_->play("ani", true);
+            titleReady_ = true;
+        }),
+    }));
+    menuBusy_ = false;
+}
+
+bool MainMenu::onTouchBegan(eng::Touch* touch, eng::Event*) {
+    // The gate is only logged here: the menu guards itself with its busy flag.
+    eng::Log::printf(eng::LogPriority::Debug, kTag, " __ %d  __ e = %d",
+                     int(music().isSceneTouchEnable()), int(menuBusy_));
+    if (menuBusy_) return false;
+    const eng::Vec2 p = touchPoint(touch);
+    touchTrail_->setPosition(p);
+    touchTrail_->resetSystem();
+
+    // Every target that matches acts, in this order; only Play ends the handler early.
+    if (cookieOkEnabled_ && hits(cookieOk_, p)) acknowledgeCookies();
+    if (cookieBannerEnabled_ && hits(cookieBanner_, p)) {
+        music().stopAllEffect();
+        menuBusy_ = true;
+        music().disableSceneTouch();
+        moreFunEnabled_ = false;
+        playEnabled_ = false;
+        cookieBanner_->setVisible(false);
+        cookieOk_->setVisible(false);
+        cookieOkEnabled_ = false;
+        cookieBannerEnabled_ = false;
+        music().playEffect(kPressSound);
+        store().setBool("cookiesShow", true);
+        openPrivacyPopup();
+    }
+    if (privacyEnabled_ && hits(privacyButton_, p)) {
+        music().stopAllEffect();
+        menuBusy_ = true;
+        music().disableSceneTouch();
+        moreFunEnabled_ = false;
+        playEnabled_ = false;
+        music().playEffect(kPressSound);
+        // Asks the popup for its page view and arms the poll below.
+        store().setBool("privacyload", false);
+        openPrivacyPopup();
+    }
+    // More fun belongs to the more-apps layer, which this build does not have: a press on it
+    // changes nothing, so the menu carries on as before.
+    if (playEnabled_ && hits(playButton_, p)) {
+        pressPlay();
+        return false;
+    }
+    if (titleReady_ && hits(title_, p)) pressTitle();
+    if (hits(rateButton_, p)) openRatePopup();
+    if (rateYesEnabled_ && hits(rateYes_, p)) closeRatePopup(true);
+    if (rateNoEnabled_ && hits(rateNo_, p)) closeRatePopup(false);
+    return true;
+}
+
+void MainMenu::onTouchMoved(eng::Touch* touch, eng::Event*) {
+    touchTrail_->setPosition(touchPoint(touch));
+}
+
+void MainMenu::onTouchEnded(eng::Touch*, eng::Event*) {
+    touchTrail_->stopSystem();
+}
+
+void MainMenu::acknowledgeCookies() {
+    cookieBanner_->setVisible(false);
+    cookieOk_->setVisible(false);
+    store().setBool("cookiesShow", true);
+    cookieOkEnabled_ = false;
+    cookieBannerEnabled_ = false;
+    // A second tap of the same finger must not land on what was under the notice at once.
+    after(1.0, [this] {
+        moreFunEnabled_ = true;
+        playEnabled_ = true;
+        privacyEnabled_ = true;
+    });
+}
+
+void MainMenu::openPrivacyPopup() {
+    auto popup = tindlePolicy::createtindlePolicy(nullptr, this);
+    if (popup) {
+        addChild(popup, 3);
+        popup->showpolicyBg();
+    }
+    privacyEnabled_ = false;
+    privacyload();
+}
+
+void MainMenu::pressPlay() {
+    music().stopAllEffect();
+    music().playEffect(kPressSound);
+    touchTrail_->resetSystem();
+    if (playParticles_) playParticles_->resetSystem();
+    menuBusy_ = true;
+    playTimeline_->play("outGoing", false);
+    store().setBool("firstLoad", false);
+    // Nothing may reach the menu any more; the button's way out still plays for 1.5 s.
+    eng::EventDispatcher::instance().removeAllEventListeners();
+    stopAllActions();
+    music().stopAllEffect();
+    after(1.5, [this] {
+        music().playEffect(kPressSound);
+        music().runScene(GamePlayScenceSelection::createScene());
+    });
+}
+
+void MainMenu::pressTitle() {
+    titleReady_ = false;
+    music().playEffect("welcome.mp3");
+    titleTimeline_->play("touchani", false);
+    title_->runAction(eng::Sequence::create({delay(2.0), call([this] { titleReady_ = true; })}));
+}
+
+void MainMenu::openRatePopup() {
+    rateTimeline_->play("rateusShow", false);
+    menuBusy_ = true;
+    playEnabled_ = false;
+    after(0.5, [this] {
+        menuBusy_ = false;
+        rateNoEnabled_ = true;
+        rateYesEnabled_ = true;
+    });
+}
+
+void MainMenu::closeRatePopup(bool rated) {
+    // The store may fail to open; the menu carries on either way.
+    if (rated) eng::Platform::instance().openURL(kStoreLink);
+    rateTimeline_->play("rateusout", false);
+    menuBusy_ = true;
+    rateYesEnabled_ = false;
+    rateNoEnabled_ = false;
+    after(0.5, [this] {
+        playEnabled_ = true;
+        menuBusy_ = false;
+    });
+}
+
+void MainMenu::privacyload() {
+    menuBusy_ = true;
+    if (store().getBool("privacyload", false)) {
+        menuBusy_ = false;
+        music().enableSceneTouch();
+        moreFunEnabled_ = true;
+        playEnabled_ = true;
+        privacyEnabled_ = true;
+        return;
+    }
+    after(kPollSeconds, [this] { privacyload(); });
+}
+
+void MainMenu::morefunload() {
+    menuBusy_ = true;
+    if (store().getBool("MoreAppClick", false)) {
+        menuBusy_ = false;
+        music().enableSceneTouch();
+        moreFunEnabled_ = true;
+        playEnabled_ = true;
+        privacyEnabled_ = true;
+        return;
+    }
+    after(kPollSeconds, [this] { morefunload(); });
+}
+
+}  // namespace game

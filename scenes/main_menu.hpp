@@ -1,0 +1,120 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "app/scene_frame.hpp"
+#include "engine/csb/timeline.hpp"
+
+namespace eng {
+class ParticleSystem;
+class Sprite;
+}  // namespace eng
+
+namespace game {
+
+class exitMenu;
+
+// The hub of the game: two idle characters, the animated title, a butterfly, Play, More fun and
+// Privacy, the rate-us popup and, until it has been acknowledged once, the cookie notice. Popups
+// tell the menu they have closed through stored keys that it polls every 2 s.
+class MainMenu : public SceneFrame {
+public:
+    static std::shared_ptr<eng::Scene> createScene();
+    static std::shared_ptr<MainMenu> create();
+    bool init() override { return initFrame(Form::WithTouch); }
+    std::string className() const override { return "MainMenu"; }
+
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+
+    bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
+    void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
+    void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
+
+    // Resume the menu once the privacy popup ("privacyload") or the more-apps layer
+    // ("MoreAppClick") has stored that it is closed; until then ask again every 2 s.
+    void privacyload();
+    void morefunload();
+
+    static constexpr const char* kStoreLink = "market://details?id=com.brambleton.hazelgrove";
+    static constexpr double kPollSeconds = 2.0;
+
+    bool isMenuBusy() const { return menuBusy_; }
+    bool isTitleReady() const { return titleReady_; }
+    bool isPlayEnabled() const { return playEnabled_; }
+    bool isMoreFunEnabled() const { return moreFunEnabled_; }
+    bool isPrivacyEnabled() const { return privacyEnabled_; }
+    bool isCookieOkEnabled() const { return cookieOkEnabled_; }
+    bool isCookieBannerEnabled() const { return cookieBannerEnabled_; }
+    bool isRateYesEnabled() const { return rateYesEnabled_; }
+    bool isRateNoEnabled() const { return rateNoEnabled_; }
+
+    eng::Timeline* menuTimeline() const { return menuTimeline_.get(); }
+    eng::Timeline* playTimeline() const { return playTimeline_.get(); }
+    eng::Timeline* moreFunTimeline() const { return moreFunTimeline_.get(); }
+    eng::Timeline* titleTimeline() const { return titleTimeline_.get(); }
+    eng::Timeline* rateTimeline() const { return rateTimeline_.get(); }
+    // Timeline A (gestures) and B (breathing) of character i, 1 or 2.
+    eng::Timeline* characterGesture(int i) const { return charGesture_[size_t(i - 1)].get(); }
+    eng::Timeline* characterBreathing(int i) const { return charBreathing_[size_t(i - 1)].get(); }
+    eng::Node* cookieBanner() const { return cookieBanner_; }
+    eng::Node* cookieOk() const { return cookieOk_; }
+    eng::ParticleSystem* touchTrail() const { return touchTrail_.get(); }
+    eng::ParticleSystem* playParticles() const { return playParticles_; }
+    exitMenu* exitDialog() const { return exitDialog_; }
+
+protected:
+    bool buildContent() override;
+
+private:
+    void loadMenuScene();
+    void loadRatePopup();
+    void startEntrySequence();
+    void openPrivacyPopup();
+    void acknowledgeCookies();
+    void pressPlay();
+    void pressTitle();
+    void openRatePopup();
+    void closeRatePopup(bool rated);
+    // Runs fn after the delay as one of the layer's actions, so leaving the menu cancels it.
+    void after(double seconds, std::function<void()> fn);
+
+    bool menuBusy_ = false;
+    bool titleReady_ = false;
+    bool playEnabled_ = true;
+    bool moreFunEnabled_ = false;
+    bool privacyEnabled_ = false;
+    bool cookieOkEnabled_ = false;
+    bool cookieBannerEnabled_ = false;
+    bool rateYesEnabled_ = false;
+    bool rateNoEnabled_ = false;
+
+    eng::Node* menuRoot_ = nullptr;
+    eng::TimelinePtr menuTimeline_;
+    eng::Node* playButton_ = nullptr;
+    eng::TimelinePtr playTimeline_;
+    eng::ParticleSystem* playParticles_ = nullptr;
+    eng::Node* moreFunButton_ = nullptr;
+    eng::TimelinePtr moreFunTimeline_;
+    eng::Node* privacyButton_ = nullptr;
+    std::array<eng::Node*, 2> characters_{};
+    std::array<eng::TimelinePtr, 2> charGesture_;
+    std::array<eng::TimelinePtr, 2> charBreathing_;
+    eng::Node* butterfly_ = nullptr;
+    eng::Node* title_ = nullptr;
+    eng::TimelinePtr titleTimeline_;
+    eng::Node* rateButton_ = nullptr;
+    eng::Node* ratePopup_ = nullptr;
+    eng::TimelinePtr rateTimeline_;
+    eng::Node* rateYes_ = nullptr;
+    eng::Node* rateNo_ = nullptr;
+    eng::Node* cookieBanner_ = nullptr;
+    eng::Node* cookieOk_ = nullptr;
+    // Kept alive here between set-up and entry, when it joins the layer.
+    std::shared_ptr<eng::ParticleSystem> touchTrail_;
+    exitMenu* exitDialog_ = nullptr;
+};
+
+}  // namespace game

@@ -1,0 +1,55 @@
+#include "scenes/splash.hpp"
+
+#include "engine/actions/composite_actions.hpp"
+#include "engine/actions/instant_actions.hpp"
+#include "engine/base/log.hpp"
+#include "engine/csb/scene_reader.hpp"
+#include "engine/store/user_default.hpp"
+#include "scenes/main_menu.hpp"
+
+namespace game {
+
+bool Splash::buildContent() {
+    auto& store = eng::UserDefault::instance();
+    // "NULL" means "nothing cached in this run": the feed answers of the last run must not be
+    // mistaken for fresh ones. Written before any answer can arrive, as answers come on this
+    // thread only after set-up has returned.
+    for (const char* key : {"rulesMetaResponce", "rulesExitMetaResponce", "exitImagePath",
+                            "adImagePath", "newImagePath"})
+        store.setString(key, "NULL");
+    store.setBool("laodingImages", true);
+    for (const char* key : {"downloadAdImageComplete", "downloadExitImageComplete",
+                            "downloadThumbImageComplete", "status"})
+        store.setBool(key, false);
+    showLoading();
+    return true;
+}
+
+void Splash::showLoading() {
+    // Closed whatever an interrupted run left, and opened again just before the menu, so every
+    // run reaches the menu with the gate open.
+    music().disableSceneTouch();
+    auto node = eng::SceneReader::createNode("promotion/loadingSc.csb");
+    loadingTimeline_ = eng::SceneReader::createTimeline("promotion/loadingSc.csb");
+    node->runAction(loadingTimeline_);
+    loadingNode_ = node.get();
+    addChild(node, 20);
+    makeLoad();
+}
+
+void Splash::makeLoad() {
+    // The schedule starts counting in set-up, before the first frame is drawn.
+    runAction(eng::Sequence::create({
+        eng::CallFunc::create([this] { loadingTimeline_->play("loadingAni", true); }),
+        eng::DelayTime::create(kEmptyAt),
+        eng::CallFunc::create([this] { loadingTimeline_->play("Empty", false); }),
+        eng::DelayTime::create(kLeaveAt - kEmptyAt),
+        eng::CallFunc::create([this] {
+            eng::Log::write(eng::LogPriority::Debug, "Splash", "loading done, to the main menu");
+            music().enableSceneTouch();
+            leaveTo(&MainMenu::createScene);
+        }),
+    }));
+}
+
+}  // namespace game

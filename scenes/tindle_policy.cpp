@@ -1,0 +1,88 @@
+#include "scenes/tindle_policy.hpp"
+
+#include "app/game_settings.hpp"
+#include "app/scene_frame.hpp"
+#include "engine/director/director.hpp"
+#include "engine/input/event_dispatcher.hpp"
+#include "engine/input/touch.hpp"
+#include "engine/scene/menu.hpp"
+#include "engine/scene/sprite.hpp"
+#include "engine/scene/web_view.hpp"
+#include "engine/store/user_default.hpp"
+
+namespace game {
+
+std::shared_ptr<tindlePolicy> tindlePolicy::createtindlePolicy(eng::Menu* menu, eng::Node* layer) {
+    return eng::Node::make<tindlePolicy>(menu, layer);
+}
+
+bool tindlePolicy::init(eng::Menu* menu, eng::Node* layer) {
+    if (!eng::Layer::init()) return false;
+    setName("tindlePolicy");
+    ownerLayer_ = layer;
+    touchListener_ = eng::EventListenerTouchOneByOne::create();
+    touchListener_->setSwallowTouches(true);
+    touchListener_->onTouchBegan = [this](eng::Touch* t, eng::Event* e) {
+        return onTouchBegan(t, e);
+    };
+    eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(touchListener_, this);
+    if (menu) {
+        menu->setEnabled(false);
+        menu->setVisible(false);
+    }
+    return true;
+}
+
+void tindlePolicy::showpolicyBg() {
+    auto panel = eng::Sprite::create("privecypolicy/backPenal.png");
+    panel->setName("policyPanel");
+    panel->setPosition(480, 320);
+    addChild(panel, 4);
+    panel_ = panel.get();
+
+    auto backdrop = eng::Sprite::create("privecypolicy/white.png");
+    backdrop->setName("policyBackdrop");
+    backdrop->setPosition(480, 320);
+    addChild(backdrop, 0);
+    backdrop_ = backdrop.get();
+
+    // The menu asks for a fresh page by storing false before it opens the popup.
+    if (!eng::UserDefault::instance().getBool("privacyload", false)) {
+        auto page = eng::WebView::create();
+        page->setName("policyPage");
+        page->loadURL(GameSettings::instance().privacyUrl);
+        page->setPosition(475.26f, 304.47f);
+        page->setContentSize({800, 400});
+        page->setScalesPageToFit(true);
+        // On the phone the page view floats above the game's pictures; drawn here, it does too.
+        page->setGlobalZOrder(1);
+        addChild(page, 0);
+        pageView_ = page.get();
+    }
+
+    auto close = eng::Sprite::create("privecypolicy/cross.png");
+    close->setName("policyClose");
+    close->setPosition(926.2f, 45.63f);
+    close->setScale(0.72f);
+    addChild(close, 8);
+    closeButton_ = close.get();
+}
+
+bool tindlePolicy::onTouchBegan(eng::Touch* touch, eng::Event*) {
+    const eng::Vec2 p =
+        convertToNodeSpace(eng::Director::instance().convertToGL(touch->getLocationInView()));
+    if (!closeButton_ || !closeButton_->isVisible()) return false;
+    if (SceneFrame::hits(closeButton_, p)) {
+        eng::UserDefault::instance().setBool("privacyload", true);
+        panel_->setVisible(false);
+        if (pageView_) {
+            pageView_->removeFromParent(true);
+            pageView_ = nullptr;
+        }
+        closeButton_->setVisible(false);
+        backdrop_->setVisible(false);
+    }
+    return false;
+}
+
+}  // namespace game

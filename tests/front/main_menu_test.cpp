@@ -1,0 +1,321 @@
+#include "scenes/main_menu.hpp"
+
+#include "app/game_settings.hpp"
+#include "engine/particles/particle_system.hpp"
+#include "engine/scene/web_view.hpp"
+#include "promotion/exit_menu.hpp"
+#include "scenes/game_play_scence_selection.hpp"
+#include "scenes/tindle_policy.hpp"
+#include "support/game_fixture.hpp"
+
+namespace {
+
+using game::MainMenu;
+
+class MainMenuTest : public testing_support::GameTest {
+protected:
+    MainMenu* open(bool cookiesAcknowledged) {
+        store().setBool("cookiesShow", cookiesAcknowledged);
+        start(MainMenu::createScene());
+        menu_ = layer<MainMenu>();
+        EXPECT_TRUE(menu_);
+        return menu_;
+    }
+    // Past the intro: every button in place, the title touchable.
+    MainMenu* openIdle(bool cookiesAcknowledged = true) {
+        open(cookiesAcknowledged);
+        wait(3.0);
+        return menu_;
+    }
+    game::tindlePolicy* popup() const {
+        for (const auto& child : menu_->getChildren())
+            if (auto* p = dynamic_cast<game::tindlePolicy*>(child.get())) return p;
+        return nullptr;
+    }
+    int effects(const std::string& path) const { return audioCalls("playEffect", path); }
+    size_t urlsOpened() const { return eng::Platform::instance().urlsOpened().size(); }
+
+    MainMenu* menu_ = nullptr;
+};
+
+TEST_F(MainMenuTest, EntryStartsMusicSoundButtonAndExitDialog) {
+    open(true);
+    EXPECT_EQ(audioCalls("playMusic", "bg.mp3"), 1);
+    ASSERT_TRUE(menu_->music().soundButton());
+    EXPECT_EQ(menu_->music().soundButton()->getPosition(), eng::Vec2(650, 40));
+    ASSERT_TRUE(menu_->exitDialog());
+    EXPECT_EQ(menu_->exitDialog()->getParent(), menu_);
+    EXPECT_EQ(menu_->exitDialog()->getLocalZOrder(), 30);
+    EXPECT_EQ(menu_->exitDialog()->getGlobalZOrder(), 10);
+    EXPECT_EQ(menu_->touchTrail()->getParent(), menu_);
+    EXPECT_FALSE(menu_->touchTrail()->isEmitting());
+    EXPECT_FALSE(menu_->playParticles()->isEmitting());
+    EXPECT_TRUE(store().getBool("dDone", false));
+    EXPECT_FALSE(store().getBool("internetoff", true));
+    EXPECT_EQ(menu_->characterBreathing(1)->getCurrentAnimation(), "breathing");
+    EXPECT_EQ(menu_->characterBreathing(2)->getCurrentAnimation(), "breathing");
+    EXPECT_EQ(errorsText(), "");
+}
+
+TEST_F(MainMenuTest, IntroBringsTheButtonsInOnSchedule) {
+    open(true);
+    EXPECT_FALSE(menu_->playTimeline()->isPlaying());
+    wait(0.4);
+    EXPECT_EQ(effects("sounds/welcome.mp3"), 0);
+    wait(0.2);
+    EXPECT_EQ(effects("sounds/welcome.mp3"), 1);
+    EXPECT_EQ(menu_->playTimeline()->getCurrentAnimation(), "");
+    wait(0.4);  // 1.0 s
+    for (auto* t : {menu_->playTimeline(), menu_->moreFunTimeline(), menu_->titleTimeline()})
+        EXPECT_EQ(t->getCurrentAnimation(), "inComing") << t->getFile();
+    EXPECT_EQ(menu_->menuTimeline()->getCurrentAnimation(), "mainAni");
+    EXPECT_FALSE(menu_->isTitleReady());
+    wait(1.8);  // 2.8 s
+    EXPECT_FALSE(menu_->isTitleReady());
+    wait(0.2);  // 3.0 s
+    for (auto* t : {menu_->playTimeline(), menu_->moreFunTimeline(), menu_->titleTimeline()})
+        EXPECT_EQ(t->getCurrentAnimation(), "ani") << t->getFile();
+    EXPECT_TRUE(menu_->isTitleReady());
+    EXPECT_EQ(errorsText(), "");
+}
+
+TEST_F(MainMenuTest, CharactersTakeTurnsWithTheirGestures) {
+    open(true);
+    wait(1.1);
+    EXPECT_EQ(menu_->characterGesture(1)->getCurrentAnimation(), "ani1");
+    EXPECT_EQ(menu_->characterGesture(2)->getCurrentAnimation(), "ani2");
+    wait(3.333);
+    EXPECT_EQ(menu_->characterGesture(1)->getCurrentAnimation(), "ani2");
+    EXPECT_EQ(menu_->characterGesture(2)->getCurrentAnimation(), "ani1");
+    // The loop comes round again after 1 + 3.333 + 2.333 s.
+    wait(2.333 + 1.0);
+    EXPECT_EQ(menu_->characterGesture(1)->getCurrentAnimation(), "ani1");
+    EXPECT_EQ(menu_->characterBreathing(1)->getCurrentAnimation(), "breathing");
+    EXPECT_EQ(errorsText(), "");
+}
+
+TEST_F(MainMenuTest, FirstRunNoticeHoldsMoreFunAndPrivacyUntilASecondAfterOk) {
+    openIdle(false);
+    ASSERT_TRUE(menu_->cookieBanner());
+    EXPECT_TRUE(menu_->cookieBanner()->isShown());
+    EXPECT_FALSE(menu_->isPrivacyEnabled());
+    EXPECT_FALSE(menu_->isMoreFunEnabled());
+    EXPECT_TRUE(menu_->isPlayEnabled());
+
+    tap("privacybtn");
+    EXPECT_FALSE(popup());
+
+    tap("cookiesOk");
+    EXPECT_FALSE(menu_->cookieBanner()->isVisible());
+    EXPECT_FALSE(menu_->cookieOk()->isVisible());
+    EXPECT_TRUE(store().getBool("cookiesShow", false));
+    EXPECT_FALSE(popup()) << "OK is not the banner";
+    tap("privacybtn");
+    EXPECT_FALSE(popup()) << "privacy waits a second after OK";
+
+    wait(1.0);
+    EXPECT_TRUE(menu_->isPrivacyEnabled());
+    EXPECT_TRUE(menu_->isMoreFunEnabled());
+    // Where the banner was, nothing reacts any more.
+    tap(eng::Vec2(300, 40));
+    EXPECT_FALSE(popup());
+    EXPECT_FALSE(menu_->isMenuBusy());
+    tap("privacybtn");
+    EXPECT_TRUE(popup());
+    EXPECT_EQ(errorsText(), "");
+}
+
+TEST_F(MainMenuTest, AcknowledgedNoticeNeverShowsAgain) {
+    openIdle(true);
+    EXPECT_FALSE(menu_->cookieBanner());
+    EXPECT_FALSE(find("cookiesBg"));
+    EXPECT_TRUE(menu_->isPrivacyEnabled());
+    EXPECT_TRUE(menu_->isMoreFunEnabled());
+    EXPECT_FALSE(menu_->isCookieOkEnabled());
+    EXPECT_FALSE(menu_->isCookieBannerEnabled());
+    EXPECT_EQ(errorsText(), "");
+}
+
+TEST_F(MainMenuTest, TheBannerOpensThePrivacyPopupAndAcknowledgesTheNotice) {
+    openIdle(false);
+    tap(eng::Vec2(300, 40));
+    ASSERT_TRUE(popup());
+    EXPECT_EQ(popup()->getLocalZOrder(), 3);
+    EXPECT_TRUE(popup()->pageView());
+    EXPECT_TRUE(store().getBool("cookiesShow", false));
+    EXPECT_FALSE(menu_->cookieBanner()->isVisible());
+    EXPECT_TRUE(menu_->isMenuBusy());
+    EXPECT_FALSE(store().getBool("touchState", true));
+    EXPECT_FALSE(menu_->isPlayEnabled());
+    EXPECT_EQ(effects("sounds/selection.mp3"), 1);
+    EXPECT_EQ(errorsText(), "");
+}
+
+TEST_F(MainMenuTest, PrivacyPopupBlocksTheMenuUntilItIsClosed) {
+    openIdle(true);
+    store().setBool("privacyload", true);  // left by an earlier popup
+    tap("privacybtn");
+    ASSERT_TRUE(popup());
+    ASSERT_TRUE(popup()->pageView()) << "the button always asks for a fresh page";
+    EXPECT_EQ(popup()->pageView()->getURL(), game::GameSettings::instance().privacyUrl);
+    EXPECT_TRUE(menu_->isMenuBusy());
+    EXPECT_FALSE(store().getBool("touchState", true));
+
+    wait(3.0);
+    tap("playBtn");
+    tap("rateusbtn");
+    EXPECT_EQ(layer<MainMenu>(), menu_);
+    EXPECT_FALSE(eng::Director::instance().isInTransition());
+    EXPECT_EQ(menu_->rateTimeline()->getCurrentAnimation(), "");
+    EXPECT_TRUE(menu_->isMenuBusy());
+
+    tap("policyClose");
+    EXPECT_TRUE(store().getBool("privacyload", false));
+    EXPECT_FALSE(popup()->panel()->isVisible());
+    EXPECT_FALSE(popup()->pageView());
+    EXPECT_FALSE(find("policyPage"));
+    wait(2.0);
+    EXPECT_FALSE(menu_->isMenuBusy());
+    EXPECT_TRUE(store().getBool("touchState", false));
+    EXPECT_TRUE(menu_->isPlayEnabled());
+    EXPECT_TRUE(menu_->isPrivacyEnabled());
+    EXPECT_TRUE(menu_->isMoreFunEnabled());
+    EXPECT_EQ(errorsText(), "");
+}
+
+// Both polls resume the menu at most 2 s after their key turns true.
+struct Poll {
+    const char* key;
+    bool privacy;  // privacyload(), else morefunload()
+};
+
+class MainMenuPollTest : public MainMenuTest, public ::testing::WithParamInterface<Poll> {};
+
+TEST_P(MainMenuPollTest, ResumesWithinTwoSecondsOfTheKey) {
+    openIdle(true);
+    store().setBool(GetParam().key, false);
+    if (GetParam().privacy) {
+        menu_->privacyload();
+    } else {
+        menu_->morefunload();
+    }
+    EXPECT_TRUE(menu_->isMenuBusy());
+    wait(5.0);
+    EXPECT_TRUE(menu_->isMenuBusy());
+    store().setBool(GetParam().key, true);
+    wait(2.0);
+    EXPECT_FALSE(menu_->isMenuBusy());
+    EXPECT_TRUE(store().getBool("touchState", false));
+    EXPECT_TRUE(menu_->isPlayEnabled());
+    EXPECT_EQ(errorsText(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, MainMenuPollTest,
+                         ::testing::Values(Poll{"privacyload", true}, Poll{"MoreAppClick", false}),
+                         [](const auto& info) { return std::string(info.param.key); });
+
+TEST_F(MainMenuTest, MoreFunIsInertAndLeavesTheMenuFree) {
+    openIdle(true);
+    const size_t children = menu_->getChildrenCount();
+    tap("moreFun");
+    EXPECT_FALSE(menu_->isMenuBusy());
+    EXPECT_TRUE(menu_->isPlayEnabled());
+    EXPECT_EQ(menu_->getChildrenCount(), children);
+    EXPECT_TRUE(find("moreFun")->isShown());
+    tap("privacybtn");
+    EXPECT_TRUE(popup());
+    EXPECT_EQ(errorsText(), "");
+}
+
+TEST_F(MainMenuTest, TitleAnswersOnceInTwoSeconds) {
+    openIdle(true);
+    tap("title");
+    EXPECT_EQ(effects("welcome.mp3"), 1);
+    EXPECT_EQ(menu_->titleTimeline()->getCurrentAnimation(), "touchani");
+    wait(1.0);
+    tap("title");
+    EXPECT_EQ(effects("welcome.mp3"), 1);
+    wait(1.0);
+    tap("title");
+    EXPECT_EQ(effects("welcome.mp3"), 2);
+    EXPECT_EQ(errorsText(), "");
+}
+
+struct RateAnswer {
+    const char* node;
+    bool opensStore;
+};
+
+class MainMenuRateTest : public MainMenuTest, public ::testing::WithParamInterface<RateAnswer> {};
+
+TEST_P(MainMenuRateTest, AnswerClosesThePopupAndGoesQuiet) {
+    openIdle(true);
+    const std::string answer = std::string("rateusRoot/") + GetParam().node;
+    tap("rateusbtn");
+    EXPECT_EQ(menu_->rateTimeline()->getCurrentAnimation(), "rateusShow");
+    EXPECT_TRUE(menu_->isMenuBusy());
+    EXPECT_FALSE(menu_->isPlayEnabled());
+    wait(0.5);
+    EXPECT_FALSE(menu_->isMenuBusy());
+    EXPECT_TRUE(menu_->isRateYesEnabled());
+    EXPECT_TRUE(menu_->isRateNoEnabled());
+
+    const eng::Vec2 where = centreOf(answer);
+    tap(where);
+    EXPECT_EQ(menu_->rateTimeline()->getCurrentAnimation(), "rateusout");
+    EXPECT_TRUE(menu_->isMenuBusy());
+    EXPECT_FALSE(menu_->isRateYesEnabled());
+    EXPECT_FALSE(menu_->isRateNoEnabled());
+    ASSERT_EQ(urlsOpened(), GetParam().opensStore ? 1u : 0u);
+    if (GetParam().opensStore) {
+        EXPECT_EQ(eng::Platform::instance().urlsOpened()[0].url,
+                  "market://details?id=com.brambleton.hazelgrove");
+    }
+    wait(0.5);
+    EXPECT_FALSE(menu_->isMenuBusy());
+    EXPECT_TRUE(menu_->isPlayEnabled());
+
+    // Until the popup is opened again, the answers' places are dead.
+    tap(where);
+    EXPECT_EQ(menu_->rateTimeline()->getCurrentAnimation(), "rateusout");
+    EXPECT_EQ(urlsOpened(), GetParam().opensStore ? 1u : 0u);
+    EXPECT_EQ(errorsText(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, MainMenuRateTest,
+                         ::testing::Values(RateAnswer{"yes", true}, RateAnswer{"no", false}),
+                         [](const auto& info) { return std::string(info.param.node); });
+
+TEST_F(MainMenuTest, TheTrailRestartsFollowsAndStops) {
+    openIdle(true);
+    auto* trail = menu_->touchTrail();
+    down(eng::Vec2(300, 420));
+    EXPECT_EQ(trail->getPosition(), eng::Vec2(300, 420));
+    EXPECT_TRUE(trail->isEmitting());
+    move(eng::Vec2(340, 440));
+    EXPECT_EQ(trail->getPosition(), eng::Vec2(340, 440));
+    up(eng::Vec2(340, 440));
+    EXPECT_FALSE(trail->isEmitting());
+    EXPECT_EQ(errorsText(), "");
+}
+
+TEST_F(MainMenuTest, PlayLeavesForLevelSelectionAfterOneAndAHalfSeconds) {
+    openIdle(false);  // Play does not wait for the notice
+    tap("playBtn");
+    EXPECT_EQ(eng::EventDispatcher::instance().listenerCount(), 0u);
+    EXPECT_EQ(menu_->playTimeline()->getCurrentAnimation(), "outGoing");
+    EXPECT_TRUE(menu_->playParticles()->isEmitting());
+    EXPECT_FALSE(store().getBool("firstLoad", true));
+    EXPECT_EQ(effects("sounds/selection.mp3"), 1);
+    wait(1.4);
+    EXPECT_EQ(layer<MainMenu>(), menu_);
+    EXPECT_FALSE(eng::Director::instance().isInTransition());
+    wait(0.2);
+    EXPECT_TRUE(eng::Director::instance().isInTransition());
+    EXPECT_EQ(effects("sounds/selection.mp3"), 2);
+    wait(0.5);
+    EXPECT_TRUE(layer<game::GamePlayScenceSelection>());
+    EXPECT_EQ(errorsText(), "");
+}
+
+}  // namespace

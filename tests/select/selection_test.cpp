@@ -1,0 +1,179 @@
+#include "scenes/main_menu.hpp"
+#include "select_fixture.hpp"
+
+namespace select_tests {
+namespace {
+
+class SelectionTest : public FrontTest {};
+
+TEST_F(SelectionTest, BuildsItsScreenWithEveryPartNamed) {
+    store().setBool("touchState", false);  // as the scene that led here left it
+    auto* selection = enterSelection();
+    ASSERT_TRUE(selection);
+    for (const char* name :
+         {"btns/btn1", "btns/btn2", "btns/btn3", "btns/btn4", "char1", "char2", "char3", "char4",
+          "butterFly", "moreGames", "home", "soundButton", "touchTrail", "exitMenu", "cover"})
+        EXPECT_TRUE(find(name)) << name;
+    EXPECT_EQ(find("cover")->getLocalZOrder(), 20);
+    EXPECT_FALSE(selection->touchTrail()->isEmitting());
+    // The exit dialog built on entry opens the gate the previous scene closed.
+    EXPECT_TRUE(gate());
+    EXPECT_EQ(selection->exitDialog()->getLocalZOrder(), 30);
+    EXPECT_FLOAT_EQ(selection->exitDialog()->getGlobalZOrder(), 10);
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_TRUE(selection->characterBreathing(i)->isPlaying()) << i;
+        EXPECT_EQ(selection->characterBreathing(i)->getCurrentAnimation(), "breathing");
+    }
+    EXPECT_EQ(effects("sounds/start.mp3"), 1);
+    EXPECT_EQ(errorsText(), "");
+}
+
+TEST_F(SelectionTest, EntrySequenceBringsTheButtonsInThenLetsTouchesThrough) {
+    auto* selection = enterSelection();
+    ASSERT_TRUE(selection);
+    wait(0.9);
+    EXPECT_FALSE(selection->buttonsTimeline()->isPlaying());
+    wait(0.2);
+    EXPECT_EQ(selection->buttonsTimeline()->getCurrentAnimation(), "incoming");
+    EXPECT_EQ(selection->selectionTimeline()->getCurrentAnimation(), "selectionAni");
+    EXPECT_TRUE(selection->isSelectionBusy());
+
+    // Every button is refused until 3.5 s after the transition.
+    wait(2.3);
+    for (const std::string name : {"btns/btn1", "btns/btn2", "btns/btn3", "btns/btn4", "home"}) {
+        finger_.press(centreOf(name));
+        finger_.release(centreOf(name));
+    }
+    EXPECT_EQ(layer<game::GamePlayScenceSelection>(), selection);
+    EXPECT_EQ(effects("sounds/selection.mp3"), 0);
+    EXPECT_FALSE(selection->touchTrail()->isEmitting());
+    EXPECT_TRUE(selection->isSelectionBusy());
+
+    wait(0.2);
+    EXPECT_FALSE(selection->isSelectionBusy());
+    EXPECT_EQ(selection->buttonsTimeline()->getCurrentAnimation(), "btnsAni");
+    EXPECT_TRUE(selection->buttonsTimeline()->isPlaying());
+    EXPECT_EQ(errorsText(), "");
+}
+
+TEST_F(SelectionTest, CharactersTakeTurnsInPairs) {
+    auto* selection = enterSelection();
+    ASSERT_TRUE(selection);
+    wait(1.1);
+    EXPECT_EQ(selection->characterGesture(1)->getCurrentAnimation(), "ani1");
+    EXPECT_EQ(selection->characterGesture(3)->getCurrentAnimation(), "ani1");
+    EXPECT_EQ(selection->characterGesture(2)->getCurrentAnimation(), "");
+    wait(3.333);
+    EXPECT_EQ(selection->characterGesture(2)->getCurrentAnimation(), "ani1");
+    EXPECT_EQ(selection->characterGesture(4)->getCurrentAnimation(), "ani1");
+    // The gesture and the breathing run side by side on one character.
+    EXPECT_TRUE(selection->characterBreathing(2)->isPlaying());
+    EXPECT_EQ(errorsText(), "");
+}
+
+class LevelButtonTest : public FrontTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LevelButtonTest, LeavesForItsLevelThroughTheFade) {
+    const int level = GetParam();
+    auto* selection = enterIdleSelection();
+    ASSERT_TRUE(selection);
+    finger_.press(centreOf("btns/btn" + std::to_string(level)));
+    EXPECT_FALSE(gate());
+    EXPECT_EQ(effects("sounds/selection.mp3"), 1);
+    EXPECT_EQ(audioCalls("stopAllEffects", ""), 1);
+    // Only the listeners of the level's freshly made scene remain (acceleration, touch).
+    EXPECT_EQ(eng::EventDispatcher::instance().listenerCount(), 2u);
+    finger_.release(centreOf("btns/btn" + std::to_string(level)));
+    frame();
+    EXPECT_TRUE(eng::Director::instance().isInTransition());
+    wait(0.4);
+    EXPECT_TRUE(eng::Director::instance().isInTransition());
+    wait(0.1);
+    EXPECT_FALSE(eng::Director::instance().isInTransition());
+    auto* coming = layer<game::LevelComingScene>();
+    ASSERT_TRUE(coming);
+    EXPECT_EQ(coming->level(), level);
+    EXPECT_TRUE(gate());  // opened again by the level's exit dialog
+    EXPECT_EQ(errorsText(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevelIsOpen, LevelButtonTest, ::testing::Values(1, 2, 3, 4));
+
+TEST_F(SelectionTest, HomeLeadsToTheMainMenu) {
+    auto* selection = enterIdleSelection();
+    ASSERT_TRUE(selection);
+    finger_.press(centreOf("home"));
+    EXPECT_FALSE(gate());
+    EXPECT_EQ(selection->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(effects("sounds/selection.mp3"), 1);
+    finger_.release(centreOf("home"));
+    wait(0.6);
+    EXPECT_TRUE(layer<game::MainMenu>());
+    EXPECT_EQ(errorsText(), "");
+}
+
+TEST_F(SelectionTest, MoreGamesDoesNothingAndLeavesTheSceneFree) {
+    auto* selection = enterIdleSelection();
+    ASSERT_TRUE(selection);
+    tap("moreGames");
+    EXPECT_FALSE(selection->isSelectionBusy());
+    EXPECT_EQ(effects("sounds/selection.mp3"), 0);
+    EXPECT_TRUE(store().getBool("MoreAppClick", true));  // never written
+    EXPECT_EQ(layer<game::GamePlayScenceSelection>(), selection);
+    tap("btns/btn2");
+    wait(0.6);
+    EXPECT_TRUE(layer<game::LevelComingScene>());
+    EXPECT_EQ(errorsText(), "");
+}
+
+TEST_F(SelectionTest, ClosedGateRefusesEveryTouch) {
+    auto* selection = enterIdleSelection();
+    ASSERT_TRUE(selection);
+    store().setBool("touchState", false);
+    const eng::Vec2 trailStart = selection->touchTrail()->getPosition();
+    tap("btns/btn1");
+    tap("home");
+    tap(eng::Vec2(480, 200));
+    EXPECT_EQ(layer<game::GamePlayScenceSelection>(), selection);
+    EXPECT_EQ(effects("sounds/selection.mp3"), 0);
+    EXPECT_EQ(selection->touchTrail()->getPosition(), trailStart);
+    EXPECT_FALSE(selection->touchTrail()->isEmitting());
+    EXPECT_EQ(errorsText(), "");
+}
+
+TEST_F(SelectionTest, SoundButtonSwitchesOnlyWhileTheGateIsOpen) {
+    auto* selection = enterIdleSelection();
+    ASSERT_TRUE(selection);
+    store().setBool("touchState", false);
+    tap("soundButton");
+    EXPECT_TRUE(store().getBool("soundState", true));
+    EXPECT_TRUE(selection->music().isSoundOn());
+    store().setBool("touchState", true);
+    tap("soundButton");
+    EXPECT_FALSE(store().getBool("soundState", true));
+    EXPECT_FALSE(selection->music().isSoundOn());
+    EXPECT_EQ(layer<game::GamePlayScenceSelection>(), selection);
+    EXPECT_EQ(errorsText(), "");
+}
+
+TEST_F(SelectionTest, TouchTrailFollowsTheFingerAndStopsWhenItLifts) {
+    auto* selection = enterIdleSelection();
+    ASSERT_TRUE(selection);
+    auto* trail = selection->touchTrail();
+    down({480, 200});
+    EXPECT_TRUE(trail->isEmitting());
+    EXPECT_EQ(trail->getPosition(), eng::Vec2(480, 200));
+    move({520, 230});
+    EXPECT_EQ(trail->getPosition(), eng::Vec2(520, 230));
+    up({520, 230});
+    EXPECT_FALSE(trail->isEmitting());
+    // The next touch restarts it where it lands.
+    down({300, 250});
+    EXPECT_TRUE(trail->isEmitting());
+    EXPECT_EQ(trail->getPosition(), eng::Vec2(300, 250));
+    up({300, 250});
+    EXPECT_EQ(errorsText(), "");
+}
+
+}  // namespace
+}  // namespace select_tests
