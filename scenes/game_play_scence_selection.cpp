@@ -100,14 +100,7 @@ void GamePlayScenceSelection::LoadButton() {
 }
 
 void GamePlayScenceSelection::onEnter() {
-    // Of the promotion on entry, only the exit dialog exists so far.
-    auto dialog = exitMenu::createExitMenu(nullptr, this);
-    if (dialog) {
-        exitDialog_ = dialog.get();
-        dialog->setGlobalZOrder(10);
-        addChild(dialog, 30);
-    }
-    SceneFrame::onEnter();
+    promo_.enter([this] { SceneFrame::onEnter(); });
 }
 
 void GamePlayScenceSelection::onEnterTransitionDidFinish() {
@@ -146,7 +139,12 @@ bool GamePlayScenceSelection::onTouchBegan(eng::Touch* touch, eng::Event*) {
     const eng::Vec2 point = touchPoint(touch);
     if (selectionBusy_) return false;
 
-    // The more-apps layer is not part of the game yet: the button shows but does nothing.
+    if (hits(moreGamesButton_, point)) {
+        selectionBusy_ = true;
+        music().stopAllEffect();
+        music().playEffect(kPressSound);
+        promo_.openMoreGames();
+    }
     if (hits(homeButton_, point)) goHome();
     for (int i = 1; i <= 4; ++i)
         if (hits(levelButtons_[i - 1], point)) startLevel(i);

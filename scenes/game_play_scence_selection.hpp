@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/scene_frame.hpp"
+#include "promotion/scene_promotion.hpp"
 #include "engine/csb/timeline.hpp"
 
 namespace eng {
@@ -35,7 +36,7 @@ public:
     void LoadButton();
 
     bool isSelectionBusy() const { return selectionBusy_; }
-    exitMenu* exitDialog() const { return exitDialog_; }
+    exitMenu* exitDialog() const { return promo_.exitDialog(); }
     eng::Timeline* selectionTimeline() const { return selectionTimeline_.get(); }
     eng::Timeline* buttonsTimeline() const { return buttonsTimeline_.get(); }
     // Timeline A (gestures) and B (breathing) of character i, 1 to 4.
@@ -52,6 +53,8 @@ private:
     void startLevel(int level);
 
     bool selectionBusy_ = false;
+    // The promotion on entry; its block is selectionBusy_ itself.
+    ScenePromotion promo_{this, selectionBusy_};
     eng::Node* root_ = nullptr;
     eng::TimelinePtr selectionTimeline_;
     eng::Node* buttons_ = nullptr;
@@ -64,7 +67,6 @@ private:
     eng::Node* moreGamesButton_ = nullptr;
     eng::Node* homeButton_ = nullptr;
     eng::ParticleSystem* touchTrail_ = nullptr;
-    exitMenu* exitDialog_ = nullptr;
 };
 
 }  // namespace game

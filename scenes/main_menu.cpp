@@ -10,6 +10,8 @@
 #include "engine/scene/sprite.hpp"
 #include "engine/store/user_default.hpp"
 #include "promotion/exit_menu.hpp"
+#include "promotion/ad_bridge.hpp"
+#include "promotion/game_play.hpp"
 #include "promotion/promotion.hpp"
 #include "scenes/game_play_scence_selection.hpp"
 #include "scenes/tindle_policy.hpp"
@@ -51,6 +53,7 @@ bool MainMenu::buildContent() {
         store().setBool("dDone", true);
         Promotion::getInstance()->callforMoreApps();
     }
+    Root::getInstance()->showAds(1);
     addPlainCover();
 
     menuBusy_ = false;
@@ -243,8 +246,16 @@ bool MainMenu::onTouchBegan(eng::Touch* touch, eng::Event*) {
         store().setBool("privacyload", false);
         openPrivacyPopup();
     }
-    // More fun belongs to the more-apps layer, which this build does not have: a press on it
-    // changes nothing, so the menu carries on as before.
+    if (moreFunEnabled_ && hits(moreFunButton_, p)) {
+        music().stopAllEffect();
+        music().playEffect(kPressSound);
+        moreFunEnabled_ = false;
+        playEnabled_ = false;
+        privacyEnabled_ = false;
+        store().setBool("MoreAppClick", false);
+        if (auto layer = GamePlay::scene(1, 2)) addChild(layer, 31);
+        morefunload();
+    }
     if (playEnabled_ && hits(playButton_, p)) {
         pressPlay();
         return false;

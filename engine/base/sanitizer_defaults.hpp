@@ -5,7 +5,9 @@ extern "C" {
 // Leaks inside system libraries that SDL loads (display and sound drivers) are not ours.
 const char* __lsan_default_suppressions() {
     return "leak:libdbus\nleak:libX11\nleak:libxcb\nleak:libpulse\nleak:libasound\n"
-           "leak:libfontconfig\nleak:libGLX\nleak:libEGL\nleak:libgallium\nleak:dri\n";
+           "leak:libfontconfig\nleak:libGLX\nleak:libEGL\nleak:libgallium\nleak:dri\n"
+           // The JVM of the JNI test keeps its own allocations until the process ends.
+           "leak:libjvm\n";
 }
 const char* __ubsan_default_options() {
     return "print_stacktrace=1:halt_on_error=1";

@@ -4,6 +4,7 @@
 #include "engine/particles/particle_system.hpp"
 #include "engine/scene/web_view.hpp"
 #include "promotion/exit_menu.hpp"
+#include "promotion/game_play.hpp"
 #include "scenes/game_play_scence_selection.hpp"
 #include "scenes/tindle_policy.hpp"
 #include "support/game_fixture.hpp"
@@ -214,16 +215,23 @@ INSTANTIATE_TEST_SUITE_P(Keys, MainMenuPollTest,
                          ::testing::Values(Poll{"privacyload", true}, Poll{"MoreAppClick", false}),
                          [](const auto& info) { return std::string(info.param.key); });
 
-TEST_F(MainMenuTest, MoreFunIsInertAndLeavesTheMenuFree) {
+TEST_F(MainMenuTest, MoreFunOpensTheMoreAppsLayerAndTheMenuResumesAfterItCloses) {
     openIdle(true);
-    const size_t children = menu_->getChildrenCount();
     tap("moreFun");
-    EXPECT_FALSE(menu_->isMenuBusy());
+    EXPECT_FALSE(menu_->isPlayEnabled());
+    EXPECT_FALSE(store().getBool("MoreAppClick", true));
+    game::GamePlay* more = nullptr;
+    for (const auto& child : menu_->getChildren())
+        if (auto* g = dynamic_cast<game::GamePlay*>(child.get())) more = g;
+    ASSERT_TRUE(more);
+    EXPECT_EQ(more->getLocalZOrder(), 31);
+    wait(1.0);
+    ASSERT_TRUE(more->closeButton());
+    tap(eng::worldCentre(*more->closeButton()));
+    EXPECT_TRUE(store().getBool("MoreAppClick", false));
+    wait(2.1);
     EXPECT_TRUE(menu_->isPlayEnabled());
-    EXPECT_EQ(menu_->getChildrenCount(), children);
-    EXPECT_TRUE(find("moreFun")->isShown());
-    tap("privacybtn");
-    EXPECT_TRUE(popup());
+    EXPECT_FALSE(menu_->isMenuBusy());
     EXPECT_EQ(errorsText(), "");
 }
 

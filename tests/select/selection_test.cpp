@@ -45,7 +45,9 @@ TEST_F(SelectionTest, EntrySequenceBringsTheButtonsInThenLetsTouchesThrough) {
         finger_.release(centreOf(name));
     }
     EXPECT_EQ(layer<game::GamePlayScenceSelection>(), selection);
-    EXPECT_EQ(effects("sounds/selection.mp3"), 0);
+    // A refused touch falls through to the big banner, which clicks once for it; a press the
+    // selection took would add its own sound.
+    EXPECT_EQ(effects("sounds/selection.mp3"), 5);
     EXPECT_FALSE(selection->touchTrail()->isEmitting());
     EXPECT_TRUE(selection->isSelectionBusy());
 
@@ -112,17 +114,21 @@ TEST_F(SelectionTest, HomeLeadsToTheMainMenu) {
     EXPECT_EQ(errorsText(), "");
 }
 
-TEST_F(SelectionTest, MoreGamesDoesNothingAndLeavesTheSceneFree) {
+TEST_F(SelectionTest, MoreGamesOpensTheMoreAppsLayerUntilItIsClosed) {
     auto* selection = enterIdleSelection();
     ASSERT_TRUE(selection);
     tap("moreGames");
+    EXPECT_TRUE(selection->isSelectionBusy());
+    EXPECT_EQ(effects("sounds/selection.mp3"), 1);
+    EXPECT_FALSE(store().getBool("MoreAppClick", true));
+    bool layerShown = false;
+    for (const auto& child : selection->getChildren())
+        if (child->className() == "GamePlay" && child->getLocalZOrder() == 31) layerShown = true;
+    EXPECT_TRUE(layerShown);
+    // The layer writes the key when it closes; the next 2 s poll lets touches through again.
+    store().setBool("MoreAppClick", true);
+    wait(2.1);
     EXPECT_FALSE(selection->isSelectionBusy());
-    EXPECT_EQ(effects("sounds/selection.mp3"), 0);
-    EXPECT_TRUE(store().getBool("MoreAppClick", true));  // never written
-    EXPECT_EQ(layer<game::GamePlayScenceSelection>(), selection);
-    tap("btns/btn2");
-    wait(0.6);
-    EXPECT_TRUE(layer<game::LevelComingScene>());
     EXPECT_EQ(errorsText(), "");
 }
 
@@ -135,7 +141,8 @@ TEST_F(SelectionTest, ClosedGateRefusesEveryTouch) {
     tap("home");
     tap(eng::Vec2(480, 200));
     EXPECT_EQ(layer<game::GamePlayScenceSelection>(), selection);
-    EXPECT_EQ(effects("sounds/selection.mp3"), 0);
+    // Only the big banner's click for each refused touch.
+    EXPECT_EQ(effects("sounds/selection.mp3"), 3);
     EXPECT_EQ(selection->touchTrail()->getPosition(), trailStart);
     EXPECT_FALSE(selection->touchTrail()->isEmitting());
     EXPECT_EQ(errorsText(), "");

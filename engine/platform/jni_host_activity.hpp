@@ -1,0 +1,57 @@
+#pragma once
+
+// The phone's host activity, reached over JNI. It exists only where the JNI header does (the
+// phone's build, or a desktop build given a JDK's include directory); elsewhere this header
+// declares nothing and the desktop host's own activity is used.
+#if __has_include(<jni.h>)
+#include <jni.h>
+
+#include <map>
+#include <string>
+#include <thread>
+
+#include "engine/platform/platform.hpp"
+
+#define ENG_HAS_JNI_HOST_ACTIVITY 1
+
+namespace eng {
+
+// Calls the static methods of the host activity class: void ones taking an int ("loadAd",
+// "showAd", "hideAd": "(I)V") and text ones taking nothing ("getUniqueID":
+// "()Ljava/lang/String;"). A method the class does not have makes its call do nothing, and no
+// Java exception is ever left pending for the caller. Made and called on the main thread only.
+class JniHostActivity : public HostActivity {
+public:
+    static constexpr const char* kVoidSignature = "(I)V";
+    static constexpr const char* kStringSignature = "()Ljava/lang/String;";
+
+    // The class by its binary name, with dots or slashes ("org.example.App" or "org/example/App").
+    JniHostActivity(JavaVM* vm, const std::string& className);
+    ~JniHostActivity() override;
+    JniHostActivity(const JniHostActivity&) = delete;
+    JniHostActivity& operator=(const JniHostActivity&) = delete;
+
+    // False when the class could not be found: every call then does nothing.
+    bool hasClass() const { return class_ != nullptr; }
+
+    void callVoid(const std::string& method, int arg) override;
+    // Empty when the method is missing, fails or answers null.
+    std::string callString(const std::string& method) override;
+
+private:
+    // The main thread's environment; null on any other thread.
+    JNIEnv* env() const;
+    // Looked up once per name; a miss is remembered too.
+    jmethodID method(JNIEnv* env, const std::string& name, const char* signature);
+    // Clears a pending exception after a call; true when there was one.
+    bool clearException(JNIEnv* env, const std::string& what) const;
+
+    JavaVM* vm_ = nullptr;
+    jclass class_ = nullptr;  // a global reference
+    std::string className_;
+    std::thread::id mainThread_;
+    std::map<std::string, jmethodID> methods_;
+};
+
+}  // namespace eng
+#endif

@@ -1,0 +1,127 @@
+#include "promotion/ad_bridge.hpp"
+
+#include "engine/actions/composite_actions.hpp"
+#include "engine/actions/instant_actions.hpp"
+#include "engine/base/log.hpp"
+#include "engine/director/director.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/scene/menu.hpp"
+#include "engine/scene/progress_bar.hpp"
+#include "engine/scene/sprite.hpp"
+#include "engine/store/user_default.hpp"
+
+namespace game {
+
+namespace {
+constexpr const char* kTag = "Root";
+// The interstitial; kind 1 is the banner the menus and promotion layers ask for.
+constexpr int kInterstitial = 2;
+// Above the big banner (31) and the exit dialog (30).
+constexpr int kOverlayZ = 33;
+
+eng::UserDefault& store() {
+    return eng::UserDefault::instance();
+}
+}  // namespace
+
+Root* Root::RootObject = nullptr;
+
+Root* Root::getInstance() {
+    if (!RootObject) RootObject = new Root();
+    return RootObject;
+}
+
+Root::Root() {
+    const std::string answer = eng::Platform::instance().callHostString("getUniqueID");
+    if (!answer.empty()) deviceId = answer;
+    eng::Log::write(eng::LogPriority::Debug, kTag, "device id " + deviceId);
+}
+
+void Root::loadAds(int kind) {
+    eng::Platform::instance().callHostVoid("loadAd", kind);
+}
+
+void Root::showAds(int kind) {
+    eng::Platform::instance().callHostVoid("showAd", kind);
+}
+
+void Root::hideAds(int kind) {
+    eng::Platform::instance().callHostVoid("hideAd", kind);
+}
+
+void loadAd::loadInterAd(eng::Node* layer, eng::Menu* menu) {
+    overlayLayer_ = layer;
+    overlayMenu_ = menu;
+    showImage();
+}
+
+void loadAd::showImage() {
+    if (!overlayLayer_) return;
+    auto backdrop = eng::Sprite::create("promotion/Adloading/bg.png");
+    backdrop->setName("adLoading");
+    backdrop->setAnchorPoint({0, 0});
+    backdrop->setPosition(0, 0);
+    overlayLayer_->addChild(backdrop, kOverlayZ);
+    backdrop_ = backdrop.get();
+
+    // The big banner waits for this to turn true before it counts as uncovered.
+    store().setBool("BigBannerload", false);
+    if (overlayMenu_) overlayMenu_->setEnabled(false);
+    Root::getInstance()->loadAds(kInterstitial);
+
+    const eng::Size visible = eng::Director::instance().getVisibleSize();
+    barCenter_ = {visible.width * 0.5f, visible.height * 0.5f - visible.height * 34 / 100};
+    store().setBool("isOnLoading", true);
+
+    auto strip = eng::Sprite::create("promotion/Adloading/strip.png");
+    strip->setName("adLoadingStrip");
+    strip->setPosition(barCenter_);
+    backdrop->addChild(strip, 3);
+    strip_ = strip.get();
+
+    auto bar = eng::ProgressBar::create("promotion/Adloading/bar.png");
+    bar->setName("adLoadingBar");
+    bar->setPosition(barCenter_);
+    bar->setMidpoint({0, 0.5f});
+    bar->setBarChangeRate({1, 0});
+    bar->setPercentage(0);
+    backdrop->addChild(bar, 5);
+    progressBar_ = bar.get();
+
+    const int useCase = store().getInt("useCase", 2);
+    // The fill time is pinned to one second whatever an earlier run left.
+    store().setInt("load", 1);
+    const int load = store().getInt("load", 5);
+    const int show = store().getInt("show", 1);
+    eng::Log::printf(eng::LogPriority::Debug, kTag, "useCase %d load %d show %d", useCase, load,
+                     show);
+    // Any other case is the host's to finish: the overlay stays for the whole visit.
+    if (useCase != 1 && useCase != 2) return;
+
+    progressBar_->runAction(eng::Sequence::create({
+        eng::DelayTime::create(1.0),
+        eng::ProgressFromTo::create(double(load), 0, 100),
+        eng::CallFunc::create([] { store().setBool("isOnLoading", false); }),
+        eng::DelayTime::create(0.2),
+        eng::CallFunc::create([this] { finish(); }),
+    }));
+    overlayLayer_->runAction(eng::Sequence::create({
+        eng::DelayTime::create(double(show) + 1.0),
+        eng::CallFunc::create([] { Root::getInstance()->showAds(kInterstitial); }),
+    }));
+}
+
+void loadAd::finish() {
+    if (backdrop_) {
+        // The bar running this belongs to the backdrop: keep the backdrop alive until it is off.
+        eng::NodePtr keep = backdrop_->shared();
+        backdrop_ = nullptr;
+        strip_ = nullptr;
+        progressBar_ = nullptr;
+        keep->removeFromParent(true);
+    }
+    if (overlayMenu_) overlayMenu_->setEnabled(true);
+    store().setBool("BigBannerload", true);
+}
+
+}  // namespace game

@@ -1,0 +1,130 @@
+#include "promotion/big_banner.hpp"
+
+#include "engine/actions/composite_actions.hpp"
+#include "engine/actions/instant_actions.hpp"
+#include "engine/base/log.hpp"
+#include "engine/csb/scene_reader.hpp"
+#include "engine/director/director.hpp"
+#include "engine/files/file_utils.hpp"
+#include "engine/input/event_dispatcher.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/scene/sprite.hpp"
+#include "engine/store/user_default.hpp"
+#include "promotion/ad_bridge.hpp"
+#include "promotion/promotion.hpp"
+
+namespace game {
+
+namespace {
+constexpr const char* kTag = "BigBanner";
+constexpr int kBanner = 1;
+
+eng::UserDefault& store() {
+    return eng::UserDefault::instance();
+}
+}  // namespace
+
+std::shared_ptr<BigBannerPromotion> BigBannerPromotion::scene(int, int) {
+    return eng::Node::make<BigBannerPromotion>();
+}
+
+bool BigBannerPromotion::init() {
+    if (!eng::Layer::init()) return false;
+    setName("BigBannerPromotion");
+    createAllListener();
+    initGame();
+    return true;
+}
+
+void BigBannerPromotion::createAllListener() {
+    listener_ = eng::EventListenerTouchAllAtOnce::create();
+    listener_->onTouchesBegan = [this](const std::vector<eng::Touch*>& t, eng::Event* e) {
+        onTouchBegan(t, e);
+    };
+    listener_->onTouchesMoved = [this](const std::vector<eng::Touch*>& t, eng::Event* e) {
+        onTouchMoved(t, e);
+    };
+    listener_->onTouchesEnded = [this](const std::vector<eng::Touch*>& t, eng::Event* e) {
+        onTouchEnded(t, e);
+    };
+    listener_->onTouchesCancelled = [this](const std::vector<eng::Touch*>& t, eng::Event* e) {
+        onTouchEnded(t, e);
+    };
+    eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(listener_, this);
+}
+
+void BigBannerPromotion::initGame() {
+    Root::getInstance()->hideAds(kBanner);
+    Promotion::getInstance()->callForLinks();
+    // Cleared before the scene's first poll, so every entry waits for this banner's close.
+    store().setBool("BigBannerCross", false);
+
+    auto root = eng::SceneReader::createNode("promotion/BigBannerland.csb");
+    root->setPosition(480, 320);
+    root->setAnchorPoint({0.5f, 0.5f});
+    root->setGlobalZOrder(3);
+    addChild(root, 0);
+    bannerRoot_ = root.get();
+    bannerTimeline_ = eng::SceneReader::createTimeline("promotion/BigBannerland.csb");
+    bannerRoot_->runAction(bannerTimeline_);
+    bannerTimeline_->gotoFrameAndPause(0);
+    bannerTimeline_->play("ShowAdd", false);
+
+    closeButton_ = bannerRoot_->getChildByName("cross");
+    if (closeButton_)
+        closeButton_->setPosition(closeButton_->getPositionX(), closeButton_->getPositionY() - 90);
+    bannerPicture_ = bannerRoot_->getChildByName("white");
+
+    feedReady_ = store().getBool("downloadBigBanner", false);
+    if (!feedReady_) return;
+    const std::string name = store().getString("gameName0", "");
+    if (store().getBool("downloadComplete1" + name, false)) return;
+    // The landscape picture suits the landscape screen.
+    const std::string picture = store().getString("ImagePathgameName1.png", "");
+    auto* sprite = dynamic_cast<eng::Sprite*>(bannerPicture_);
+    // A picture that never arrived leaves the banner's own in place.
+    if (sprite && eng::FileUtils::instance().isFileExist(picture)) {
+        sprite->setTexture(picture);
+        eng::Log::write(eng::LogPriority::Debug, kTag, "showing " + picture);
+    }
+}
+
+void BigBannerPromotion::recordTouch(const std::vector<eng::Touch*>& touches) {
+    if (touches.empty() || !bannerRoot_) return;
+    const eng::Vec2 gl =
+        eng::Director::instance().convertToGL(touches.front()->getLocationInView());
+    lastTouch_ = bannerRoot_->convertToNodeSpace(gl);
+}
+
+bool BigBannerPromotion::onTouchBegan(const std::vector<eng::Touch*>& touches, eng::Event*) {
+    recordTouch(touches);
+    music_.playEffect("sounds/selection.mp3");
+    if (closeButton_ && closeButton_->isVisible() &&
+        closeButton_->getBoundingBox().containsPoint(lastTouch_)) {
+        eng::Log::write(eng::LogPriority::Debug, kTag, "closed");
+        store().setBool("BigBannerCross", true);
+        runAction(eng::Sequence::create({eng::DelayTime::create(0.5), eng::CallFunc::create([] {
+                                             store().setBool("touchState", true);
+                                         })}));
+        if (bannerTimeline_) bannerTimeline_->play("Empty", false);
+        Root::getInstance()->loadAds(kBanner);
+        Root::getInstance()->showAds(kBanner);
+    }
+    if (bannerPicture_ && bannerPicture_->isVisible() &&
+        bannerPicture_->getBoundingBox().containsPoint(lastTouch_) &&
+        !store().getBool("exitVisible", false) && feedReady_) {
+        const std::string link = store().getString("BiggBannerlinkget0", "");
+        if (!link.empty()) eng::Platform::instance().openURL(link);
+    }
+    return true;
+}
+
+void BigBannerPromotion::onTouchMoved(const std::vector<eng::Touch*>& touches, eng::Event*) {
+    recordTouch(touches);
+}
+
+void BigBannerPromotion::onTouchEnded(const std::vector<eng::Touch*>& touches, eng::Event*) {
+    recordTouch(touches);
+}
+
+}  // namespace game

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/music.hpp"
+#include "engine/csb/timeline.hpp"
+#include "engine/input/event_listener.hpp"
+#include "engine/scene/layer.hpp"
+
+namespace game {
+
+// The full-screen banner for the first game of the big-banner feed, laid over each scene on
+// entry. The scene below stays blocked until its close button has been pressed; the picture
+// opens the promoted game's store link. It reads only what the feed client stored.
+class BigBannerPromotion : public eng::Layer {
+public:
+    // The two numbers are not used; the caller adds the layer where it belongs.
+    static std::shared_ptr<BigBannerPromotion> scene(int a, int b);
+    bool init() override;
+    std::string className() const override { return "BigBannerPromotion"; }
+
+    void createAllListener();
+    void initGame();
+    bool onTouchBegan(const std::vector<eng::Touch*>& touches, eng::Event* event);
+    void onTouchMoved(const std::vector<eng::Touch*>& touches, eng::Event* event);
+    void onTouchEnded(const std::vector<eng::Touch*>& touches, eng::Event* event);
+
+    eng::Node* bannerRoot() const { return bannerRoot_; }
+    eng::Timeline* bannerTimeline() const { return bannerTimeline_.get(); }
+    eng::Node* closeButton() const { return closeButton_; }
+    eng::Node* bannerPicture() const { return bannerPicture_; }
+    bool feedReady() const { return feedReady_; }
+    eng::Vec2 lastTouch() const { return lastTouch_; }
+
+private:
+    void recordTouch(const std::vector<eng::Touch*>& touches);
+
+    Music music_;
+    std::shared_ptr<eng::EventListenerTouchAllAtOnce> listener_;
+    eng::Node* bannerRoot_ = nullptr;
+    eng::TimelinePtr bannerTimeline_;
+    eng::Node* closeButton_ = nullptr;
+    eng::Node* bannerPicture_ = nullptr;
+    bool feedReady_ = false;
+    eng::Vec2 lastTouch_;
+};
+
+}  // namespace game

@@ -1,0 +1,138 @@
+#include "promotion/game_play.hpp"
+
+#include "engine/actions/composite_actions.hpp"
+#include "engine/actions/instant_actions.hpp"
+#include "engine/base/log.hpp"
+#include "engine/csb/scene_reader.hpp"
+#include "engine/director/director.hpp"
+#include "engine/files/file_utils.hpp"
+#include "engine/input/event_dispatcher.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/scene/sprite.hpp"
+#include "engine/store/user_default.hpp"
+#include "promotion/ad_bridge.hpp"
+#include "promotion/promotion.hpp"
+
+namespace game {
+
+namespace {
+constexpr const char* kTag = "MoreApps";
+constexpr int kBanner = 1;
+
+eng::UserDefault& store() {
+    return eng::UserDefault::instance();
+}
+
+bool hitVisible(const eng::Node* node, eng::Vec2 point) {
+    return node && node->isVisible() && node->getBoundingBox().containsPoint(point);
+}
+}  // namespace
+
+std::shared_ptr<GamePlay> GamePlay::scene(int, int) {
+    return eng::Node::make<GamePlay>();
+}
+
+bool GamePlay::init() {
+    if (!eng::Layer::init()) return false;
+    setName("GamePlay");
+    createAllListener();
+    initGame();
+    return true;
+}
+
+void GamePlay::createAllListener() {
+    listener_ = eng::EventListenerTouchAllAtOnce::create();
+    listener_->onTouchesBegan = [this](const std::vector<eng::Touch*>& t, eng::Event* e) {
+        onTouchBegan(t, e);
+    };
+    listener_->onTouchesMoved = [this](const std::vector<eng::Touch*>& t, eng::Event* e) {
+        onTouchMoved(t, e);
+    };
+    listener_->onTouchesEnded = [this](const std::vector<eng::Touch*>& t, eng::Event* e) {
+        onTouchEnded(t, e);
+    };
+    listener_->onTouchesCancelled = [this](const std::vector<eng::Touch*>& t, eng::Event* e) {
+        onTouchEnded(t, e);
+    };
+    eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(listener_, this);
+}
+
+void GamePlay::initGame() {
+    Promotion::getInstance()->callforMoreApps();
+    store().setBool("hidetestbaanner", true);
+    Root::getInstance()->hideAds(kBanner);
+
+    auto root = eng::SceneReader::createNode("promotion/moreappPromotionland.csb");
+    root->setPosition(480, 320);
+    root->setAnchorPoint({0.5f, 0.5f});
+    root->setGlobalZOrder(3);
+    addChild(root, 0);
+    moreRoot_ = root.get();
+    moreTimeline_ = eng::SceneReader::createTimeline("promotion/moreappPromotionland.csb");
+    moreRoot_->runAction(moreTimeline_);
+    moreTimeline_->gotoFrameAndPause(0);
+    moreTimeline_->play("showScreen", false);
+
+    closeButton_ = moreRoot_->getChildByName("crossbtn");
+    nextPageButton_ = moreRoot_->getChildByName("nextbtn");
+    backPageButton_ = moreRoot_->getChildByName("backbtn");
+    for (int i = 0; i < kTiles; ++i)
+        gameTiles_[size_t(i)] = moreRoot_->getChildByName("exitAd_" + std::to_string(i));
+
+    feedReady_ = store().getBool("downloadmoreapps", false);
+    if (!feedReady_) return;
+    for (int i = 0; i < kTiles; ++i) {
+        const std::string index = std::to_string(i);
+        const std::string name = store().getString("moregameName" + index, "");
+        if (i != 0 && store().getBool("downloadComplete" + name, false)) continue;
+        const std::string picture = store().getString("ImagePathmoregameName" + index + ".jpg", "");
+        auto* tile = dynamic_cast<eng::Sprite*>(gameTiles_[size_t(i)]);
+        // A feed with fewer games, or a picture that never arrived, leaves the tile's own.
+        if (tile && eng::FileUtils::instance().isFileExist(picture)) tile->setTexture(picture);
+    }
+}
+
+void GamePlay::recordTouch(const std::vector<eng::Touch*>& touches) {
+    if (touches.empty() || !moreRoot_) return;
+    const eng::Vec2 gl =
+        eng::Director::instance().convertToGL(touches.front()->getLocationInView());
+    lastTouch_ = moreRoot_->convertToNodeSpace(gl);
+}
+
+bool GamePlay::onTouchBegan(const std::vector<eng::Touch*>& touches, eng::Event*) {
+    recordTouch(touches);
+    if (touches.empty()) return false;
+    const eng::Vec2 point = lastTouch_;
+    if (hitVisible(closeButton_, point)) {
+        eng::Log::write(eng::LogPriority::Debug, kTag, "closed");
+        store().setBool("MoreAppClick", true);
+        Root::getInstance()->loadAds(kBanner);
+        Root::getInstance()->showAds(kBanner);
+        store().setBool("hidetestbaanner", false);
+        runAction(eng::Sequence::create({eng::DelayTime::create(0.5), eng::CallFunc::create([] {
+                                             store().setBool("touchState", true);
+                                         })}));
+        if (moreTimeline_) moreTimeline_->play("Empty", false);
+    }
+    if (hitVisible(nextPageButton_, point) && moreTimeline_)
+        moreTimeline_->play("nextScreen", false);
+    if (hitVisible(backPageButton_, point) && moreTimeline_)
+        moreTimeline_->play("showScreen", false);
+    for (int i = 0; i < kTiles; ++i) {
+        if (!hitVisible(gameTiles_[size_t(i)], point) || !feedReady_) continue;
+        const std::string link = store().getString("moregamelinkget" + std::to_string(i), "");
+        // A game the feed did not list has no link: there is nothing to open.
+        if (!link.empty()) eng::Platform::instance().openURL(link);
+    }
+    return true;
+}
+
+void GamePlay::onTouchMoved(const std::vector<eng::Touch*>& touches, eng::Event*) {
+    recordTouch(touches);
+}
+
+void GamePlay::onTouchEnded(const std::vector<eng::Touch*>& touches, eng::Event*) {
+    recordTouch(touches);
+}
+
+}  // namespace game

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/csb/timeline.hpp"
+#include "engine/input/event_listener.hpp"
+#include "engine/scene/layer.hpp"
+
+namespace game {
+
+// The more-games screen: up to eleven promoted games as picture tiles, paged by next and back,
+// each opening its store link. Laid over the scene whose more-games button was pressed; it stays
+// in the scene after closing, emptied by its closing animation.
+class GamePlay : public eng::Layer {
+public:
+    static constexpr int kTiles = 11;
+
+    // The two numbers are not used; the caller adds the layer where it belongs.
+    static std::shared_ptr<GamePlay> scene(int a, int b);
+    bool init() override;
+    std::string className() const override { return "GamePlay"; }
+
+    void createAllListener();
+    void initGame();
+    bool onTouchBegan(const std::vector<eng::Touch*>& touches, eng::Event* event);
+    void onTouchMoved(const std::vector<eng::Touch*>& touches, eng::Event* event);
+    void onTouchEnded(const std::vector<eng::Touch*>& touches, eng::Event* event);
+
+    eng::Node* moreRoot() const { return moreRoot_; }
+    eng::Timeline* moreTimeline() const { return moreTimeline_.get(); }
+    eng::Node* closeButton() const { return closeButton_; }
+    eng::Node* nextPageButton() const { return nextPageButton_; }
+    eng::Node* backPageButton() const { return backPageButton_; }
+    eng::Node* gameTile(int i) const { return gameTiles_.at(size_t(i)); }
+    bool feedReady() const { return feedReady_; }
+    eng::Vec2 lastTouch() const { return lastTouch_; }
+
+private:
+    void recordTouch(const std::vector<eng::Touch*>& touches);
+
+    std::shared_ptr<eng::EventListenerTouchAllAtOnce> listener_;
+    eng::Node* moreRoot_ = nullptr;
+    eng::TimelinePtr moreTimeline_;
+    eng::Node* closeButton_ = nullptr;
+    eng::Node* nextPageButton_ = nullptr;
+    eng::Node* backPageButton_ = nullptr;
+    std::array<eng::Node*, kTiles> gameTiles_{};
+    bool feedReady_ = false;
+    eng::Vec2 lastTouch_;
+};
+
+}  // namespace game

@@ -1,0 +1,74 @@
+#include "promotion/scene_promotion.hpp"
+
+#include "engine/actions/composite_actions.hpp"
+#include "engine/actions/instant_actions.hpp"
+#include "engine/base/log.hpp"
+#include "engine/scene/node.hpp"
+#include "engine/store/user_default.hpp"
+#include "promotion/big_banner.hpp"
+#include "promotion/exit_menu.hpp"
+#include "promotion/game_play.hpp"
+
+namespace game {
+
+namespace {
+constexpr const char* kTag = "promotionHook";
+constexpr double kPollSeconds = 2.0;
+
+eng::UserDefault& store() {
+    return eng::UserDefault::instance();
+}
+
+// On the scene itself, so that stopping its actions or leaving it ends the polling.
+void after(eng::Node* scene, double seconds, std::function<void()> fn) {
+    scene->runAction(eng::Sequence::create(
+        {eng::DelayTime::create(seconds), eng::CallFunc::create(std::move(fn))}));
+}
+}  // namespace
+
+void ScenePromotion::enter(const std::function<void()>& baseEntry, BaseEntry when) {
+    adOverlay_.loadInterAd(scene_, nullptr);
+    scene_->addChild(BigBannerPromotion::scene(1, 2), kPromotionZ);
+    // The banner has just stored false under "BigBannerCross", so this entry blocks until it is
+    // closed whatever an earlier scene left.
+    loadBigBanner();
+    if (when == BaseEntry::BeforeExitDialog && baseEntry) baseEntry();
+    exitDialog_ = addExitDialog(scene_);
+    if (when == BaseEntry::AfterExitDialog && baseEntry) baseEntry();
+}
+
+exitMenu* ScenePromotion::addExitDialog(eng::Node* scene) {
+    auto dialog = exitMenu::createExitMenu(nullptr, scene);
+    if (!dialog) return nullptr;
+    dialog->setGlobalZOrder(10);
+    scene->addChild(dialog, kExitDialogZ);
+    return dialog.get();
+}
+
+void ScenePromotion::loadBigBanner() {
+    *promoBlock_ = true;
+    if (store().getBool("BigBannerCross", false)) {
+        eng::Log::write(eng::LogPriority::Debug, kTag, "big banner closed, touches back");
+        *promoBlock_ = false;
+        return;
+    }
+    after(scene_, kPollSeconds, [this] { loadBigBanner(); });
+}
+
+void ScenePromotion::moreappCheck() {
+    if (store().getBool("MoreAppClick", false)) {
+        eng::Log::write(eng::LogPriority::Debug, kTag, "more games closed, touches back");
+        *promoBlock_ = false;
+        return;
+    }
+    after(scene_, kPollSeconds, [this] { moreappCheck(); });
+}
+
+void ScenePromotion::openMoreGames() {
+    *promoBlock_ = true;
+    store().setBool("MoreAppClick", false);
+    moreappCheck();
+    scene_->addChild(GamePlay::scene(1, 2), kPromotionZ);
+}
+
+}  // namespace game

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+
+#include "promotion/ad_bridge.hpp"
+
+namespace eng {
+class Node;
+}
+
+namespace game {
+
+class exitMenu;
+
+// The promotion machinery that level selection and every level install on entry: the
+// interstitial loading overlay, the big banner over the scene and the exit dialog. While a
+// promotion screen is pending the scene's block flag stays true, and the scene ignores touches.
+// A scene holds one by value, bound to itself and to its own block flag.
+class ScenePromotion {
+public:
+    // Where the engine's own entry processing of the scene runs.
+    enum class BaseEntry {
+        AfterExitDialog,   // level selection, the care level, the cleaning level
+        BeforeExitDialog,  // the dress-up levels
+    };
+    static constexpr int kExitDialogZ = 30;
+    static constexpr int kPromotionZ = 31;
+
+    ScenePromotion(eng::Node* scene, bool& promoBlock) : scene_(scene), promoBlock_(&promoBlock) {}
+    ScenePromotion(const ScenePromotion&) = delete;
+    ScenePromotion& operator=(const ScenePromotion&) = delete;
+
+    // The entry hook: overlay, big banner, first poll, exit dialog, with baseEntry (the scene's
+    // base onEnter) run where `when` says.
+    void enter(const std::function<void()>& baseEntry, BaseEntry when = BaseEntry::AfterExitDialog);
+
+    // Blocks the scene until "BigBannerCross" is found true, looking again every 2 s.
+    void loadBigBanner();
+    // Lifts the block once "MoreAppClick" is found true, looking again every 2 s.
+    void moreappCheck();
+    // The more-games button: block, clear "MoreAppClick", poll, and lay the more-apps layer over
+    // the scene.
+    void openMoreGames();
+
+    // The exit dialog every scene builds on entry (the main menu too), global z 10 at z 30.
+    static exitMenu* addExitDialog(eng::Node* scene);
+
+    bool blocked() const { return *promoBlock_; }
+    exitMenu* exitDialog() const { return exitDialog_; }
+    loadAd& adOverlay() { return adOverlay_; }
+
+private:
+    eng::Node* scene_;
+    bool* promoBlock_;
+    exitMenu* exitDialog_ = nullptr;
+    loadAd adOverlay_;
+};
+
+}  // namespace game

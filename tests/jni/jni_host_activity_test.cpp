@@ -1,0 +1,172 @@
+#include "engine/platform/jni_host_activity.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "engine/platform/platform.hpp"
+#include "promotion/ad_bridge.hpp"
+
+namespace {
+
+// Everything the VM prints, -Xcheck:jni's warnings included, lands here instead of the terminal.
+std::string& vmOutput() {
+    static std::string text;
+    return text;
+}
+
+extern "C" jint JNICALL captureVmOutput(FILE*, const char* format, va_list args) {
+    char line[2048];
+    const int n = std::vsnprintf(line, sizeof line, format, args);
+    vmOutput() += line;
+    return n;
+}
+
+// One VM per process: a VM cannot be created again after it has been destroyed, so it lives until
+// the process ends.
+JavaVM* startVm() {
+    static JavaVM* vm = [] {
+        std::string classPath = std::string("-Djava.class.path=") + JNI_TEST_CLASSES;
+        JavaVMOption options[] = {
+            {const_cast<char*>(classPath.c_str()), nullptr},
+            {const_cast<char*>("-Xcheck:jni"), nullptr},
+            // The sanitizers keep their signal handlers; the VM leaves the process signals alone.
+            {const_cast<char*>("-Xrs"), nullptr},
+            {const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&captureVmOutput)},
+        };
+        JavaVMInitArgs args{};
+        args.version = JNI_VERSION_1_8;
+        args.nOptions = sizeof options / sizeof options[0];
+        args.options = options;
+        args.ignoreUnrecognized = JNI_FALSE;
+        JavaVM* created = nullptr;
+        void* env = nullptr;
+        if (JNI_CreateJavaVM(&created, &env, &args) != JNI_OK) return static_cast<JavaVM*>(nullptr);
+        return created;
+    }();
+    return vm;
+}
+
+class JniHostActivityTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vm_ = startVm();
+        ASSERT_TRUE(vm_) << "the JVM did not start";
+        ASSERT_EQ(vm_->GetEnv(reinterpret_cast<void**>(&env_), JNI_VERSION_1_6), JNI_OK);
+        vmOutput().clear();
+        eng::Platform::instance().reset();
+    }
+    void TearDown() override {
+        eng::Platform::instance().reset();
+        EXPECT_FALSE(env_->ExceptionCheck());
+        EXPECT_EQ(vmOutput(), "") << "the VM reported a problem";
+    }
+
+    // A static method of a test class called straight through JNI, outside the code under test.
+    std::string callJava(const char* cls, const char* name) {
+        jclass c = env_->FindClass(cls);
+        jmethodID m = env_->GetStaticMethodID(c, name, "()Ljava/lang/String;");
+        auto s = static_cast<jstring>(env_->CallStaticObjectMethod(c, m));
+        EXPECT_FALSE(env_->ExceptionCheck());
+        const char* chars = env_->GetStringUTFChars(s, nullptr);
+        std::string text = chars;
+        env_->ReleaseStringUTFChars(s, chars);
+        env_->DeleteLocalRef(s);
+        env_->DeleteLocalRef(c);
+        return text;
+    }
+    int partialLoads() {
+        jclass c = env_->FindClass("game/host/PartialActivity");
+        jint n = env_->CallStaticIntMethod(c, env_->GetStaticMethodID(c, "loads", "()I"));
+        env_->DeleteLocalRef(c);
+        return n;
+    }
+    // How many local references the current frame can still take before growing: a leak in the
+    // code under test shows as a frame that ends up holding more than it started with.
+    static constexpr jint kProbeFrame = 64;
+
+    JavaVM* vm_ = nullptr;
+    JNIEnv* env_ = nullptr;
+};
+
+TEST_F(JniHostActivityTest, TheAdBridgesCallsArriveInOrderWithTheirArguments) {
+    eng::JniHostActivity host(vm_, "game.host.ProbeActivity");
+    ASSERT_TRUE(host.hasClass());
+    eng::Platform::instance().setHostActivity(&host);
+    game::Root root;
+    EXPECT_EQ(root.deviceId, "probe-device-7");
+    root.loadAds(2);
+    root.hideAds(1);
+    root.showAds(2);
+    root.loadAds(1);
+    EXPECT_EQ(callJava("game/host/ProbeActivity", "takeCalls"),
+              "getUniqueID() loadAd(2) hideAd(1) showAd(2) loadAd(1)");
+    // The platform's record, which the desktop host reports, sees the same calls.
+    EXPECT_EQ(eng::Platform::instance().hostCalls().size(), 5u);
+}
+
+TEST_F(JniHostActivityTest, CallsLeaveNoLocalReferenceBehind) {
+    eng::JniHostActivity host(vm_, "game/host/ProbeActivity");
+    ASSERT_EQ(env_->PushLocalFrame(kProbeFrame), JNI_OK);
+    // Far more calls than the frame has room for: each must release what it made.
+    for (int i = 0; i < 4 * kProbeFrame; ++i) {
+        host.callVoid("showAd", i);
+        EXPECT_EQ(host.callString("getUniqueID"), "probe-device-7");
+    }
+    env_->PopLocalFrame(nullptr);
+    callJava("game/host/ProbeActivity", "takeCalls");
+}
+
+TEST_F(JniHostActivityTest, AMissingMethodMakesItsCallDoNothing) {
+    eng::JniHostActivity host(vm_, "game.host.PartialActivity");
+    ASSERT_TRUE(host.hasClass());
+    host.callVoid("hideAd", 1);
+    EXPECT_FALSE(env_->ExceptionCheck());
+    // A method of that name but another signature is not the one asked for.
+    EXPECT_EQ(host.callString("getUniqueID"), "");
+    EXPECT_FALSE(env_->ExceptionCheck());
+    // A Java exception thrown by the host is cleared, and later calls still go through.
+    host.callVoid("showAd", 2);
+    EXPECT_FALSE(env_->ExceptionCheck());
+    host.callVoid("loadAd", 2);
+    host.callVoid("hideAd", 1);
+    host.callVoid("loadAd", 3);
+    EXPECT_EQ(partialLoads(), 5);
+}
+
+TEST_F(JniHostActivityTest, AMissingClassMakesEveryCallDoNothing) {
+    eng::JniHostActivity host(vm_, "game.host.NoSuchActivity");
+    EXPECT_FALSE(host.hasClass());
+    EXPECT_FALSE(env_->ExceptionCheck());
+    host.callVoid("loadAd", 1);
+    EXPECT_EQ(host.callString("getUniqueID"), "");
+}
+
+TEST_F(JniHostActivityTest, CallsFromAnotherThreadAreRefused) {
+    eng::JniHostActivity host(vm_, "game.host.ProbeActivity");
+    std::string answer = "unset";
+    std::thread worker([&] {
+        host.callVoid("loadAd", 9);
+        answer = host.callString("getUniqueID");
+    });
+    worker.join();
+    EXPECT_EQ(answer, "");
+    EXPECT_EQ(callJava("game/host/ProbeActivity", "takeCalls"), "");
+}
+
+// The check that every other test ends with means something only if the VM's complaints do
+// reach it.
+TEST_F(JniHostActivityTest, TheVmsComplaintsAreHeard) {
+    jclass c = env_->FindClass("game/host/NoSuchActivity");
+    EXPECT_EQ(c, nullptr);
+    // A JNI call with the exception still pending is what -Xcheck:jni warns about.
+    jclass again = env_->FindClass("game/host/ProbeActivity");
+    env_->ExceptionClear();
+    if (again) env_->DeleteLocalRef(again);
+    EXPECT_NE(vmOutput().find("WARNING"), std::string::npos) << vmOutput();
+    vmOutput().clear();
+}
+
+}  // namespace
