@@ -1,10 +1,12 @@
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 #include "engine/base/game_clock.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/screen_capture.hpp"
+#include "host/autoplay.hpp"
 #include "host/host_runs.hpp"
 #include "host/host_session.hpp"
 #include "host/input_script.hpp"
@@ -40,6 +42,10 @@ int runHeadless(const HostOptions& options) {
     }
     HostSession session(options);
     if (!session.start()) return 2;
+    std::unique_ptr<AutoPlayer> player;
+    if (options.autoplay)
+        player = std::make_unique<AutoPlayer>(session, options.autoplayLevels,
+                                              AutoPlayer::headlessPace());
     // Headless frames are drawn only when something will look at them: a capture the game asked
     // for, or a snap of the script. Everything else runs at the speed of the game logic.
     auto renderer = eng::Renderer::createHeadless();
@@ -60,15 +66,27 @@ int runHeadless(const HostOptions& options) {
         scriptError = runScript(session, script.commands);
         if (!scriptError.empty()) std::cerr << "game: script stopped at " << scriptError << "\n";
     }
-    const double until = options.seconds ? *options.seconds
+    // The player ends its run itself, or gives up at its own time limit.
+    const double until = options.seconds          ? *options.seconds
+                         : player                 ? AutoPlayer::kTimeLimit + 1
                          : options.script.empty() ? kDefaultSeconds
                                                   : 0;
     // Compared in whole frames so that "--seconds 3.5" runs exactly 105 of them.
-    while (!session.ended() &&
-           eng::GameClock::now() + HostSession::kFrame / 2 < until) {
+    while (!session.ended() && eng::GameClock::now() + HostSession::kFrame / 2 < until) {
+        if (player) {
+            player->step();
+            if (player->done()) break;
+        }
         session.frame();
     }
     int status = scriptError.empty() ? 0 : 2;
+    if (player) {
+        for (const auto& note : player->notes()) std::cerr << "game: autoplay: " << note << "\n";
+        if (!player->error().empty()) {
+            std::cerr << "game: autoplay: " << player->error() << "\n";
+            status = 2;
+        }
+    }
     if (!options.report.empty() &&
         !writeStateReport(buildStateReport(session, scriptError), options.report)) {
         std::cerr << "game: cannot write the report to " << options.report << "\n";

@@ -4,6 +4,7 @@
 
 #include "app/game_settings.hpp"
 #include "engine/platform/platform.hpp"
+#include "host/autoplay.hpp"
 
 namespace host {
 
@@ -37,6 +38,8 @@ std::string usage() {
            "  --privacy-url URL   privacy-policy page, https (env GAME_PRIVACY_URL)\n"
            "  --open-urls         open store links and pages with the system's opener\n"
            "                      (env GAME_OPEN_URLS=1; default: only record and log them)\n"
+           "  --autoplay[=1,2,..] play the levels (default: every level there is) from the start,\n"
+           "                      through touches only; headless it ends when they are done\n"
            "  --verbose           print every log line, not only warnings and errors\n"
            "  --help              this text\n";
 }
@@ -63,6 +66,16 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, EnvLookup env) 
             o.help = true;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+            o.autoplayLevels.clear();
+        } else if (a.rfind("--autoplay=", 0) == 0) {
+            o.autoplay = true;
+            if (!parseLevelList(a.substr(11), o.autoplayLevels)) {
+                out.error = "--autoplay= needs level numbers 1 to 4 separated by commas, not \"" +
+                            a.substr(11) + "\"";
+                return out;
+            }
         } else if (a == "--script") {
             if (!value(o.script)) return out;
         } else if (a == "--report") {
@@ -94,6 +107,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, EnvLookup env) 
             out.error = "unknown option \"" + a + "\"";
             return out;
         }
+    }
+    if (o.autoplay && !o.script.empty()) {
+        out.error = "--autoplay plays by itself: it does not take a --script as well";
+        return out;
     }
     if (!dataDir) dataDir = env("GAME_DATA_DIR");
     if (!contentDir) contentDir = env("GAME_CONTENT_DIR");

@@ -19,9 +19,12 @@ struct HostOptions {
     std::string report;
     std::string feedUrl = game::GameSettings::kDefaultFeedUrl;
     std::string privacyUrl = game::GameSettings::kDefaultPrivacyUrl;
-    bool openUrls = false;   // hand store links and pages to the system's opener
+    bool openUrls = false;  // hand store links and pages to the system's opener
     bool verbose = false;
     bool help = false;
+    // The built-in player: plays the levels asked for (empty: every level there is).
+    bool autoplay = false;
+    std::vector<int> autoplayLevels;
 };
 
 struct ParsedOptions {

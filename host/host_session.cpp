@@ -2,11 +2,12 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 #include <iostream>
+#include <thread>
 
 #include "app/game_application.hpp"
 #include "app/game_settings.hpp"
+#include "completion/level_up.hpp"
 #include "engine/audio/audio_engine.hpp"
 #include "engine/base/diagnostics.hpp"
 #include "engine/base/game_clock.hpp"
@@ -64,6 +65,7 @@ bool HostSession::start() {
     eng::Platform::instance().reset();
     eng::AudioEngine::instance().reset();
     eng::ScreenCapture::reset();
+    game::LevelUp::resetCreatedLevels();
     eng::Platform::instance().setHostActivity(&hostActivity());
     eng::Platform::instance().setExitHandler([](int) { eng::Director::instance().end(); });
 
@@ -97,7 +99,9 @@ void HostSession::frame(double dt) {
     if (drawer_) drawer_();
 }
 
-bool HostSession::ended() const { return eng::Director::instance().isEnded(); }
+bool HostSession::ended() const {
+    return eng::Director::instance().isEnded();
+}
 
 void HostSession::noteRunningScene() {
     const eng::Scene* running = eng::Director::instance().getRunningScene();
@@ -106,7 +110,9 @@ void HostSession::noteRunningScene() {
     scenes_.push_back({eng::GameClock::now(), sceneLayerName(running)});
 }
 
-void HostSession::touch(eng::TouchPhase phase, eng::Vec2 world) { finger_.send(phase, world); }
+void HostSession::touch(eng::TouchPhase phase, eng::Vec2 world) {
+    finger_.send(phase, world);
+}
 
 void HostSession::key(eng::KeyCode code) {
     eng::EventDispatcher::instance().dispatchKey(code, true);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "completion/level_up.hpp"
 #include "engine/audio/audio_engine.hpp"
 #include "engine/base/diagnostics.hpp"
 #include "engine/base/game_clock.hpp"
@@ -63,9 +64,9 @@ std::string nodePath(const eng::Node* node, const eng::Node* scene) {
 
 void addNodes(const eng::Node* node, const eng::Node* scene, json& out) {
     if (node != scene && !node->getName().empty()) {
-        const eng::Vec2 world =
-            node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition())
-                              : node->getPosition();
+        const eng::Vec2 world = node->getParent()
+                                    ? node->getParent()->convertToWorldSpace(node->getPosition())
+                                    : node->getPosition();
         out.push_back({{"path", nodePath(node, scene)},
                        {"type", node->className()},
                        {"visible", node->isVisible()},
@@ -109,6 +110,7 @@ json buildStateReport(const HostSession& session, const std::string& scriptError
         {"webPages", urlsJson(platform.webPages())},
         {"hostCalls", std::move(hostCalls)},
         {"captures", capturesJson()},
+        {"levelsCompleted", game::LevelUp::createdLevels()},
         {"exit", platform.exitStatus() ? json(*platform.exitStatus()) : json(nullptr)},
         {"errors", std::move(errors)},
         {"settled", session.settled()},

@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <iostream>
+#include <memory>
 
 #include "app/game_application.hpp"
 #include "engine/audio/audio_engine.hpp"
@@ -9,6 +10,7 @@
 #include "engine/director/director.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/render/renderer.hpp"
+#include "host/autoplay.hpp"
 #include "host/host_runs.hpp"
 #include "host/host_session.hpp"
 #include "host/state_report.hpp"
@@ -87,6 +89,12 @@ int runWindowed(const HostOptions& options) {
     int status = 2;
     {
         HostSession session(options);
+        // The demo: the player at a pace a person can follow; the mouse still works alongside.
+        std::unique_ptr<AutoPlayer> player;
+        if (options.autoplay)
+            player = std::make_unique<AutoPlayer>(session, options.autoplayLevels,
+                                                  AutoPlayer::demoPace());
+        bool playerReported = false;
         auto renderer = eng::Renderer::createForWindow(window);
         if (renderer && session.start()) {
             // Sound is a nicety: without a device the game plays on silently.
@@ -113,6 +121,14 @@ int runWindowed(const HostOptions& options) {
                     continue;
                 }
                 last = now;
+                if (player && !player->done()) player->step();
+                if (player && player->done() && !playerReported) {
+                    playerReported = true;
+                    for (const auto& note : player->notes())
+                        std::cerr << "game: autoplay: " << note << "\n";
+                    if (!player->error().empty())
+                        std::cerr << "game: autoplay: " << player->error() << "\n";
+                }
                 // A long stall (a dragged window) must not fast-forward the game.
                 session.frame(std::min(elapsed, 0.1));
                 if (options.seconds && eng::GameClock::now() >= *options.seconds) quit = true;

@@ -7,6 +7,7 @@
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/particles/particle_system.hpp"
 #include "engine/scene/sprite.hpp"
+#include "levels/care/game_play_scene_level1.hpp"
 #include "promotion/exit_menu.hpp"
 #include "scenes/level_coming.hpp"
 #include "scenes/main_menu.hpp"
@@ -181,8 +182,9 @@ void GamePlayScenceSelection::startLevel(int level) {
     music().disableSceneTouch();
     music().playEffect(kPressSound);
     eng::EventDispatcher::instance().removeAllEventListeners();
-    // Each level's own scene replaces this stand-in as it is written.
-    music().runWithInterScene(LevelComingScene::createScene(level));
+    // Levels not written yet lead to a stand-in that says so.
+    music().runWithInterScene(level == 1 ? GamePlaySceneLevel1::createScene()
+                                         : LevelComingScene::createScene(level));
 }
 
 }  // namespace game

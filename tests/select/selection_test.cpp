@@ -1,3 +1,4 @@
+#include "levels/care/game_play_scene_level1.hpp"
 #include "scenes/main_menu.hpp"
 #include "select_fixture.hpp"
 
@@ -83,8 +84,9 @@ TEST_P(LevelButtonTest, LeavesForItsLevelThroughTheFade) {
     EXPECT_FALSE(gate());
     EXPECT_EQ(effects("sounds/selection.mp3"), 1);
     EXPECT_EQ(audioCalls("stopAllEffects", ""), 1);
-    // Only the listeners of the level's freshly made scene remain (acceleration, touch).
-    EXPECT_EQ(eng::EventDispatcher::instance().listenerCount(), 2u);
+    // Only the listeners of the level's freshly made scene remain: acceleration and touch, and
+    // for the care level also physics contact and its sound button's menu.
+    EXPECT_EQ(eng::EventDispatcher::instance().listenerCount(), level == 1 ? 4u : 2u);
     finger_.release(centreOf("btns/btn" + std::to_string(level)));
     frame();
     EXPECT_TRUE(eng::Director::instance().isInTransition());
@@ -92,9 +94,13 @@ TEST_P(LevelButtonTest, LeavesForItsLevelThroughTheFade) {
     EXPECT_TRUE(eng::Director::instance().isInTransition());
     wait(0.1);
     EXPECT_FALSE(eng::Director::instance().isInTransition());
-    auto* coming = layer<game::LevelComingScene>();
-    ASSERT_TRUE(coming);
-    EXPECT_EQ(coming->level(), level);
+    if (level == 1) {
+        EXPECT_TRUE(layer<game::GamePlaySceneLevel1>());
+    } else {
+        auto* coming = layer<game::LevelComingScene>();
+        ASSERT_TRUE(coming);
+        EXPECT_EQ(coming->level(), level);
+    }
     EXPECT_TRUE(gate());  // opened again by the level's exit dialog
     EXPECT_EQ(errorsText(), "");
 }

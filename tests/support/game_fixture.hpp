@@ -117,11 +117,24 @@ protected:
         frame();
     }
 
+    // The big banner every promoted scene shows on entry: its close button pressed, then the
+    // scene's next 2 s poll, after which the scene takes touches again and the interstitial
+    // overlay of the entry has gone. Sounds are counted from then on.
+    void closeBigBanner() {
+        eng::Node* banner = find("BigBannerPromotion");
+        eng::Node* cross = banner ? banner->findDescendant("cross") : nullptr;
+        ASSERT_TRUE(cross) << "no big banner with a close button";
+        tap(eng::worldCentre(*cross));
+        wait(2.5);
+        countAudioFrom_ = eng::AudioEngine::instance().events().size();
+    }
+
     // How often the audio engine was asked for something.
     int audioCalls(const std::string& op, const std::string& path) const {
         int n = 0;
-        for (const auto& e : eng::AudioEngine::instance().events())
-            if (e.op == op && e.path == path) ++n;
+        const auto& events = eng::AudioEngine::instance().events();
+        for (size_t i = countAudioFrom_; i < events.size(); ++i)
+            if (events[i].op == op && events[i].path == path) ++n;
         return n;
     }
     std::string errorsText() const {
@@ -132,6 +145,7 @@ protected:
 
     TempDir data_;
     eng::Finger finger_;
+    size_t countAudioFrom_ = 0;
 };
 
 }  // namespace testing_support

@@ -1,0 +1,171 @@
+#include "completion/level_up.hpp"
+
+#include "engine/actions/composite_actions.hpp"
+#include "engine/actions/instant_actions.hpp"
+#include "engine/base/log.hpp"
+#include "engine/csb/scene_reader.hpp"
+#include "engine/director/director.hpp"
+#include "engine/input/event_dispatcher.hpp"
+#include "engine/particles/particle_system.hpp"
+#include "levels/care/game_play_scene_level1.hpp"
+#include "scenes/level_coming.hpp"
+#include "scenes/main_menu.hpp"
+
+namespace game {
+
+namespace {
+constexpr const char* kTag = "LevelUp";
+constexpr const char* kDropSound = "sounds/when-sparkles-drop.mp3";
+constexpr const char* kCheerSound = "sounds/congratulation.mp3";
+constexpr const char* kPressSound = "sounds/selection.mp3";
+
+std::vector<int>& created() {
+    static std::vector<int> levels;
+    return levels;
+}
+
+eng::ParticleSystem* quietEmitter(eng::Node* panel, const std::string& name) {
+    auto* emitter =
+        panel ? dynamic_cast<eng::ParticleSystem*>(panel->getChildByName(name)) : nullptr;
+    if (emitter) emitter->stopSystem();
+    return emitter;
+}
+
+void restart(eng::ParticleSystem* emitter) {
+    if (emitter) emitter->resetSystem();
+}
+}  // namespace
+
+std::shared_ptr<LevelUp> LevelUp::createLevelUp(eng::Menu* menu, eng::Node* layer, int level) {
+    auto overlay = eng::Node::make<LevelUp>(menu, layer, level);
+    if (overlay) created().push_back(level);
+    return overlay;
+}
+
+const std::vector<int>& LevelUp::createdLevels() {
+    return created();
+}
+
+void LevelUp::resetCreatedLevels() {
+    created().clear();
+}
+
+bool LevelUp::init(eng::Menu* menu, eng::Node* layer, int level) {
+    if (!eng::Layer::init()) return false;
+    setName("levelUp");
+    ownerLayer_ = layer;
+    level_ = level;
+
+    touchListener_ = eng::EventListenerTouchOneByOne::create();
+    touchListener_->setSwallowTouches(true);
+    touchListener_->onTouchBegan = [this](eng::Touch* t, eng::Event* e) {
+        return onTouchBegan(t, e);
+    };
+    eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(touchListener_, this);
+    touchEnabled_ = false;
+
+    auto panel = eng::SceneReader::createNode(kPanelFile);
+    if (menu) {
+        menu->setEnabled(false);
+        menu->setVisible(false);
+    }
+    panel->setPosition(480, 320);
+    panel->setAnchorPoint({0.5f, 0.5f});
+    panel->setScale(1.0f);
+    addChild(panel, 15);
+    panel->setGlobalZOrder(10);
+    panel_ = panel.get();
+
+    panelTimeline_ = eng::SceneReader::createTimeline(kPanelFile);
+    panel_->runAction(panelTimeline_);
+
+    homeButton_ = panel_->getChildByName("home");
+    replayButton_ = panel_->getChildByName("replay");
+    nextButton_ = panel_->getChildByName("Text");
+    popup_ = panel_->getChildByName("popup");
+    popupText_ = popup_ ? popup_->getChildByName("Text") : nullptr;
+    heart0_ = quietEmitter(panel_, "heart0");
+    heart1_ = quietEmitter(panel_, "heart1");
+    star_ = quietEmitter(panel_, "star");
+    eng::Log::printf(eng::LogPriority::Debug, kTag, "level %d done", level_);
+    return true;
+}
+
+void LevelUp::showLevel() {
+    runAction(eng::Sequence::create({
+        eng::CallFunc::create([this] {
+            music_.playEffect(kDropSound);
+            panelTimeline_->play("ToyRewardGiven", false);
+        }),
+        eng::DelayTime::create(0.33),
+        eng::CallFunc::create([this] { restart(heart0_); }),
+        eng::DelayTime::create(0.15),
+        eng::CallFunc::create([this] { restart(heart1_); }),
+        eng::DelayTime::create(kRewardSeconds - 0.48),
+        eng::CallFunc::create([this] {
+            restart(star_);
+            music_.playEffect(kCheerSound);
+            panelTimeline_->play("TextAni", true);
+            touchEnabled_ = true;
+        }),
+    }));
+}
+
+void LevelUp::returncapture() {
+    if (popupText_) popupText_->setVisible(false);
+    if (eng::Node* alternative = popup_ ? popup_->getChildByName("Text1") : nullptr)
+        alternative->setVisible(true);
+    if (nextButton_) nextButton_->setVisible(false);
+}
+
+bool LevelUp::hits(const eng::Node* button, eng::Vec2 world) {
+    if (!button) return false;
+    const eng::Node* parent = button->getParent();
+    const eng::Vec2 local = parent ? parent->convertToNodeSpace(world) : world;
+    return button->getBoundingBox().containsPoint(local);
+}
+
+bool LevelUp::onTouchBegan(eng::Touch* touch, eng::Event*) {
+    if (!touchEnabled_) return false;
+    const eng::Vec2 world = eng::Director::instance().convertToGL(touch->getLocationInView());
+    music_.playEffect(kPressSound);
+    if (hits(homeButton_, world)) {
+        eng::Log::write(eng::LogPriority::Debug, kTag, "home");
+        eng::EventDispatcher::instance().removeAllEventListeners();
+        music_.runScene(MainMenu::createScene());
+    } else if (hits(replayButton_, world)) {
+        eng::Log::write(eng::LogPriority::Debug, kTag, "replay");
+        leaveForScene(level_);
+    } else if (nextButton_ && nextButton_->isVisible() && hits(nextButton_, world)) {
+        eng::Log::write(eng::LogPriority::Debug, kTag, "next");
+        leaveForScene(level_ + 1);
+    }
+    // Never claimed: the level beneath is offered the same touch and ignores it itself.
+    return false;
+}
+
+void LevelUp::leaveForScene(int n) {
+    eng::EventDispatcher::instance().removeAllEventListeners();
+    runSceneNumber(n);
+}
+
+void LevelUp::runSceneNumber(int n) {
+    std::shared_ptr<eng::Scene> next;
+    switch (n) {
+        case 1:
+            next = GamePlaySceneLevel1::createScene();
+            break;
+        case 2:
+        case 3:
+        case 4:
+            // The cleaning and dress-up levels are not in the game yet; their stand-in says so.
+            next = LevelComingScene::createScene(n);
+            break;
+        default:
+            return;
+    }
+    Music music;
+    music.runScene(next);
+}
+
+}  // namespace game

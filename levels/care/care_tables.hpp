@@ -1,0 +1,257 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/base/geometry.hpp"
+
+namespace game::care {
+
+inline constexpr int kTaskCount = 9;
+inline constexpr int kButtonCount = 8;
+inline constexpr int kCharacterCount = 5;
+inline constexpr int kFoodCount = 6;
+inline constexpr int kHairCount = 5;
+
+// The particle systems the scene file holds, in the order set-up stops them.
+enum class Fx : uint8_t {
+    BubblesShampoo,
+    PasteBubbles,
+    HairFall,
+    ShineStar,
+    BubblesEar,
+    SprayParticle,
+    ShowerParticle,
+    ShampooDrop,
+    DryerParticle,
+    None,
+};
+inline constexpr int kFxCount = int(Fx::None);
+
+// The looks of the characters that the tasks fade.
+enum class Look : uint8_t {
+    Hair1,
+    Hair2,
+    Hair3,
+    Hair4,
+    Hair5,
+    Foam,
+    WaterDrops,
+    LipsDust,
+    EarDust,
+    None
+};
+inline constexpr int kLookCount = int(Look::None);
+
+enum class Target : uint8_t { Head, Teeth, SecondHead, Ear };
+
+// What runs after a task is complete, on its tool.
+enum class Finish : uint8_t {
+    OpenNext,   // glide home, cheer, open the next task
+    SwapRooms,  // the same, then the first friend walks out and the second set of buttons comes in
+    Cut,        // the scissors' cutting sequence
+    Feeding,    // glide home, cheer, the panel leaves and the dining room comes in
+};
+
+struct Fade {
+    Look look = Look::None;
+    int delta = 0;
+};
+struct FinalLook {
+    Look look = Look::None;
+    uint8_t opacity = 0;
+};
+
+struct CareTask {
+    const char* tool;
+    int button;  // 1-based: "btn" + button
+    Target target;
+    int character;  // 1-based: the friend being cared for
+    eng::Vec2 rest;
+    // Picking and returning
+    int panelPauseFrame;
+    eng::Vec2 pointer;
+    std::array<Fx, 2> releaseStops;
+    // Working
+    const char* sound;          // looping while worked; null for the scissors
+    const char* workAnimation;  // on the friend's action timeline; null for the scissors
+    // Restarted together whenever the first of them has gone quiet.
+    std::array<Fx, 2> workFx;
+    std::array<Fade, 4> fades;
+    std::array<FinalLook, 4> finalLooks;
+    Fx completionStop;
+    Finish finish;
+};
+
+inline constexpr Fx kNo = Fx::None;
+inline constexpr Fade kNoFade{};
+inline constexpr FinalLook kNoLook{};
+
+// Index k - 1 holds task k.
+inline constexpr std::array<CareTask, kTaskCount> kTasks{{
+    {"shampoo",
+     1,
+     Target::Head,
+     2,
+     {78, 398},
+     50,
+     {500, 475},
+     {Fx::ShampooDrop, Fx::BubblesShampoo},
+     "sounds/level1/drop.mp3",
+     "toolAni1",
+     {Fx::ShampooDrop, Fx::BubblesShampoo},
+     {{{Look::Foam, +1}, kNoFade, kNoFade, kNoFade}},
+     {{{Look::Foam, 255}, kNoLook, kNoLook, kNoLook}},
+     Fx::BubblesShampoo,
+     Finish::OpenNext},
+    {"shower",
+     2,
+     Target::Head,
+     2,
+     {78, 398},
+     50,
+     {500, 475},
+     {Fx::ShowerParticle, kNo},
+     "sounds/level1/shower.mp3",
+     "toolAni1",
+     {Fx::ShowerParticle, kNo},
+     {{{Look::Foam, -1}, {Look::WaterDrops, +1}, {Look::Hair1, -1}, {Look::Hair2, +1}}},
+     {{{Look::WaterDrops, 255}, {Look::Hair1, 0}, {Look::Hair2, 255}, {Look::Foam, 0}}},
+     Fx::ShowerParticle,
+     Finish::OpenNext},
+    {"towel",
+     3,
+     Target::Head,
+     2,
+     {84, 223},
+     50,
+     {500, 475},
+     {kNo, kNo},
+     "sounds/level1/towel.mp3",
+     "toolAni",
+     {kNo, kNo},
+     {{{Look::WaterDrops, -1}, kNoFade, kNoFade, kNoFade}},
+     {{{Look::WaterDrops, 0}, kNoLook, kNoLook, kNoLook}},
+     kNo,
+     Finish::OpenNext},
+    {"brush",
+     4,
+     Target::Teeth,
+     2,
+     {128, 180},
+     50,
+     {531, 318},
+     {Fx::PasteBubbles, kNo},
+     "sounds/level1/teeth-brush.mp3",
+     "toolAni",
+     {Fx::PasteBubbles, kNo},
+     {{{Look::LipsDust, -1}, kNoFade, kNoFade, kNoFade}},
+     {{{Look::LipsDust, 0}, kNoLook, kNoLook, kNoLook}},
+     Fx::PasteBubbles,
+     Finish::SwapRooms},
+    {"comb",
+     5,
+     Target::SecondHead,
+     3,
+     {145, 410},
+     350,
+     {477, 475},
+     {Fx::HairFall, kNo},
+     "sounds/level1/combing.mp3",
+     "toolAni",
+     {Fx::HairFall, kNo},
+     {{{Look::Hair3, -1}, {Look::Hair4, +1}, kNoFade, kNoFade}},
+     {{{Look::Hair3, 0}, {Look::Hair4, 255}, kNoLook, kNoLook}},
+     Fx::HairFall,
+     Finish::OpenNext},
+    {"scissor",
+     6,
+     Target::SecondHead,
+     3,
+     {81, 328},
+     350,
+     {477, 475},
+     {kNo, kNo},
+     nullptr,
+     nullptr,
+     {kNo, kNo},
+     {},
+     {},
+     kNo,
+     Finish::Cut},
+    {"dryer",
+     7,
+     Target::SecondHead,
+     3,
+     {94, 222},
+     350,
+     {477, 475},
+     {Fx::DryerParticle, kNo},
+     "sounds/level1/steamer.mp3",
+     "toolAni",
+     {Fx::DryerParticle, kNo},
+     {},
+     {},
+     Fx::DryerParticle,
+     Finish::OpenNext},
+    {"spray",
+     8,
+     Target::SecondHead,
+     3,
+     {94, 222},
+     350,
+     {477, 475},
+     {Fx::SprayParticle, kNo},
+     "sounds/level1/spray.mp3",
+     "toolAni",
+     {Fx::SprayParticle, kNo},
+     {},
+     {},
+     Fx::SprayParticle,
+     Finish::OpenNext},
+    {"brushEar",
+     8,
+     Target::Ear,
+     3,
+     {94, 222},
+     520,
+     {610, 427},
+     {Fx::BubblesEar, kNo},
+     "sounds/level1/colour-rubing.mp3",
+     "toolAni",
+     {Fx::BubblesEar, kNo},
+     {{{Look::EarDust, -1}, kNoFade, kNoFade, kNoFade}},
+     {{{Look::EarDust, 0}, kNoLook, kNoLook, kNoLook}},
+     Fx::BubblesEar,
+     Finish::Feeding},
+}};
+
+// The scissors' cutting sequence: the new short hair fades in while the long one fades out.
+inline constexpr float kCutFadeSeconds = 3.2f;
+inline constexpr float kCutSeconds = 4.0f;
+
+// One progress step of the bar; 250 of them fill it.
+inline constexpr double kProgressStep = 0.004;
+
+struct CareFood {
+    int pauseFrame;     // of the feeding room's timeline, while the food is in hand
+    eng::Vec2 pointer;  // the mouth that wants it
+    const char* eatSound;
+    int eater;  // 1-based character
+};
+
+inline constexpr std::array<CareFood, kFoodCount> kFoods{{
+    {20, {201, 343}, "sounds/level1/eat1.mp3", 4},
+    {180, {883, 297}, "sounds/level1/eat2.mp3", 5},
+    {350, {201, 343}, "sounds/level1/eat1.mp3", 4},
+    {510, {883, 297}, "sounds/level1/eat2.mp3", 5},
+    {670, {883, 297}, "sounds/level1/eat2.mp3", 5},
+    {830, {201, 343}, "sounds/level1/drink.mp3", 4},
+}};
+
+// The friends eat, then rest this long before the next food is offered.
+inline constexpr float kMealSeconds = 3.333f;
+// A let-go tool or food glides home in this time.
+inline constexpr float kGlideSeconds = 0.2f;
+
+}  // namespace game::care

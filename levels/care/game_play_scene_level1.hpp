@@ -1,0 +1,173 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "app/scene_frame.hpp"
+#include "engine/csb/timeline.hpp"
+#include "levels/care/care_tables.hpp"
+#include "promotion/scene_promotion.hpp"
+
+namespace eng {
+class ParticleSystem;
+class Sprite;
+}  // namespace eng
+
+namespace game {
+
+class exitMenu;
+
+// The care level: nine tools worked on two friends until the bar is full, then six foods fed to
+// two others in the dining room. Task and food numbers are 1-based in every method, as the
+// buttons and nodes are named.
+class GamePlaySceneLevel1 : public SceneFrame {
+public:
+    static std::shared_ptr<eng::Scene> createScene();
+    static std::shared_ptr<GamePlaySceneLevel1> create(eng::PhysicsWorld* world);
+    bool init(eng::PhysicsWorld* world);
+    std::string className() const override { return "GamePlaySceneLevel1"; }
+
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+
+    bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
+    void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
+    void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
+
+    // The camera's completion: the controls come back, whatever the result.
+    void onScreenShot(bool succeeded, const std::string& path);
+
+    // What the level is doing, for the tests and the host's reports.
+    bool toolEnabled(int task) const { return toolEnabled_[size_t(task - 1)]; }
+    bool toolPicked(int task) const { return toolPicked_[size_t(task - 1)]; }
+    bool foodEnabled(int food) const { return foodEnabled_[size_t(food - 1)]; }
+    bool foodPicked(int food) const { return foodPicked_[size_t(food - 1)]; }
+    int selectedFood() const { return selectedFood_; }
+    bool taskSoundPlaying() const { return taskSoundPlaying_; }
+    bool promoBlock() const { return promoBlock_; }
+    float progress() const;
+    eng::Node* tool(int task) const { return toolNodes_[size_t(task - 1)]; }
+    eng::Node* toolButton(int button) const { return toolButtons_[size_t(button - 1)]; }
+    eng::Node* toolButtonIcon(int button) const { return toolButtonIcons_[size_t(button - 1)]; }
+    eng::Node* target(care::Target which) const;
+    eng::Node* food(int food) const { return foods_[size_t(food - 1)]; }
+    eng::Node* mouth(int food) const { return mouthTargets_[size_t(food - 1)]; }
+    eng::Node* look(care::Look which) const { return looks_[size_t(which)]; }
+    eng::ParticleSystem* fx(care::Fx which) const { return fx_[size_t(which)]; }
+    eng::Timeline* actionTimeline(int character) const {
+        return actionTimelines_[size_t(character - 1)].get();
+    }
+    eng::Timeline* breathingTimeline(int character) const {
+        return breathingTimelines_[size_t(character - 1)].get();
+    }
+    eng::Timeline* sceneTimeline() const { return sceneTimeline_.get(); }
+    eng::Timeline* backgroundTimeline() const { return backgroundTimeline_.get(); }
+    eng::Timeline* buttonsTimeline() const { return buttonsTimeline_.get(); }
+    eng::Timeline* curtainsTimeline() const { return curtainsTimeline_.get(); }
+    eng::Node* progressBar() const { return progressBar_; }
+    eng::Node* handPointer() const { return handPointer_; }
+    eng::Node* homeButton() const { return homeButton_; }
+    eng::Node* nextButton() const { return nextButton_; }
+    eng::Node* moreGamesButton() const { return moreGamesButton_; }
+    eng::Node* cameraButton() const { return cameraButton_; }
+    eng::ParticleSystem* touchParticle() const { return touchParticle_; }
+    eng::ParticleSystem* burstParticle() const { return burstParticle_; }
+    exitMenu* exitDialog() const { return promo_.exitDialog(); }
+
+protected:
+    bool buildContent() override;
+
+private:
+    // Scene set-up (level1_scene.cpp)
+    void loadParticles();
+    void loadCharacters();
+    void loadPanelAndFoods();
+    void loadTools();
+    void addSceneButtons();
+    void startEntrySequence();
+    void goHome();
+    void goNext();
+    void startCapture();
+
+    // Tools (level1_tools.cpp)
+    void pickTool(int task, eng::Vec2 point);
+    void releaseTool(int task);
+    void putAway(int task);
+    void reHint(int task);
+    void restCharacter(int character);
+
+    // Tasks (level1_tasks.cpp)
+    void workTool(int task, eng::Vec2 point);
+    void startCutting();
+    void completeTask(int task);
+    void runFinish(int task);
+    void openTask(int task);
+    void cheer();
+
+    // Feeding (level1_feeding.cpp)
+    void openFeeding();
+    bool pickFood(eng::Vec2 point);
+    void dragFood(eng::Vec2 point);
+    void releaseFood();
+    void eat(int food);
+    void afterMeal(int food);
+    void levelComplete();
+
+    void stopFx(care::Fx which);
+    void restartFx(care::Fx which);
+
+    // Scene structure
+    eng::Node* sceneRoot_ = nullptr;
+    eng::Node* backgroundNode_ = nullptr;
+    eng::Node* buttonsPanel_ = nullptr;
+    std::array<eng::Node*, care::kButtonCount> toolButtons_{};
+    std::array<eng::Node*, care::kButtonCount> toolButtonIcons_{};
+    std::array<eng::Node*, care::kCharacterCount> characters_{};
+    std::array<eng::TimelinePtr, care::kCharacterCount> actionTimelines_;
+    std::array<eng::TimelinePtr, care::kCharacterCount> breathingTimelines_;
+    eng::TimelinePtr sceneTimeline_;
+    eng::TimelinePtr backgroundTimeline_;
+    eng::TimelinePtr buttonsTimeline_;
+    eng::Node* curtainsNode_ = nullptr;
+    eng::TimelinePtr curtainsTimeline_;
+    eng::Node* progressBar_ = nullptr;
+    eng::Node* progressFill_ = nullptr;
+    eng::Node* handPointer_ = nullptr;
+    eng::Node* homeButton_ = nullptr;
+    eng::Node* nextButton_ = nullptr;
+    eng::Node* moreGamesButton_ = nullptr;
+    eng::Node* cameraButton_ = nullptr;
+    eng::ParticleSystem* touchParticle_ = nullptr;
+    eng::ParticleSystem* burstParticle_ = nullptr;
+
+    // Tools, their targets, the looks they change and their particles
+    std::array<eng::Node*, care::kTaskCount> toolNodes_{};
+    eng::Node* headTarget_ = nullptr;
+    eng::Node* teethTarget_ = nullptr;
+    eng::Node* secondHeadTarget_ = nullptr;
+    eng::Node* earTarget_ = nullptr;
+    std::array<eng::Node*, care::kLookCount> looks_{};
+    std::array<eng::ParticleSystem*, care::kFxCount> fx_{};
+
+    // Feeding
+    std::array<eng::Node*, care::kFoodCount> foods_{};
+    std::array<eng::Node*, care::kFoodCount> mouthTargets_{};
+    std::array<eng::Vec2, care::kFoodCount> foodHomePositions_{};
+    int selectedFood_ = 0;
+    std::array<bool, care::kFoodCount> foodEnabled_{};
+    std::array<bool, care::kFoodCount> foodPicked_{};
+    std::array<int, care::kFoodCount> foodPauseFrames_{};
+    std::array<eng::Vec2, care::kFoodCount> foodPointerPositions_{};
+
+    // Tasks
+    std::array<bool, care::kTaskCount> toolEnabled_{};
+    std::array<bool, care::kTaskCount> toolPicked_{};
+    bool taskSoundPlaying_ = false;
+    // A promotion screen covers the level: the big banner from entry until it is closed, the
+    // more-apps layer while it is open.
+    bool promoBlock_ = false;
+    ScenePromotion promo_{this, promoBlock_};
+};
+
+}  // namespace game

@@ -1,0 +1,351 @@
+// The care level's scene: what it loads, its entry, its scene buttons and how touches are handed
+// on to the tools and foods.
+#include "completion/camera_capture.hpp"
+#include "engine/actions/composite_actions.hpp"
+#include "engine/actions/instant_actions.hpp"
+#include "engine/base/log.hpp"
+#include "engine/csb/scene_reader.hpp"
+#include "engine/input/event_dispatcher.hpp"
+#include "engine/particles/particle_system.hpp"
+#include "engine/scene/sprite.hpp"
+#include "levels/care/game_play_scene_level1.hpp"
+#include "promotion/exit_menu.hpp"
+#include "scenes/game_play_scence_selection.hpp"
+#include "scenes/level_coming.hpp"
+
+namespace game {
+
+using namespace care;
+
+namespace {
+constexpr const char* kTag = "level1";
+constexpr const char* kPressSound = "sounds/selection.mp3";
+constexpr const char* kBonePath = "maonBone/centreBone/faceBone/";
+
+// The particle nodes set-up stops, in its order, with the tool that carries each (or none).
+struct FxNode {
+    Fx fx;
+    const char* name;
+    const char* parent;  // a tool node, or null for the scene root
+};
+constexpr std::array<FxNode, kFxCount> kFxNodes{{
+    {Fx::BubblesShampoo, "bubblesShampoo", nullptr},
+    {Fx::PasteBubbles, "pasteBubbles", nullptr},
+    {Fx::HairFall, "hairFall", nullptr},
+    {Fx::ShineStar, "shineStar", nullptr},
+    {Fx::BubblesEar, "bubblesEar", nullptr},
+    {Fx::SprayParticle, "sprayParticle", "spray"},
+    {Fx::ShowerParticle, "showerParticle", "shower"},
+    {Fx::ShampooDrop, "shampooDrop", "shampoo"},
+    {Fx::DryerParticle, "dryerParticle", "dryer"},
+}};
+
+// Where each look hangs below its friend's face bone.
+struct LookNode {
+    Look look;
+    int character;
+    const char* path;
+};
+constexpr std::array<LookNode, kLookCount> kLookNodes{{
+    {Look::Hair1, 2, "hairBone/hair1"},
+    {Look::Hair2, 2, "hairBone/hair2"},
+    {Look::Hair3, 3, "hairBone/hair3"},
+    {Look::Hair4, 3, "hairBone/hair4"},
+    {Look::Hair5, 3, "hairBone/hair5"},
+    {Look::Foam, 2, "hairBone/foam"},
+    {Look::WaterDrops, 2, "hairBone/waterDrops"},
+    {Look::LipsDust, 2, "lipsBone/dust"},
+    {Look::EarDust, 3, "earBone2/dustEar"},
+}};
+
+eng::ParticleSystem* asParticles(eng::Node* node) {
+    return dynamic_cast<eng::ParticleSystem*>(node);
+}
+}  // namespace
+
+std::shared_ptr<eng::Scene> GamePlaySceneLevel1::createScene() {
+    return createPhysicsScene<GamePlaySceneLevel1>();
+}
+
+std::shared_ptr<GamePlaySceneLevel1> GamePlaySceneLevel1::create(eng::PhysicsWorld* world) {
+    return eng::Node::make<GamePlaySceneLevel1>(world);
+}
+
+bool GamePlaySceneLevel1::init(eng::PhysicsWorld* world) {
+    return initFrame(Form::WithPhysics, world);
+}
+
+bool GamePlaySceneLevel1::buildContent() {
+    setName("level1Layer");
+    addStretchedCover();
+    for (int k = 0; k < kFoodCount; ++k) {
+        foodPauseFrames_[size_t(k)] = kFoods[size_t(k)].pauseFrame;
+        foodPointerPositions_[size_t(k)] = kFoods[size_t(k)].pointer;
+    }
+
+    auto root = eng::SceneReader::createNode("level1.csb");
+    addChild(root, 0);
+    sceneRoot_ = root.get();
+    backgroundNode_ = sceneRoot_->getChildByName("bg2");
+
+    loadParticles();
+    sceneTimeline_ = eng::SceneReader::createTimeline("level1.csb");
+    sceneRoot_->runAction(sceneTimeline_);
+    sceneTimeline_->gotoFrameAndPause(0);
+    backgroundTimeline_ = eng::SceneReader::createTimeline("level1_bg2.csb");
+    if (backgroundNode_) {
+        backgroundNode_->runAction(backgroundTimeline_);
+        backgroundTimeline_->gotoFrameAndPause(0);
+    }
+    loadCharacters();
+    loadPanelAndFoods();
+    loadTools();
+    addSceneButtons();
+
+    auto hand = eng::Sprite::create("hand-XS.png");
+    hand->setName("handPointer");
+    music().shakeNodeEase(hand.get(), 0, -5, 0.5f);
+    hand->setVisible(false);
+    addChild(hand, 7);
+    handPointer_ = hand.get();
+    return true;
+}
+
+void GamePlaySceneLevel1::loadParticles() {
+    // The burst belongs to the layer, so it shows over both rooms.
+    if (auto* explosion = asParticles(sceneRoot_->getChildByName("explosion"))) {
+        auto kept = std::static_pointer_cast<eng::ParticleSystem>(explosion->shared());
+        kept->removeFromParent(false);
+        kept->setPosition(480, 320);
+        addChild(kept, 5);
+        kept->stopSystem();
+        kept->setScale(1.0f);
+        burstParticle_ = kept.get();
+    }
+    auto trail = eng::ParticleSystem::create("particles/moveParticle.plist");
+    trail->setName("touchParticle");
+    trail->setPosition(480, 320);
+    addChild(trail, 6);
+    trail->stopSystem();
+    touchParticle_ = trail.get();
+
+    for (const FxNode& f : kFxNodes) {
+        eng::Node* parent = f.parent ? sceneRoot_->getChildByName(f.parent) : sceneRoot_;
+        auto* system = parent ? asParticles(parent->getChildByName(f.name)) : nullptr;
+        if (system) system->stopSystem();
+        fx_[size_t(f.fx)] = system;
+    }
+}
+
+void GamePlaySceneLevel1::loadCharacters() {
+    for (int i = 1; i <= kCharacterCount; ++i) {
+        eng::Node* parent = i <= 3 ? sceneRoot_ : backgroundNode_;
+        eng::Node* character =
+            parent ? parent->getChildByName("char" + std::to_string(i)) : nullptr;
+        characters_[size_t(i - 1)] = character;
+        const std::string file = "level1_Char" + std::to_string(i) + ".csb";
+        actionTimelines_[size_t(i - 1)] = eng::SceneReader::createTimeline(file);
+        breathingTimelines_[size_t(i - 1)] = eng::SceneReader::createTimeline(file);
+        if (!character) continue;
+        character->runAction(actionTimelines_[size_t(i - 1)]);
+        character->runAction(breathingTimelines_[size_t(i - 1)]);
+        breathingTimelines_[size_t(i - 1)]->play("breathing", true);
+    }
+    for (const LookNode& l : kLookNodes) {
+        eng::Node* character = characters_[size_t(l.character - 1)];
+        looks_[size_t(l.look)] =
+            character ? character->getChildByPath(std::string(kBonePath) + l.path) : nullptr;
+    }
+    progressBar_ = sceneRoot_->getChildByName("bar");
+    progressFill_ = progressBar_ ? progressBar_->getChildByName("bar1") : nullptr;
+    if (progressBar_) progressBar_->setVisible(false);
+    if (progressFill_) progressFill_->setScaleX(0);
+}
+
+void GamePlaySceneLevel1::loadPanelAndFoods() {
+    buttonsPanel_ = sceneRoot_->getChildByName("btns");
+    buttonsTimeline_ = eng::SceneReader::createTimeline("level1_Btns.csb");
+    if (buttonsPanel_) {
+        buttonsPanel_->runAction(buttonsTimeline_);
+        buttonsTimeline_->gotoFrameAndPause(0);
+    }
+    for (int b = 1; b <= kButtonCount; ++b) {
+        eng::Node* button =
+            buttonsPanel_ ? buttonsPanel_->getChildByName("btn" + std::to_string(b)) : nullptr;
+        toolButtons_[size_t(b - 1)] = button;
+        toolButtonIcons_[size_t(b - 1)] = button ? button->getChildByName("item") : nullptr;
+    }
+    for (int k = 1; k <= kFoodCount; ++k) {
+        if (!backgroundNode_) break;
+        foods_[size_t(k - 1)] = backgroundNode_->getChildByName("food" + std::to_string(k));
+        mouthTargets_[size_t(k - 1)] =
+            backgroundNode_->getChildByName("mouthDummy" + std::to_string(k - 1));
+    }
+    curtainsNode_ = backgroundNode_ ? backgroundNode_->getChildByName("curtains") : nullptr;
+    curtainsTimeline_ = eng::SceneReader::createTimeline("level1_curtains.csb");
+    if (curtainsNode_) {
+        curtainsNode_->runAction(curtainsTimeline_);
+        curtainsTimeline_->gotoFrameAndPause(0);
+        curtainsTimeline_->play("curtainsAni", true);
+    }
+}
+
+void GamePlaySceneLevel1::loadTools() {
+    headTarget_ = sceneRoot_->getChildByName("dummyHead");
+    earTarget_ = sceneRoot_->getChildByName("dummyEar");
+    secondHeadTarget_ = sceneRoot_->getChildByName("dummyHead_0");
+    teethTarget_ = sceneRoot_->getChildByName("dummyTeeth");
+    for (int k = 1; k <= kTaskCount; ++k)
+        toolNodes_[size_t(k - 1)] = sceneRoot_->getChildByName(kTasks[size_t(k - 1)].tool);
+    // The other tools wait hidden in the scene file.
+    if (eng::Node* towel = tool(3)) towel->setVisible(false);
+}
+
+void GamePlaySceneLevel1::addSceneButtons() {
+    auto addButton = [this](const char* picture, const char* name, eng::Vec2 at, int z) {
+        auto button = eng::Sprite::create(picture);
+        button->setName(name);
+        button->setPosition(at);
+        addChild(button, z);
+        return button.get();
+    };
+    moreGamesButton_ = addButton("moreGames.png", "moreGames", {928, 37}, 1);
+    moreGamesButton_->setScale(0.85f);
+    homeButton_ = addButton("home.png", "home", {870, 35}, 1);
+    music().addSoundButton(810, 37, this);
+    nextButton_ = addButton("next.png", "next", {750, 35}, 1);
+    // Never drawn in this level: only a touch exactly on its point takes a picture.
+    cameraButton_ = addButton("camera.png", "camera", {690, 35}, 3);
+    cameraButton_->setScale(0);
+}
+
+eng::Node* GamePlaySceneLevel1::target(Target which) const {
+    switch (which) {
+        case Target::Head:
+            return headTarget_;
+        case Target::Teeth:
+            return teethTarget_;
+        case Target::SecondHead:
+            return secondHeadTarget_;
+        case Target::Ear:
+            return earTarget_;
+    }
+    return nullptr;
+}
+
+float GamePlaySceneLevel1::progress() const {
+    return progressFill_ ? progressFill_->getScaleX() : 0.0f;
+}
+
+void GamePlaySceneLevel1::onEnter() {
+    promo_.enter([this] { SceneFrame::onEnter(); });
+}
+
+void GamePlaySceneLevel1::onEnterTransitionDidFinish() {
+    SceneFrame::onEnterTransitionDidFinish();
+    startEntrySequence();
+}
+
+void GamePlaySceneLevel1::startEntrySequence() {
+    music().stopAllEffect();
+    // The little friend in the corner waves every 6.666 s for as long as the level runs.
+    runAction(eng::RepeatForever::create(eng::Sequence::create({
+        eng::DelayTime::create(3.333),
+        eng::CallFunc::create([this] { actionTimelines_[0]->play("ani2", false); }),
+        eng::DelayTime::create(3.333),
+    })));
+    runAction(eng::Sequence::create({
+        eng::CallFunc::create([this] {
+            music().playEffect("sounds/level1/speaking/start.mp3");
+            buttonsTimeline_->play("btnsCome", false);
+        }),
+        eng::DelayTime::create(1.3),
+        eng::CallFunc::create([this] {
+            buttonsTimeline_->play("btnAni1", true);
+            toolEnabled_[0] = true;
+            music().playEffect("sounds/level1/speaking/shampoo.mp3");
+        }),
+    }));
+}
+
+bool GamePlaySceneLevel1::onTouchBegan(eng::Touch* touch, eng::Event*) {
+    if (!music().isSceneTouchEnable()) return false;
+    if (promoBlock_) return false;
+    const eng::Vec2 point = touchPoint(touch);
+    touchParticle_->setPosition(point);
+    touchParticle_->resetSystem();
+
+    if (hits(homeButton_, point)) goHome();
+    if (hits(nextButton_, point)) {
+        goNext();
+        return false;
+    }
+    if (hits(moreGamesButton_, point)) {
+        promoBlock_ = true;
+        music().stopAllEffect();
+        music().playEffect(kPressSound);
+        promo_.openMoreGames();
+    }
+    if (hits(cameraButton_, point)) startCapture();
+
+    touchParticle_->setPosition(point);
+    touchParticle_->resetSystem();
+    for (int k = 1; k <= kTaskCount; ++k) pickTool(k, point);
+    if (pickFood(point)) return true;
+    return true;
+}
+
+void GamePlaySceneLevel1::onTouchMoved(eng::Touch* touch, eng::Event*) {
+    const eng::Vec2 point = touchPoint(touch);
+    touchParticle_->setPosition(point);
+    dragFood(point);
+    for (int k = 1; k <= kTaskCount; ++k) workTool(k, point);
+}
+
+void GamePlaySceneLevel1::onTouchEnded(eng::Touch*, eng::Event*) {
+    touchParticle_->stopSystem();
+    releaseFood();
+    for (int k = 1; k <= kTaskCount; ++k) releaseTool(k);
+}
+
+void GamePlaySceneLevel1::goHome() {
+    eng::Log::write(eng::LogPriority::Debug, kTag, "home");
+    music().disableSceneTouch();
+    stopAllActions();
+    music().stopAllEffect();
+    music().playEffect(kPressSound);
+    // Listeners go before the next scene is made, so the new scene keeps its own.
+    eng::EventDispatcher::instance().removeAllEventListeners();
+    music().runWithInterScene(GamePlayScenceSelection::createScene());
+}
+
+void GamePlaySceneLevel1::goNext() {
+    eng::Log::write(eng::LogPriority::Debug, kTag, "next");
+    eng::EventDispatcher::instance().removeAllEventListeners();
+    stopAllActions();
+    music().stopAllEffect();
+    music().playEffect(kPressSound);
+    // The cleaning level is not in the game yet; its stand-in takes its place.
+    music().runScene(LevelComingScene::createScene(2));
+}
+
+void GamePlaySceneLevel1::startCapture() {
+    camera_capture::start(music(), this, {homeButton_, cameraButton_, nextButton_},
+                          [this](bool ok, const std::string& path) { onScreenShot(ok, path); });
+}
+
+void GamePlaySceneLevel1::onScreenShot(bool, const std::string&) {
+    camera_capture::finish(music(), {homeButton_, cameraButton_, nextButton_});
+}
+
+void GamePlaySceneLevel1::stopFx(Fx which) {
+    if (which == Fx::None) return;
+    if (auto* system = fx_[size_t(which)]) system->stopSystem();
+}
+
+void GamePlaySceneLevel1::restartFx(Fx which) {
+    if (which == Fx::None) return;
+    if (auto* system = fx_[size_t(which)]) system->resetSystem();
+}
+
+}  // namespace game
