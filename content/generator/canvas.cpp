@@ -140,6 +140,10 @@ Shape stroke(const std::vector<Vec>& points, float width) {
     return unite(std::move(parts));
 }
 
+namespace {
+constexpr float kUnionShortcutMargin = 24.0f;
+}
+
 Shape unite(std::vector<Shape> parts) {
     if (parts.empty()) return Shape{[](float, float) { return 1e9f; }, 0, 0, 0, 0};
     float x0 = parts[0].x0, y0 = parts[0].y0, x1 = parts[0].x1, y1 = parts[0].y1;
@@ -150,9 +154,12 @@ Shape unite(std::vector<Shape> parts) {
     return Shape{[ps = std::move(parts)](float x, float y) {
                      float d = std::numeric_limits<float>::max();
                      for (const Shape& s : ps) {
-                         // Far outside a part's box the part cannot be the nearest edge that
-                         // matters for painting, which keeps big unions (text) cheap.
-                         if (x < s.x0 - 2 || x > s.x1 + 2 || y < s.y0 - 2 || y > s.y1 + 2) {
+                         // Far outside a part's box the distance to the box stands in for the
+                         // distance to the part, which keeps big unions (text) cheap. The margin
+                         // must exceed any rim grown around a union, or the rim would trace the
+                         // box instead of the part.
+                         constexpr float m = kUnionShortcutMargin;
+                         if (x < s.x0 - m || x > s.x1 + m || y < s.y0 - m || y > s.y1 + m) {
                              float bx = std::max({s.x0 - x, 0.0f, x - s.x1});
                              float by = std::max({s.y0 - y, 0.0f, y - s.y1});
                              d = std::min(d, length(bx, by));
