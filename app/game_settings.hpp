@@ -10,9 +10,13 @@ namespace game {
 struct GameSettings {
     static constexpr const char* kDefaultFeedUrl = "http://127.0.0.1:8765/";
     static constexpr const char* kDefaultPrivacyUrl = "https://www.example.com/privacy-mobile.html";
+    // The phone app's activity class whose static methods the ad bridge calls over JNI.
+    static constexpr const char* kDefaultHostActivityClass =
+        "com/brambleton/hazelgrove/AppActivity";
 
     std::string feedUrl = kDefaultFeedUrl;
     std::string privacyUrl = kDefaultPrivacyUrl;
+    std::string hostActivityClass = kDefaultHostActivityClass;
 
     static GameSettings& instance();
 };
