@@ -36,23 +36,6 @@ bool BigBannerPromotion::init() {
     return true;
 }
 
-void BigBannerPromotion::createAllListener() {
-    listener_ = eng::EventListenerTouchAllAtOnce::create();
-    listener_->onTouchesBegan = [this](const std::vector<eng::Touch*>& t, eng::Event* e) {
-        onTouchBegan(t, e);
-    };
-    listener_->onTouchesMoved = [this](const std::vector<eng::Touch*>& t, eng::Event* e) {
-        onTouchMoved(t, e);
-    };
-    listener_->onTouchesEnded = [this](const std::vector<eng::Touch*>& t, eng::Event* e) {
-        onTouchEnded(t, e);
-    };
-    listener_->onTouchesCancelled = [this](const std::vector<eng::Touch*>& t, eng::Event* e) {
-        onTouchEnded(t, e);
-    };
-    eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(listener_, this);
-}
-
 void BigBannerPromotion::initGame() {
     Root::getInstance()->hideAds(kBanner);
     Promotion::getInstance()->callForLinks();

@@ -8,24 +8,24 @@
 #include "engine/csb/timeline.hpp"
 #include "engine/input/event_listener.hpp"
 #include "engine/scene/layer.hpp"
+#include "promotion/promotion_screen.hpp"
 
 namespace game {
 
 // The full-screen banner for the first game of the big-banner feed, laid over each scene on
 // entry. The scene below stays blocked until its close button has been pressed; the picture
 // opens the promoted game's store link. It reads only what the feed client stored.
-class BigBannerPromotion : public eng::Layer {
+class BigBannerPromotion : public PromotionScreen {
 public:
     // The two numbers are not used; the caller adds the layer where it belongs.
     static std::shared_ptr<BigBannerPromotion> scene(int a, int b);
     bool init() override;
     std::string className() const override { return "BigBannerPromotion"; }
 
-    void createAllListener();
     void initGame();
-    bool onTouchBegan(const std::vector<eng::Touch*>& touches, eng::Event* event);
-    void onTouchMoved(const std::vector<eng::Touch*>& touches, eng::Event* event);
-    void onTouchEnded(const std::vector<eng::Touch*>& touches, eng::Event* event);
+    bool onTouchBegan(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
+    void onTouchMoved(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
+    void onTouchEnded(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
 
     eng::Node* bannerRoot() const { return bannerRoot_; }
     eng::Timeline* bannerTimeline() const { return bannerTimeline_.get(); }
@@ -38,7 +38,6 @@ private:
     void recordTouch(const std::vector<eng::Touch*>& touches);
 
     Music music_;
-    std::shared_ptr<eng::EventListenerTouchAllAtOnce> listener_;
     eng::Node* bannerRoot_ = nullptr;
     eng::TimelinePtr bannerTimeline_;
     eng::Node* closeButton_ = nullptr;

@@ -8,13 +8,14 @@
 #include "engine/csb/timeline.hpp"
 #include "engine/input/event_listener.hpp"
 #include "engine/scene/layer.hpp"
+#include "promotion/promotion_screen.hpp"
 
 namespace game {
 
 // The more-games screen: up to eleven promoted games as picture tiles, paged by next and back,
 // each opening its store link. Laid over the scene whose more-games button was pressed; it stays
 // in the scene after closing, emptied by its closing animation.
-class GamePlay : public eng::Layer {
+class GamePlay : public PromotionScreen {
 public:
     static constexpr int kTiles = 11;
 
@@ -23,11 +24,10 @@ public:
     bool init() override;
     std::string className() const override { return "GamePlay"; }
 
-    void createAllListener();
     void initGame();
-    bool onTouchBegan(const std::vector<eng::Touch*>& touches, eng::Event* event);
-    void onTouchMoved(const std::vector<eng::Touch*>& touches, eng::Event* event);
-    void onTouchEnded(const std::vector<eng::Touch*>& touches, eng::Event* event);
+    bool onTouchBegan(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
+    void onTouchMoved(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
+    void onTouchEnded(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
 
     eng::Node* moreRoot() const { return moreRoot_; }
     eng::Timeline* moreTimeline() const { return moreTimeline_.get(); }
@@ -41,7 +41,6 @@ public:
 private:
     void recordTouch(const std::vector<eng::Touch*>& touches);
 
-    std::shared_ptr<eng::EventListenerTouchAllAtOnce> listener_;
     eng::Node* moreRoot_ = nullptr;
     eng::TimelinePtr moreTimeline_;
     eng::Node* closeButton_ = nullptr;

@@ -9,8 +9,8 @@
 #include "engine/platform/platform.hpp"
 #include "engine/scene/sprite.hpp"
 #include "engine/store/user_default.hpp"
-#include "promotion/exit_menu.hpp"
 #include "promotion/ad_bridge.hpp"
+#include "promotion/exit_menu.hpp"
 #include "promotion/game_play.hpp"
 #include "promotion/promotion.hpp"
 #include "scenes/game_play_scence_selection.hpp"
@@ -349,21 +349,17 @@ void MainMenu::closeRatePopup(bool rated) {
 }
 
 void MainMenu::privacyload() {
-    menuBusy_ = true;
-    if (store().getBool("privacyload", false)) {
-        menuBusy_ = false;
-        music().enableSceneTouch();
-        moreFunEnabled_ = true;
-        playEnabled_ = true;
-        privacyEnabled_ = true;
-        return;
-    }
-    after(kPollSeconds, [this] { privacyload(); });
+    resumeWhenStored("privacyload", &MainMenu::privacyload);
 }
 
 void MainMenu::morefunload() {
+    resumeWhenStored("MoreAppClick", &MainMenu::morefunload);
+}
+
+// The popups say they have closed through a stored key; the menu looks again every 2 s.
+void MainMenu::resumeWhenStored(const char* key, void (MainMenu::*pollAgain)()) {
     menuBusy_ = true;
-    if (store().getBool("MoreAppClick", false)) {
+    if (store().getBool(key, false)) {
         menuBusy_ = false;
         music().enableSceneTouch();
         moreFunEnabled_ = true;
@@ -371,7 +367,7 @@ void MainMenu::morefunload() {
         privacyEnabled_ = true;
         return;
     }
-    after(kPollSeconds, [this] { morefunload(); });
+    after(kPollSeconds, [this, pollAgain] { (this->*pollAgain)(); });
 }
 
 }  // namespace game

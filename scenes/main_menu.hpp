@@ -69,6 +69,7 @@ protected:
     bool buildContent() override;
 
 private:
+    void resumeWhenStored(const char* key, void (MainMenu::*pollAgain)());
     void loadMenuScene();
     void loadRatePopup();
     void startEntrySequence();
