@@ -3,8 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <vector>
+
 #include <functional>
+#include "pictures.hpp"
 
 namespace {
 
@@ -33,31 +38,44 @@ int sinkClose(SDL_RWops* ops) {
     return 0;
 }
 
-Uint32 colour(SDL_PixelFormat* format, unsigned hash, int shift) {
-    return SDL_MapRGB(format, Uint8(90 + ((hash >> shift) & 0x7f)),
-                      Uint8(90 + ((hash >> (shift + 7)) & 0x7f)),
-                      Uint8(90 + ((hash >> (shift + 14)) & 0x7f)));
+// A cheerful placeholder for a promoted game, drawn with the game's own content painter: a sky
+// with stars and bubbles and a little animal friend in front, all chosen from a hash of the
+// picture's name so that every promoted game looks different.
+const char* pick(const std::vector<const char*>& from, unsigned hash, int shift) {
+    return from[(hash >> shift) % from.size()];
 }
 
-void paint(SDL_Surface* s, unsigned hash) {
-    SDL_FillRect(s, nullptr, colour(s->format, hash, 0));
-    // Diagonal stripes and a disc in the middle: enough to tell pictures apart and to see that
-    // the layer scaled them the right way round.
-    Uint32 stripe = colour(s->format, hash, 5);
-    Uint32 disc = SDL_MapRGB(s->format, 250, 245, 230);
-    int cx = s->w / 2, cy = s->h / 2, r = std::min(s->w, s->h) / 4;
-    SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x) {
-            int dx = x - cx, dy = y - cy;
-            if (dx * dx + dy * dy < r * r)
-                row[x] = disc;
-            else if (((x + y) / 40) % 2 == 0)
-                row[x] = stripe;
-        }
-    }
-    SDL_UnlockSurface(s);
+gen::Canvas paint(int w, int h, unsigned hash, bool banner) {
+    static const char* const kEars[] = {"cat", "bear", "bunny", "none"};
+    static const char* const kHair[] = {"bob", "spiky", "curly", "pigtails", "bun", "long"};
+    static const std::vector<const char*> kSkyTops = {"#6ec6ff", "#b388ff", "#ff8ab3",
+                                                      "#ffb74d", "#4dd0b1", "#7986cb"};
+    static const std::vector<const char*> kSkyBottoms = {"#e1f5fe", "#fff3e0", "#fce4ec", "#f1f8e9",
+                                                         "#ede7f6"};
+    static const std::vector<const char*> kSkins = {"#ffd2b0", "#f1c27d", "#c68642", "#8d5524",
+                                                    "#ffe0bd"};
+    static const std::vector<const char*> kBodies = {"#ff6fae", "#42a5f5", "#66bb6a",
+                                                     "#ffa726", "#ab47bc", "#ef5350"};
+    static const std::vector<const char*> kHairColours = {"#5d3a1a", "#212121", "#ffca28",
+                                                          "#d84315", "#8d6e63"};
+    nlohmann::json sky = {{"top", pick(kSkyTops, hash, 0)},
+                          {"bottom", pick(kSkyBottoms, hash, 4)},
+                          {"decor", {"stars", "bubbles", "hills"}}};
+    gen::Canvas picture = gen::paintPicture({"sky", w, h, "background", sky});
+    const int cw = std::min(w, h) * (banner ? 1 : 2) / 3, ch = cw * 4 / 3;
+    nlohmann::json friendParams = {
+        {"skin", pick(kSkins, hash, 8)},      {"hair", pick(kHairColours, hash, 12)},
+        {"body", pick(kBodies, hash, 16)},    {"ears", kEars[hash % 4]},
+        {"hairStyle", kHair[(hash / 4) % 6]}, {"mouth", "grin"}};
+    const gen::Canvas buddy = gen::paintPicture({"friend", cw, ch, "character", friendParams});
+    const float x0 = float(w - cw) / 2, y0 = float(h - ch) * (banner ? 0.8f : 1.0f);
+    picture.fill(gen::roundedRect(x0, y0, x0 + float(cw), y0 + float(ch), 0),
+                 [&](float x, float y) {
+                     const int bx = std::clamp(int(x - x0), 0, cw - 1);
+                     const int by = std::clamp(int(y - y0), 0, ch - 1);
+                     return buddy.at(bx, by);
+                 });
+    return picture;
 }
 
 }  // namespace
@@ -70,9 +88,12 @@ std::optional<std::string> drawPicture(const std::string& name) {
     if (name.find("portrait") != std::string::npos) w = 640, h = 960;
     if (name.find("landscape") != std::string::npos) w = 960, h = 640;
 
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    const bool banner = w != h;
+    std::vector<std::uint8_t> pixels =
+        paint(w, h, unsigned(std::hash<std::string>{}(name)), banner).rgba();
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) return std::nullopt;
-    paint(s, unsigned(std::hash<std::string>{}(name)));
 
     StringSink sink;
     SDL_RWops* ops = SDL_AllocRW();
