@@ -1,5 +1,7 @@
 #include "completion/level_up.hpp"
 
+#include "levels/level_scenes.hpp"
+
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
@@ -7,8 +9,7 @@
 #include "engine/director/director.hpp"
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/particles/particle_system.hpp"
-#include "levels/care/game_play_scene_level1.hpp"
-#include "scenes/level_coming.hpp"
+#include "levels/level_scenes.hpp"
 #include "scenes/main_menu.hpp"
 
 namespace game {
@@ -150,20 +151,8 @@ void LevelUp::leaveForScene(int n) {
 }
 
 void LevelUp::runSceneNumber(int n) {
-    std::shared_ptr<eng::Scene> next;
-    switch (n) {
-        case 1:
-            next = GamePlaySceneLevel1::createScene();
-            break;
-        case 2:
-        case 3:
-        case 4:
-            // The cleaning and dress-up levels are not in the game yet; their stand-in says so.
-            next = LevelComingScene::createScene(n);
-            break;
-        default:
-            return;
-    }
+    std::shared_ptr<eng::Scene> next = createLevelScene(n);
+    if (!next) return;
     Music music;
     music.runScene(next);
 }

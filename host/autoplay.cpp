@@ -204,7 +204,6 @@ void AutoPlayer::onNewScene() {
     waitFrames_ = 0;
     misses_ = 0;
     overlaySeenAt_ = -1;
-    skipNoted_ = false;
     task_ = 1;
     food_ = 1;
     // A finger still down belonged to the scene that went.
@@ -244,10 +243,12 @@ void AutoPlayer::decide() {
         mainMenu();
     } else if (name == "GamePlayScenceSelection") {
         levelSelection();
-    } else if (name == "LevelComing") {
-        levelComing();
     } else if (name == "GamePlaySceneLevel1") {
         careLevel();
+    } else if (name == "GamePlaySceneCleaning") {
+        cleaningLevel();
+    } else if (name == "GamePlaySceneLevel3" || name == "GamePlaySceneLevel4") {
+        dressUpLevel(name == "GamePlaySceneLevel3" ? 3 : 4);
     } else if (name == "Splash" || name == "Scene" || name.empty()) {
         wait(pace_.settle);
     } else {
@@ -294,31 +295,6 @@ void AutoPlayer::levelSelection() {
     }
     playing_ = wanted();
     tap(eng::worldCentre(*button));
-    ++misses_;
-    waitSeconds(2.5);
-}
-
-void AutoPlayer::levelComing() {
-    // The level is not in the game yet: nothing to play, so on to the next one asked for.
-    if (!skipNoted_ && playing_ == wanted()) {
-        skipNoted_ = true;
-        notes_.push_back("level " + std::to_string(playing_) + " is not in the game yet: skipped");
-        ++pos_;
-    }
-    if (wanted() == 0) {
-        finish();
-        return;
-    }
-    if (sinceArrival() < 1.5) {
-        waitSeconds(1.5 - sinceArrival());
-        return;
-    }
-    eng::Node* home = find("home");
-    if (!home) {
-        finish("the stand-in of level " + std::to_string(playing_) + " has no home button");
-        return;
-    }
-    tap(eng::worldCentre(*home));
     ++misses_;
     waitSeconds(2.5);
 }

@@ -76,7 +76,6 @@ private:
     // Per-scene strategies.
     void mainMenu();
     void levelSelection();
-    void levelComing();
     void levelComplete(eng::Node* overlay);
     void careLevel();
 
@@ -88,6 +87,24 @@ private:
     // Takes what lies under p: presses, moves twice, and tells whether the node came along.
     void grab(eng::Vec2 p, std::function<eng::Node*()> lookup,
               std::function<void(eng::Vec2 offset)> grabbed, std::function<void()> missed);
+
+    // Dress-up levels 3 and 4 (autoplay_dressup.cpp): the categories dressed so far, counted on
+    // the level scene they were dressed in.
+    void dressUpLevel(int level);
+    void dressUpCategory();
+    const void* dressScene_ = nullptr;
+    int dressNext_ = 0;
+
+    // Cleaning level 2 (autoplay_cleaning.cpp): the stage the player believes is open (0 to 11)
+    // and the item of a sorting stage (1-based), counted on the level scene they were seen in.
+    void cleaningLevel();
+    void cleaningTask();
+    void cleanCarry(const std::string& thing, const std::string& target, eng::Vec2 offset,
+                    bool rubbing, int stepIndex, int extra);
+    eng::Node* cleanNode(const std::string& name) const;
+    const void* cleanScene_ = nullptr;
+    int cleanStage_ = 0;
+    int cleanItem_ = 1;
 
     eng::Scene* scene() const;
     eng::Node* find(const std::string& nameOrPath) const;
@@ -113,7 +130,6 @@ private:
     int food_ = 1;
     int misses_ = 0;
     double overlaySeenAt_ = -1;
-    bool skipNoted_ = false;
     std::vector<int> played_;
 
     bool done_ = false;

@@ -7,9 +7,8 @@
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/particles/particle_system.hpp"
 #include "engine/scene/sprite.hpp"
-#include "levels/care/game_play_scene_level1.hpp"
+#include "levels/level_scenes.hpp"
 #include "promotion/exit_menu.hpp"
-#include "scenes/level_coming.hpp"
 #include "scenes/main_menu.hpp"
 
 namespace game {
@@ -182,9 +181,7 @@ void GamePlayScenceSelection::startLevel(int level) {
     music().disableSceneTouch();
     music().playEffect(kPressSound);
     eng::EventDispatcher::instance().removeAllEventListeners();
-    // Levels not written yet lead to a stand-in that says so.
-    music().runWithInterScene(level == 1 ? GamePlaySceneLevel1::createScene()
-                                         : LevelComingScene::createScene(level));
+    music().runWithInterScene(createLevelScene(level));
 }
 
 }  // namespace game

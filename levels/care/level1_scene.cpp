@@ -9,9 +9,9 @@
 #include "engine/particles/particle_system.hpp"
 #include "engine/scene/sprite.hpp"
 #include "levels/care/game_play_scene_level1.hpp"
+#include "levels/level_scenes.hpp"
 #include "promotion/exit_menu.hpp"
 #include "scenes/game_play_scence_selection.hpp"
-#include "scenes/level_coming.hpp"
 
 namespace game {
 
@@ -326,7 +326,7 @@ void GamePlaySceneLevel1::goNext() {
     music().stopAllEffect();
     music().playEffect(kPressSound);
     // The cleaning level is not in the game yet; its stand-in takes its place.
-    music().runScene(LevelComingScene::createScene(2));
+    music().runScene(createLevelScene(2));
 }
 
 void GamePlaySceneLevel1::startCapture() {

@@ -6,7 +6,6 @@
 #include "levels/care/game_play_scene_level1.hpp"
 #include "promotion/exit_menu.hpp"
 #include "scenes/game_play_scence_selection.hpp"
-#include "scenes/level_coming.hpp"
 #include "support/game_fixture.hpp"
 
 namespace care_tests {

@@ -5,6 +5,7 @@
 #include "care_fixture.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/screen_capture.hpp"
+#include "levels/cleaning/game_play_scene_cleaning.hpp"
 
 namespace care_tests {
 namespace {
@@ -63,9 +64,7 @@ TEST_F(CareTest, NextLeavesAtOnceAndRefusesTheTouch) {
     EXPECT_EQ(audioCalls("stopAllEffects", ""), stopsBefore + 1);
     EXPECT_EQ(level->getNumberOfRunningActions(), 0u);
     wait(0.6);
-    auto* coming = layer<game::LevelComingScene>();
-    ASSERT_TRUE(coming);
-    EXPECT_EQ(coming->level(), 2);
+    EXPECT_TRUE(layer<game::GamePlaySceneCleaning>());
     EXPECT_EQ(errorsText(), "");
 }
 

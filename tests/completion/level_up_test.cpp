@@ -3,7 +3,6 @@
 #include "completion_fixture.hpp"
 #include "engine/particles/particle_system.hpp"
 #include "levels/care/game_play_scene_level1.hpp"
-#include "scenes/level_coming.hpp"
 #include "scenes/main_menu.hpp"
 
 namespace completion_tests {
@@ -186,7 +185,7 @@ TEST_F(LevelUpTest, RecordsTheLevelOfEveryOverlayCreated) {
 struct Leave {
     int level;
     const char* button;
-    int comingLevel;  // the stand-in level scene expected; 0 for the main menu
+    const char* scene;  // class name of the game layer of the scene it leads to
 };
 
 class LevelUpLeaveTest : public LevelUpTest, public ::testing::WithParamInterface<Leave> {};
@@ -198,21 +197,19 @@ TEST_P(LevelUpLeaveTest, ButtonChoosesTheScene) {
     tap(centreOf(leave.button));
     EXPECT_EQ(effects(kPress), 1);
     wait(0.7);
-    if (leave.comingLevel == 0) {
-        EXPECT_TRUE(layer<game::MainMenu>());
-    } else {
-        auto* coming = layer<game::LevelComingScene>();
-        ASSERT_TRUE(coming);
-        EXPECT_EQ(coming->level(), leave.comingLevel);
-    }
+    ASSERT_FALSE(running()->getChildren().empty());
+    EXPECT_EQ(running()->getChildren().front()->className(), leave.scene);
     EXPECT_EQ(errorsText(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, LevelUpLeaveTest,
-                         ::testing::Values(Leave{2, kReplay, 2}, Leave{1, kNext, 2},
-                                           Leave{2, kNext, 3}, Leave{3, kNext, 4},
-                                           Leave{4, kReplay, 4}, Leave{1, kHome, 0},
-                                           Leave{4, kHome, 0}),
+                         ::testing::Values(Leave{2, kReplay, "GamePlaySceneCleaning"},
+                                           Leave{1, kNext, "GamePlaySceneCleaning"},
+                                           Leave{2, kNext, "GamePlaySceneLevel3"},
+                                           Leave{3, kNext, "GamePlaySceneLevel4"},
+                                           Leave{4, kReplay, "GamePlaySceneLevel4"},
+                                           Leave{1, kHome, "MainMenu"},
+                                           Leave{4, kHome, "MainMenu"}),
                          [](const ::testing::TestParamInfo<Leave>& info) {
                              std::string button = info.param.button;
                              return "level" + std::to_string(info.param.level) + "_" +

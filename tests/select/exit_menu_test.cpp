@@ -3,8 +3,8 @@
 namespace select_tests {
 namespace {
 
-// The dialog as every scene builds it on entry; here on the level stand-in, which has no
-// entry sequence of its own to wait for.
+// The dialog as every scene builds it on entry; here on the main menu, the one scene that builds
+// it without a big banner in front.
 class ExitMenuTest : public FrontTest {
 protected:
     // The dialog holds touches back for its first second unless its default set-up lifts that.
@@ -13,9 +13,10 @@ protected:
     static constexpr double kSlideIn = 0.6;
 
     game::exitMenu* enterScene() {
-        auto* coming = enterLevelComing(2);
-        EXPECT_TRUE(coming);
-        return coming ? coming->exitDialog() : nullptr;
+        start(game::MainMenu::createScene());
+        auto* menu = layer<game::MainMenu>();
+        EXPECT_TRUE(menu);
+        return menu ? menu->exitDialog() : nullptr;
     }
     game::exitMenu* openDialog() {
         auto* dialog = enterScene();
@@ -29,7 +30,7 @@ protected:
 TEST_F(ExitMenuTest, IsBuiltHiddenAboveTheScene) {
     auto* dialog = enterScene();
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->getParent(), layer<game::LevelComingScene>());
+    EXPECT_EQ(dialog->getParent(), layer<game::MainMenu>());
     EXPECT_EQ(dialog->getLocalZOrder(), 30);
     EXPECT_FLOAT_EQ(dialog->getGlobalZOrder(), 10);
     EXPECT_FALSE(dialog->isOpen());
@@ -92,7 +93,7 @@ TEST_F(ExitMenuTest, NoClosesAndClearsTheFlagAShortMomentLater) {
     wait(1.4);
     EXPECT_TRUE(gate());
     EXPECT_FALSE(eng::Platform::instance().exitStatus().has_value());
-    EXPECT_EQ(layer<game::LevelComingScene>()->level(), 2);
+    EXPECT_TRUE(layer<game::MainMenu>());
     EXPECT_EQ(errorsText(), "");
 }
 
@@ -118,17 +119,6 @@ TEST_F(ExitMenuTest, ButtonsAreOutOfReachWhileHidden) {
     EXPECT_FALSE(eng::Platform::instance().exitStatus().has_value());
     EXPECT_FALSE(exitVisible());
     EXPECT_TRUE(gate());
-    EXPECT_EQ(errorsText(), "");
-}
-
-TEST_F(ExitMenuTest, SceneBelowIgnoresTouchesWhileShown) {
-    auto* coming = enterLevelComing(3);
-    ASSERT_TRUE(coming);
-    key(eng::KeyCode::Back);
-    tap("home");
-    wait(0.6);
-    EXPECT_EQ(layer<game::LevelComingScene>(), coming);
-    EXPECT_EQ(effects("sounds/selection.mp3"), 0);
     EXPECT_EQ(errorsText(), "");
 }
 
@@ -164,21 +154,6 @@ TEST_P(MainMenuFlagTest, DecidesWhetherBuildingTheDialogOpensTheGate) {
 INSTANTIATE_TEST_SUITE_P(OnAndOffTheMainMenu, MainMenuFlagTest,
                          ::testing::Values(MainMenuFlagCase{false, true},
                                            MainMenuFlagCase{true, false}));
-
-TEST_F(ExitMenuTest, LevelStandInGoesHomeToLevelSelection) {
-    auto* coming = enterLevelComing(4);
-    ASSERT_TRUE(coming);
-    for (const char* name : {"friend", "levelLabel", "comingSoon", "home", "exitMenu"})
-        EXPECT_TRUE(find(name)) << name;
-    EXPECT_EQ(coming->className(), "LevelComing");
-    finger_.press(centreOf("home"));
-    EXPECT_FALSE(gate());
-    EXPECT_EQ(effects("sounds/selection.mp3"), 1);
-    finger_.release(centreOf("home"));
-    wait(0.6);
-    EXPECT_TRUE(layer<game::GamePlayScenceSelection>());
-    EXPECT_EQ(errorsText(), "");
-}
 
 }  // namespace
 }  // namespace select_tests

@@ -4,7 +4,7 @@
 #include "engine/particles/particle_system.hpp"
 #include "promotion/exit_menu.hpp"
 #include "scenes/game_play_scence_selection.hpp"
-#include "scenes/level_coming.hpp"
+#include "scenes/main_menu.hpp"
 #include "support/game_fixture.hpp"
 
 namespace select_tests {
@@ -26,12 +26,6 @@ protected:
         wait(kSelectionArrival + 0.1);
         EXPECT_FALSE(selection->isSelectionBusy());
         return selection;
-    }
-    game::LevelComingScene* enterLevelComing(int level) {
-        start(game::LevelComingScene::createScene(level));
-        auto* coming = layer<game::LevelComingScene>();
-        EXPECT_TRUE(coming);
-        return coming;
     }
 
     bool gate() { return store().getBool("touchState", true); }

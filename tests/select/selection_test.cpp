@@ -84,9 +84,10 @@ TEST_P(LevelButtonTest, LeavesForItsLevelThroughTheFade) {
     EXPECT_FALSE(gate());
     EXPECT_EQ(effects("sounds/selection.mp3"), 1);
     EXPECT_EQ(audioCalls("stopAllEffects", ""), 1);
-    // Only the listeners of the level's freshly made scene remain: acceleration and touch, and
-    // for the care level also physics contact and its sound button's menu.
-    EXPECT_EQ(eng::EventDispatcher::instance().listenerCount(), level == 1 ? 4u : 2u);
+    // Only the listeners of the level's freshly made scene remain: acceleration and touch, its
+    // sound button's menu where it has one, and physics contact in the physics form.
+    static const size_t kListeners[] = {4, 4, 3, 3};
+    EXPECT_EQ(eng::EventDispatcher::instance().listenerCount(), kListeners[level - 1]);
     finger_.release(centreOf("btns/btn" + std::to_string(level)));
     frame();
     EXPECT_TRUE(eng::Director::instance().isInTransition());
@@ -94,13 +95,10 @@ TEST_P(LevelButtonTest, LeavesForItsLevelThroughTheFade) {
     EXPECT_TRUE(eng::Director::instance().isInTransition());
     wait(0.1);
     EXPECT_FALSE(eng::Director::instance().isInTransition());
-    if (level == 1) {
-        EXPECT_TRUE(layer<game::GamePlaySceneLevel1>());
-    } else {
-        auto* coming = layer<game::LevelComingScene>();
-        ASSERT_TRUE(coming);
-        EXPECT_EQ(coming->level(), level);
-    }
+    static const char* const kLevelScenes[] = {"GamePlaySceneLevel1", "GamePlaySceneCleaning",
+                                               "GamePlaySceneLevel3", "GamePlaySceneLevel4"};
+    ASSERT_FALSE(running()->getChildren().empty());
+    EXPECT_EQ(running()->getChildren().front()->className(), kLevelScenes[level - 1]);
     EXPECT_TRUE(gate());  // opened again by the level's exit dialog
     EXPECT_EQ(errorsText(), "");
 }

@@ -1,0 +1,131 @@
+// The glued toy tapped, then the pillow stuffed with cotton and sewn with the needle; the
+// needle's end brings in the vase.
+#include <functional>
+
+#include "engine/actions/composite_actions.hpp"
+#include "engine/actions/instant_actions.hpp"
+#include "engine/actions/node_actions.hpp"
+#include "engine/particles/particle_system.hpp"
+#include "levels/cleaning/game_play_scene_cleaning.hpp"
+
+namespace game {
+
+using namespace cleaning;
+
+namespace {
+eng::FiniteActionPtr call(std::function<void()> fn) {
+    return eng::CallFunc::create(std::move(fn));
+}
+eng::FiniteActionPtr delay(double seconds) {
+    return eng::DelayTime::create(seconds);
+}
+}  // namespace
+
+void GamePlaySceneCleaning::tapToy(eng::Vec2 point) {
+    if (!hits(toyTarget(), point) || !toyTapEnabled_) return;
+    music().playEffect("sounds/selection.mp3");
+    handPointer_->setVisible(false);
+    toyTapEnabled_ = false;
+    runAction(eng::Sequence::create({
+        call([this] { sceneTimeline_->play("planIsOk", false); }),
+        delay(0.9),
+        call([this] { music().playEffect("sounds/completion.mp3"); }),
+        call([this] { burst(); }),
+        call([this] { cheer(); }),
+        delay(1.1),
+        call([this] { sceneTimeline_->play("pillowScreenCome", false); }),
+        delay(1.1),
+        call([this] {
+            sceneTimeline_->play("cottonAni", true);
+            stuffEnabled_[size_t(Stuff::Cotton)] = true;
+        }),
+    }));
+}
+
+void GamePlaySceneCleaning::takeStuff(Stuff s, eng::Vec2 point) {
+    if (!hits(stuffTool(s), point) || !stuffEnabled(s)) return;
+    music().playEffect("sounds/selection.mp3");
+    sceneTimeline_->gotoFrameAndPause(kStuff[size_t(s)].pauseFrame);
+    stuffHeld_[size_t(s)] = true;
+    showPointer(kStuffPointer);
+}
+
+void GamePlaySceneCleaning::carryStuff(Stuff s, eng::Vec2 point) {
+    if (!stuffHeld(s) || !stuffEnabled(s)) return;
+    eng::Node* tool = stuffTool(s);
+    tool->setPosition(point);
+    touchParticle_->stopSystem();
+    // Done at its first touch of the pillow, the finger still down.
+    if (!overlaps(tool, pillowTarget_)) return;
+    handPointer_->setVisible(false);
+    stuffEnabled_[size_t(s)] = false;
+    stuffHeld_[size_t(s)] = false;
+    if (s == Stuff::Cotton)
+        dropCotton();
+    else
+        dropNeedle();
+}
+
+void GamePlaySceneCleaning::dropCotton() {
+    stuffTool(Stuff::Cotton)
+        ->runAction(eng::Sequence::create({
+            call([this] {
+                sceneTimeline_->play("cottonMove", false);
+                music().playEffect("sounds/level1/put-in-basket.mp3");
+            }),
+            delay(1.0),
+            call([this] {
+                cheer();
+                music().playEffect("sounds/completion.mp3");
+            }),
+            delay(1.0),
+            call([this] {
+                sceneTimeline_->play("needleAni", true);
+                stuffEnabled_[size_t(Stuff::Needle)] = true;
+            }),
+        }));
+}
+
+void GamePlaySceneCleaning::dropNeedle() {
+    // Run on the cotton too: the whole pillow's story is one sequence.
+    stuffTool(Stuff::Cotton)
+        ->runAction(eng::Sequence::create({
+            call([this] {
+                sceneTimeline_->play("needleMove", false);
+                music().playEffect("sounds/level1/needle-sound.mp3", true);
+            }),
+            delay(kSewingSeconds),
+            // Ends the sewing, and anything else that started meanwhile.
+            call([this] { music().stopAllEffect(); }),
+            call([this] {
+                cheer();
+                music().playEffect("sounds/completion.mp3");
+            }),
+            delay(1.0),
+            call([this] { sceneTimeline_->play("pillowDone", false); }),
+            delay(1.0),
+            call([this] { sceneTimeline_->play("vasdescreenCome", false); }),
+            delay(1.0),
+            call([this] { startGroup(Group::Vase); }),
+        }));
+}
+
+void GamePlaySceneCleaning::releaseStuff(Stuff s) {
+    if (!stuffHeld(s)) return;
+    const StuffSpec& spec = kStuff[size_t(s)];
+    music().disableSceneTouch();
+    stuffHeld_[size_t(s)] = false;
+    music().stopAllEffect();
+    rubSoundOn_ = false;
+    handPointer_->setVisible(false);
+    stuffTool(s)->runAction(eng::Sequence::create({
+        eng::MoveTo::create(kGlideSeconds, spec.home),
+        delay(kGlideSeconds),
+        call([this, spec] {
+            sceneTimeline_->play(spec.highlight, true);
+            music().enableSceneTouch();
+        }),
+    }));
+}
+
+}  // namespace game

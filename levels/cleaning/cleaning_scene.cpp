@@ -1,0 +1,319 @@
+// The cleaning level's scene: what it loads, its entry, its corner buttons, how touches are
+// handed on to the tasks, and the end of the level.
+#include <cstdlib>
+
+#include "completion/camera_capture.hpp"
+#include "completion/level_up.hpp"
+#include "engine/actions/composite_actions.hpp"
+#include "engine/actions/instant_actions.hpp"
+#include "engine/base/log.hpp"
+#include "engine/csb/scene_reader.hpp"
+#include "engine/input/event_dispatcher.hpp"
+#include "engine/particles/particle_system.hpp"
+#include "engine/scene/sprite.hpp"
+#include "engine/scene/texture.hpp"
+#include "engine/store/user_default.hpp"
+#include "levels/cleaning/game_play_scene_cleaning.hpp"
+#include "levels/dressup/game_play_scene_level3.hpp"
+#include "promotion/exit_menu.hpp"
+#include "scenes/game_play_scence_selection.hpp"
+
+namespace game {
+
+using namespace cleaning;
+
+namespace {
+constexpr const char* kTag = "level2";
+constexpr const char* kPressSound = "sounds/selection.mp3";
+
+eng::ParticleSystem* asParticles(eng::Node* node) {
+    return dynamic_cast<eng::ParticleSystem*>(node);
+}
+}  // namespace
+
+std::shared_ptr<eng::Scene> GamePlaySceneCleaning::createScene() {
+    return createPhysicsScene<GamePlaySceneCleaning>();
+}
+
+std::shared_ptr<GamePlaySceneCleaning> GamePlaySceneCleaning::create(eng::PhysicsWorld* world) {
+    return eng::Node::make<GamePlaySceneCleaning>(world);
+}
+
+bool GamePlaySceneCleaning::init(eng::PhysicsWorld* world) {
+    return initFrame(Form::WithPhysics, world);
+}
+
+bool GamePlaySceneCleaning::buildContent() {
+    setName("level2Layer");
+    eng::TextureCache::instance().removeAllTextures();
+    addStretchedCover();
+    for (int g = 0; g < kGroupCount; ++g) {
+        groups_[size_t(g)].count = kGroups[size_t(g)].count;
+        groups_[size_t(g)].pauseFrames = kGroups[size_t(g)].pauseFrames;
+    }
+
+    auto root = eng::SceneReader::createNode("level2.csb");
+    addChild(root, 0);
+    sceneRoot_ = root.get();
+    loadParticles();
+    sceneTimeline_ = eng::SceneReader::createTimeline("level2.csb");
+    sceneRoot_->runAction(sceneTimeline_);
+    sceneTimeline_->gotoFrameAndPause(0);
+    loadCharacters();
+    progressBar_ = sceneRoot_->getChildByName("bar");
+    progressFill_ = progressBar_ ? progressBar_->getChildByName("bar1") : nullptr;
+    if (progressBar_) progressBar_->setVisible(false);
+    if (progressFill_) progressFill_->setScaleX(0);
+    loadPanel();
+    loadTaskNodes();
+    addSceneButtons();
+
+    auto hand = eng::Sprite::create("hand-XS.png");
+    hand->setName("handPointer");
+    music().shakeNodeEase(hand.get(), 0, -5, 0.5f);
+    hand->setVisible(false);
+    addChild(hand, 7);
+    handPointer_ = hand.get();
+    return true;
+}
+
+void GamePlaySceneCleaning::loadParticles() {
+    // The burst belongs to the layer, so it shows over every close-up.
+    if (auto* explosion = asParticles(sceneRoot_->getChildByName("explosion"))) {
+        auto kept = std::static_pointer_cast<eng::ParticleSystem>(explosion->shared());
+        kept->removeFromParent(false);
+        kept->setPosition(480, 320);
+        addChild(kept, 5);
+        kept->stopSystem();
+        kept->setScale(1.0f);
+        burstParticle_ = kept.get();
+    }
+    auto trail = eng::ParticleSystem::create("particles/moveParticle.plist");
+    trail->setName("touchParticle");
+    trail->setPosition(480, 320);
+    addChild(trail, 6);
+    trail->stopSystem();
+    touchParticle_ = trail.get();
+
+    for (int r = 0; r < kRubCount; ++r) {
+        const RubSpec& spec = kRubs[size_t(r)];
+        eng::Node* parent =
+            spec.particleOnTool ? sceneRoot_->getChildByName(spec.tool) : sceneRoot_;
+        auto* system = parent ? asParticles(parent->getChildByName(spec.particle)) : nullptr;
+        if (system) system->stopSystem();
+        rubParticles_[size_t(r)] = system;
+    }
+}
+
+void GamePlaySceneCleaning::loadCharacters() {
+    for (int i = 1; i <= kCharacterCount; ++i) {
+        eng::Node* character = sceneRoot_->getChildByName("char" + std::to_string(i));
+        charNodes_[size_t(i - 1)] = character;
+        const std::string file = "level2_Char" + std::to_string(i) + ".csb";
+        charTimelines_[size_t(i - 1)] = eng::SceneReader::createTimeline(file);
+        breathTimelines_[size_t(i - 1)] = eng::SceneReader::createTimeline(file);
+        if (!character) continue;
+        character->runAction(charTimelines_[size_t(i - 1)]);
+        character->runAction(breathTimelines_[size_t(i - 1)]);
+        breathTimelines_[size_t(i - 1)]->play("breathing", true);
+    }
+}
+
+void GamePlaySceneCleaning::loadPanel() {
+    buttonsPanel_ = sceneRoot_->getChildByName("btns");
+    buttonsTimeline_ = eng::SceneReader::createTimeline("level2_Btns.csb");
+    if (buttonsPanel_) {
+        buttonsPanel_->runAction(buttonsTimeline_);
+        buttonsTimeline_->gotoFrameAndPause(0);
+    }
+    for (int b = 1; b <= kButtonCount; ++b) {
+        eng::Node* button =
+            buttonsPanel_ ? buttonsPanel_->getChildByName("btn" + std::to_string(b)) : nullptr;
+        toolButtons_[size_t(b - 1)] = button;
+        toolButtonIcons_[size_t(b - 1)] = button ? button->getChildByName("item") : nullptr;
+    }
+}
+
+void GamePlaySceneCleaning::loadTaskNodes() {
+    for (int g = 0; g < kGroupCount; ++g) {
+        const GroupSpec& spec = kGroups[size_t(g)];
+        SortingGroup& group = groups_[size_t(g)];
+        for (int k = 1; k <= spec.count; ++k) {
+            eng::Node* item = sceneRoot_->getChildByName(spec.itemPrefix + std::to_string(k));
+            group.items[size_t(k - 1)] = item;
+            // The shelf's things lie about the room from the start.
+            if (item && Group(g) == Group::Shelf) item->setVisible(true);
+        }
+        group.target = sceneRoot_->getChildByName(spec.target);
+    }
+    for (int r = 0; r < kRubCount; ++r) {
+        rubTools_[size_t(r)] = sceneRoot_->getChildByName(kRubs[size_t(r)].tool);
+        rubTargets_[size_t(r)] = sceneRoot_->getChildByName(kRubs[size_t(r)].target);
+    }
+    for (int s = 0; s < kStuffCount; ++s)
+        stuffTools_[size_t(s)] = sceneRoot_->getChildByName(kStuff[size_t(s)].tool);
+    pillowTarget_ = sceneRoot_->getChildByName("pillowDummy");
+}
+
+void GamePlaySceneCleaning::addSceneButtons() {
+    auto addButton = [this](const char* picture, const char* name, eng::Vec2 at, int z) {
+        auto button = eng::Sprite::create(picture);
+        button->setName(name);
+        button->setPosition(at);
+        addChild(button, z);
+        return button.get();
+    };
+    moreGamesButton_ = addButton("moreGames.png", "moreGames", {928, 37}, 1);
+    moreGamesButton_->setScale(0.85f);
+    homeButton_ = addButton("home.png", "home", {870, 35}, 1);
+    music().addSoundButton(810, 37, this);
+    nextButton_ = addButton("next.png", "next", {750, 35}, 1);
+    // Never drawn in this level: only a touch exactly on its point takes a picture.
+    cameraButton_ = addButton("camera.png", "camera", {690, 290}, 3);
+    cameraButton_->setScale(0);
+}
+
+float GamePlaySceneCleaning::progress() const {
+    return progressFill_ ? progressFill_->getScaleX() : 0.0f;
+}
+
+void GamePlaySceneCleaning::onEnter() {
+    promo_.enter([this] { SceneFrame::onEnter(); });
+}
+
+void GamePlaySceneCleaning::onEnterTransitionDidFinish() {
+    SceneFrame::onEnterTransitionDidFinish();
+    startEntrySequence();
+}
+
+void GamePlaySceneCleaning::startEntrySequence() {
+    music().stopAllEffect();
+    // The two friends take turns to hop for as long as the level runs, the overlay included.
+    runAction(eng::RepeatForever::create(eng::Sequence::create({
+        eng::DelayTime::create(2.0),
+        eng::CallFunc::create([this] { charTimelines_[0]->play("ani1", false); }),
+        eng::DelayTime::create(3.333),
+        eng::CallFunc::create([this] { charTimelines_[1]->play("ani1", false); }),
+        eng::DelayTime::create(1.333),
+    })));
+    runAction(eng::Sequence::create({
+        eng::CallFunc::create([this] { music().playEffect("sounds/level2/speaking/start.mp3"); }),
+        eng::CallFunc::create([this] { startGroup(Group::Shelf); }),
+    }));
+}
+
+bool GamePlaySceneCleaning::onTouchBegan(eng::Touch* touch, eng::Event*) {
+    if (!music().isSceneTouchEnable()) return false;
+    if (promoBlock_) return false;
+    const eng::Vec2 point = touchPoint(touch);
+    touchParticle_->setPosition(point);
+    touchParticle_->resetSystem();
+
+    // Home changes the scene but the rest of this touch is still looked at.
+    if (hits(homeButton_, point)) goHome();
+    if (hits(nextButton_, point)) {
+        goNext();
+        return false;
+    }
+    if (hits(moreGamesButton_, point)) {
+        promoBlock_ = true;
+        music().stopAllEffect();
+        music().playEffect(kPressSound);
+        promo_.openMoreGames();
+    }
+    if (hits(cameraButton_, point)) startCapture();
+
+    touchParticle_->setPosition(point);
+    touchParticle_->resetSystem();
+    // Taking an item ends the checks; buttons, tools and the toy are each looked at in turn.
+    if (takeItem(Group::Shelf, point)) return true;
+    if (takeItem(Group::Table, point)) return true;
+    pressBasketButton(point);
+    if (takeItem(Group::Basket, point)) return true;
+    if (takeItem(Group::Vase, point)) return true;
+    for (int r = 0; r < kRubCount; ++r) takeRubTool(Rub(r), point);
+    tapToy(point);
+    takeStuff(Stuff::Cotton, point);
+    takeStuff(Stuff::Needle, point);
+    return true;
+}
+
+void GamePlaySceneCleaning::onTouchMoved(eng::Touch* touch, eng::Event*) {
+    const eng::Vec2 point = touchPoint(touch);
+    touchParticle_->setPosition(point);
+    for (int g = 0; g < kGroupCount; ++g) carryItem(Group(g), point);
+    for (int r = 0; r < kRubCount; ++r) rub(Rub(r), point);
+    for (int s = 0; s < kStuffCount; ++s) carryStuff(Stuff(s), point);
+}
+
+void GamePlaySceneCleaning::onTouchEnded(eng::Touch*, eng::Event*) {
+    touchParticle_->stopSystem();
+    releaseItem(Group::Basket);
+    releaseItem(Group::Vase);
+    releaseItem(Group::Shelf);
+    releaseItem(Group::Table);
+    for (int r = 0; r < kRubCount; ++r) releaseRubTool(Rub(r));
+    for (int s = 0; s < kStuffCount; ++s) releaseStuff(Stuff(s));
+}
+
+void GamePlaySceneCleaning::goHome() {
+    eng::Log::write(eng::LogPriority::Debug, kTag, "home");
+    music().disableSceneTouch();
+    stopAllActions();
+    music().stopAllEffect();
+    music().playEffect(kPressSound);
+    // Level selection puts its pointer on the next level's button.
+    eng::UserDefault::instance().setInt("HandPointerPosition", 1);
+    // Listeners go before the next scene is made, so the new scene keeps its own.
+    eng::EventDispatcher::instance().removeAllEventListeners();
+    music().runWithInterScene(GamePlayScenceSelection::createScene());
+}
+
+void GamePlaySceneCleaning::goNext() {
+    eng::Log::write(eng::LogPriority::Debug, kTag, "next");
+    eng::EventDispatcher::instance().removeAllEventListeners();
+    stopAllActions();
+    music().stopAllEffect();
+    music().playEffect(kPressSound);
+    music().runScene(GamePlaySceneLevel3::createScene());
+}
+
+void GamePlaySceneCleaning::startCapture() {
+    camera_capture::start(music(), this, {homeButton_, cameraButton_, nextButton_},
+                          [this](bool ok, const std::string& path) { onScreenShot(ok, path); });
+}
+
+void GamePlaySceneCleaning::onScreenShot(bool, const std::string&) {
+    camera_capture::finish(music(), {homeButton_, cameraButton_, nextButton_});
+}
+
+void GamePlaySceneCleaning::levelComplete() {
+    eng::Log::write(eng::LogPriority::Debug, kTag, "room clean");
+    music().playEffect("sounds/star-particles-2.mp3");
+    if (auto overlay = LevelUp::createLevelUp(nullptr, this, 2)) {
+        addChild(overlay, 20);
+        overlay->showLevel();
+    }
+    burst();
+    // The overlay's own buttons lead on from here.
+    nextButton_->setScale(0);
+    homeButton_->setScale(0);
+    cameraButton_->setScale(0);
+    music().hideSoundBtn();
+}
+
+void GamePlaySceneCleaning::cheer() {
+    // The level leaves the generator unseeded.
+    music().playEffect("sounds/expressions/" + std::to_string(std::rand() % 9) + ".mp3");
+}
+
+void GamePlaySceneCleaning::burst() {
+    if (burstParticle_) burstParticle_->resetSystem();
+}
+
+void GamePlaySceneCleaning::showPointer(eng::Vec2 at) {
+    handPointer_->setVisible(true);
+    handPointer_->setPosition(at);
+}
+
+}  // namespace game

@@ -1,0 +1,257 @@
+// The dress-up levels' item grid and dressing: the category bar, the paged pictures, taking an
+// item, dragging it onto the friend, and what she then wears.
+#include <cstdlib>
+
+#include "engine/actions/composite_actions.hpp"
+#include "engine/actions/instant_actions.hpp"
+#include "engine/actions/node_actions.hpp"
+#include "engine/base/log.hpp"
+#include "engine/particles/particle_system.hpp"
+#include "engine/scene/sprite.hpp"
+#include "levels/dressup/dress_up_level.hpp"
+
+namespace game {
+
+using namespace dressup;
+
+namespace {
+constexpr const char* kTag = "dressup";
+constexpr const char* kPressSound = "sounds/selection.mp3";
+constexpr double kZoomSeconds = 0.4;
+constexpr double kLetGoSeconds = 0.25;
+// Where the held picture waits, hidden, once it has been dressed.
+constexpr eng::Vec2 kDressedItemRest{147, 256};
+}  // namespace
+
+std::string DressUpLevel::smallPicture(int category, int n) const {
+    return itemFolders_[size_t(category)] + "small/" + std::to_string(n) + ".png";
+}
+
+std::string DressUpLevel::partPicture(int category, int part, int n) const {
+    const WornPart& worn = config_.categories[size_t(category)].parts[size_t(part)];
+    return itemFolders_[size_t(category)] + worn.pictures + std::to_string(n) + ".png";
+}
+
+void DressUpLevel::loadGrid() {
+    for (int i = 0; i < categoryCount_; ++i) {
+        eng::Node* hand = sceneRoot_->getChildByName("handP" + std::to_string(i));
+        hintHands_[size_t(i)] = hand;
+        if (!hand) continue;
+        hand->setVisible(false);
+        hintHandPositions_[size_t(i)] = hand->getPosition();
+    }
+    gridPanel_ = sceneRoot_->getChildByName("grid");
+    if (gridPanel_) gridPanel_->setVisible(false);
+    dragItem_ = dynamic_cast<eng::Sprite*>(sceneRoot_->getChildByName("selecItem"));
+    if (dragItem_) dragItem_->setVisible(false);
+    dropZone_ = sceneRoot_->getChildByName("rectangle");
+
+    categoryBar_ = sceneRoot_->getChildByName("gridBtn");
+    for (int j = 0; j < categoryCount_; ++j)
+        categoryButtons_[size_t(j)] =
+            categoryBar_ ? categoryBar_->getChildByName("btn" + std::to_string(j + 1)) : nullptr;
+    if (gridPanel_) {
+        gridUpArrow_ = gridPanel_->getChildByName("up");
+        gridDownArrow_ = gridPanel_->getChildByName("down");
+    }
+
+    for (int k = 0; k < categoryCount_; ++k)
+        itemFolders_[size_t(k)] = config_.itemFolderPrefix + std::to_string(k) + "/";
+    for (int k = 0; k < categoryCount_; ++k) {
+        for (int p = 0; p < pagesPerCategory_; ++p) {
+            for (int s = 0; s < itemsPerPage_; ++s) {
+                const int tag = p * itemsPerPage_ + s;
+                auto picture = eng::Sprite::create(smallPicture(k, tag + 1));
+                picture->setPosition(config_.slots[size_t(s)]);
+                if (gridPanel_) gridPanel_->addChild(picture, 3, tag);
+                itemPictures_[size_t(k)][size_t(p)][size_t(s)] = picture.get();
+            }
+        }
+    }
+
+    eng::Node* dressed = dressedCharacter();
+    for (int k = 0; k < categoryCount_; ++k) {
+        const Category& category = config_.categories[size_t(k)];
+        for (int part = 0; part < category.partCount; ++part) {
+            const WornPart& worn = category.parts[size_t(part)];
+            auto* sprite =
+                dressed ? dynamic_cast<eng::Sprite*>(dressed->getChildByPath(worn.path)) : nullptr;
+            wornParts_[size_t(k)][size_t(part)] = sprite;
+            if (sprite && worn.hiddenAtStart) sprite->setVisible(false);
+        }
+    }
+}
+
+void DressUpLevel::gridFun() {
+    for (auto& category : itemPictures_)
+        for (auto& page : category)
+            for (eng::Sprite* picture : page)
+                if (picture) picture->setVisible(false);
+    for (int s = 0; s < itemsPerPage_; ++s)
+        if (eng::Sprite* picture = itemPicture(currentCategory_, currentPage_, s))
+            picture->setVisible(true);
+}
+
+void DressUpLevel::gridFunOut() {
+    for (auto& category : itemPictures_)
+        for (auto& page : category)
+            for (eng::Sprite* picture : page)
+                if (picture) picture->setVisible(false);
+    if (gridPanel_) gridPanel_->setVisible(false);
+}
+
+void DressUpLevel::showPage() {
+    if (gridPanel_) gridPanel_->setVisible(true);
+    gridFun();
+}
+
+bool DressUpLevel::pressCategory(eng::Vec2 point) {
+    for (int j = 0; j < categoryCount_; ++j) {
+        if (!hits(categoryButtons_[size_t(j)], point)) continue;
+        music().playEffect(kPressSound);
+        // The page stays: another category opens on the page the last one showed.
+        currentCategory_ = j;
+        showPage();
+        return true;
+    }
+    return false;
+}
+
+bool DressUpLevel::pressArrows(eng::Vec2 inGrid) {
+    // The arrows answer whenever they themselves are visible, even with the panel closed.
+    if (gridUpArrow_ && gridUpArrow_->isVisible() && hits(gridUpArrow_, inGrid)) {
+        music().playEffect(kPressSound);
+        currentPage_ = (currentPage_ + 1) % pagesPerCategory_;
+        gridFun();
+        return true;
+    }
+    if (gridDownArrow_ && gridDownArrow_->isVisible() && hits(gridDownArrow_, inGrid)) {
+        music().playEffect(kPressSound);
+        currentPage_ = currentPage_ == 0 ? pagesPerCategory_ - 1 : currentPage_ - 1;
+        gridFun();
+        return true;
+    }
+    return false;
+}
+
+void DressUpLevel::takeItem(eng::Vec2 point, eng::Vec2 inGrid) {
+    if (!gridPanel_ || !gridPanel_->isVisible() || !dragItem_) return;
+    for (int p = 0; p < pagesPerCategory_; ++p) {
+        for (int s = 0; s < itemsPerPage_; ++s) {
+            eng::Sprite* picture = itemPicture(currentCategory_, p, s);
+            if (!picture || !picture->isVisible() || !hits(picture, inGrid)) continue;
+            const int n = p * itemsPerPage_ + s + 1;
+            itemPicked_ = true;
+            dragItem_->setTexture(smallPicture(currentCategory_, n));
+            pickedItem_ = n - 1;
+            dragItem_->setPosition(point);
+            dragItem_->setVisible(true);
+            pickedCategory_ = currentCategory_;
+            if (eng::Node* hand = hintHand(pickedCategory_)) hand->setVisible(true);
+            const Category& category = config_.categories[size_t(pickedCategory_)];
+            zoomTo(category.zoomScale, category.zoomAt);
+            if (hits(dragItem_, point)) {
+                music().playEffect(kPressSound);
+                dragItem_->setVisible(true);
+                itemGrabbed_ = true;
+            }
+            speakAfterPick();
+            gridFunOut();
+            eng::Log::write(eng::LogPriority::Debug, kTag,
+                            "item " + std::to_string(n) + " of " + std::to_string(pickedCategory_));
+            return;
+        }
+    }
+}
+
+void DressUpLevel::dragTo(eng::Vec2 point) {
+    if (!itemPicked_ || !itemGrabbed_) return;
+    dragItem_->setPosition(point);
+    touchParticle_->stopSystem();
+    if (!overlaps(dragItem_, dropZone_)) return;
+
+    const int k = pickedCategory_;
+    const int n = pickedItem_ + 1;
+    undressedCategories_[size_t(k)] = false;
+    bool allDressed = true;
+    for (bool undressed : undressedCategories_) allDressed = allDressed && !undressed;
+    if (allDressed) {
+        doneEnabled_ = true;
+        if (tickButton_) tickButton_->setVisible(true);
+    }
+    itemPicked_ = itemGrabbed_ = false;
+    if (eng::Node* hand = hintHand(k)) hand->setVisible(false);
+
+    dragItem_->runAction(eng::Sequence::create({
+        eng::MoveTo::create(kZoomSeconds, hintHandPosition(k)),
+        eng::CallFunc::create([this, k, n] { dress(k, n); }),
+        eng::CallFunc::create([this] {
+            dragItem_->setVisible(false);
+            dragItem_->setPosition(kDressedItemRest);
+        }),
+        eng::DelayTime::create(0.5),
+        eng::CallFunc::create([this] {
+            music().playEffect("sounds/completion.mp3");
+            if (shineParticle_) {
+                shineParticle_->resetSystem();
+                shineParticle_->resetSystem();
+            }
+            burstParticle_->resetSystem();
+            cheer();
+        }),
+        eng::DelayTime::create(1),
+        eng::CallFunc::create([this] { zoomOut(); }),
+    }));
+}
+
+void DressUpLevel::dress(int category, int n) {
+    eng::Log::write(eng::LogPriority::Debug, kTag,
+                    "dressed " + std::to_string(category) + " with " + std::to_string(n));
+    const Category& c = config_.categories[size_t(category)];
+    for (int part = 0; part < c.partCount; ++part) {
+        eng::Sprite* sprite = wornPart(category, part);
+        if (!sprite) continue;
+        sprite->setTexture(partPicture(category, part, n));
+        // Only the main part is shown here; the extras show what the skeleton already shows.
+        if (part == 0) sprite->setVisible(true);
+    }
+}
+
+void DressUpLevel::letGo() {
+    if (!itemGrabbed_) return;
+    // Off the friend: she stands back and the picture slides away before the next touch.
+    music().disableSceneTouch();
+    music().stopAllEffect();
+    itemGrabbed_ = itemPicked_ = false;
+    for (eng::Node* hand : hintHands_)
+        if (hand) hand->setVisible(false);
+    zoomOut();
+    dragItem_->runAction(eng::MoveTo::create(kLetGoSeconds, config_.letGoTo));
+    runAction(eng::Sequence::create({
+        eng::DelayTime::create(kLetGoSeconds),
+        eng::CallFunc::create([this] {
+            dragItem_->setVisible(false);
+            music().enableSceneTouch();
+        }),
+    }));
+}
+
+void DressUpLevel::zoomTo(float scale, eng::Vec2 at) {
+    if (eng::Node* dressed = dressedCharacter())
+        dressed->runAction(eng::Spawn::create(
+            {eng::ScaleTo::create(kZoomSeconds, scale), eng::MoveTo::create(kZoomSeconds, at)}));
+}
+
+void DressUpLevel::zoomOut() {
+    zoomTo(config_.neutralScale, config_.neutralAt);
+}
+
+void DressUpLevel::speakAfterPick() {
+    music().playEffect("sounds/DressUp/speaking/" + std::to_string(std::rand() % 5 + 1) + ".mp3");
+}
+
+void DressUpLevel::cheer() {
+    music().playEffect("sounds/expressions/" + std::to_string(std::rand() % 9) + ".mp3");
+}
+
+}  // namespace game

@@ -1,0 +1,186 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "app/scene_frame.hpp"
+#include "engine/csb/timeline.hpp"
+#include "levels/dressup/dress_up_tables.hpp"
+#include "promotion/scene_promotion.hpp"
+
+namespace eng {
+class ParticleSystem;
+class Sprite;
+}  // namespace eng
+
+namespace game {
+
+class exitMenu;
+
+// What both dress-up levels are: a stage with two friends, a paged picture grid of five item
+// categories, and the dressing of one friend by dragging items onto her. The levels differ only
+// in the table they are built from. Categories, pages and slots are 0-based, as the grid counts
+// them; item numbers in file names are 1-based.
+class DressUpLevel : public SceneFrame {
+public:
+    explicit DressUpLevel(const dressup::LevelConfig& config) : config_(config) {}
+    bool init() override;
+    std::string className() const override { return config_.className; }
+
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+
+    bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
+    void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
+    void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
+
+    // The two idle loops of the friends, started by the entry sequence.
+    void girlAni();
+    // Shows the page [currentCategory][currentPage] of the grid.
+    void gridFun();
+    // Closes the grid: every picture and the panel hidden.
+    void gridFunOut();
+    // The camera's completion: the controls come back, whatever the result.
+    void onScreenShot(bool succeeded, const std::string& path);
+
+    // What the level is doing, for the tests and the host's reports.
+    const dressup::LevelConfig& config() const { return config_; }
+    int currentCategory() const { return currentCategory_; }
+    int currentPage() const { return currentPage_; }
+    int pickedItem() const { return pickedItem_; }
+    int pickedCategory() const { return pickedCategory_; }
+    bool itemPicked() const { return itemPicked_; }
+    bool itemGrabbed() const { return itemGrabbed_; }
+    bool undressed(int category) const { return undressedCategories_[size_t(category)]; }
+    bool doneEnabled() const { return doneEnabled_; }
+    bool promoBlock() const { return promoBlock_; }
+    eng::Node* sceneRoot() const { return sceneRoot_; }
+    eng::Node* character(int i) const { return i == 1 ? charNode1_ : charNode2_; }
+    eng::Node* dressedCharacter() const { return character(config_.dressedCharacter); }
+    eng::Timeline* sceneTimeline() const { return sceneTimeline_.get(); }
+    eng::Timeline* charTimeline(int i) const {
+        return (i == 1 ? charTimeline1_ : charTimeline2_).get();
+    }
+    eng::Timeline* breathTimeline(int i) const {
+        return (i == 1 ? breathTimeline1_ : breathTimeline2_).get();
+    }
+    eng::Timeline* curtainsTimeline() const { return curtainsTimeline_.get(); }
+    eng::Node* curtainsNode() const { return curtainsNode_; }
+    eng::Node* gridPanel() const { return gridPanel_; }
+    eng::Node* gridUpArrow() const { return gridUpArrow_; }
+    eng::Node* gridDownArrow() const { return gridDownArrow_; }
+    eng::Node* categoryBar() const { return categoryBar_; }
+    eng::Node* categoryButton(int j) const { return categoryButtons_[size_t(j)]; }
+    eng::Sprite* itemPicture(int category, int page, int slot) const {
+        return itemPictures_[size_t(category)][size_t(page)][size_t(slot)];
+    }
+    eng::Node* hintHand(int category) const { return hintHands_[size_t(category)]; }
+    eng::Vec2 hintHandPosition(int category) const { return hintHandPositions_[size_t(category)]; }
+    eng::Sprite* dragItem() const { return dragItem_; }
+    eng::Node* dropZone() const { return dropZone_; }
+    eng::Sprite* wornPart(int category, int part) const {
+        return wornParts_[size_t(category)][size_t(part)];
+    }
+    eng::Node* tickButton() const { return tickButton_; }
+    eng::Node* homeButton() const { return homeButton_; }
+    eng::Node* nextButton() const { return nextButton_; }
+    eng::Node* cameraButton() const { return cameraButton_; }
+    eng::Node* moreGamesButton() const { return moreGamesButton_; }
+    eng::ParticleSystem* touchParticle() const { return touchParticle_; }
+    eng::ParticleSystem* burstParticle() const { return burstParticle_; }
+    eng::ParticleSystem* shineParticle() const { return shineParticle_; }
+    exitMenu* exitDialog() const { return promo_.exitDialog(); }
+
+    // The picture names of an item (n = 1..12) of a category.
+    std::string smallPicture(int category, int n) const;
+    std::string partPicture(int category, int part, int n) const;
+
+protected:
+    bool buildContent() override;
+
+private:
+    // Scene set-up and its buttons (dress_up_scene.cpp)
+    void loadParticles();
+    void loadCharacters();
+    void addSceneButtons();
+    void startEntrySequence();
+    void goHome();
+    void goNext();
+    void pressTick();
+    void levelComplete();
+    void startCapture();
+
+    // Grid and dressing (dress_up_grid.cpp)
+    void loadGrid();
+    void showPage();
+    // Each returns whether the touch hit it; the grid part of a touch stops at the first hit.
+    bool pressCategory(eng::Vec2 point);
+    bool pressArrows(eng::Vec2 inGrid);
+    void takeItem(eng::Vec2 point, eng::Vec2 inGrid);
+    void dragTo(eng::Vec2 point);
+    void dress(int category, int n);
+    void letGo();
+    void zoomTo(float scale, eng::Vec2 at);
+    void zoomOut();
+    void speakAfterPick();
+    void cheer();
+
+    const dressup::LevelConfig& config_;
+
+    // Scene structure
+    eng::Node* sceneRoot_ = nullptr;
+    eng::TimelinePtr sceneTimeline_;
+    eng::Node* charNode1_ = nullptr;
+    eng::Node* charNode2_ = nullptr;
+    eng::TimelinePtr charTimeline1_;
+    eng::TimelinePtr charTimeline2_;
+    eng::TimelinePtr breathTimeline1_;
+    eng::TimelinePtr breathTimeline2_;
+    eng::Node* curtainsNode_ = nullptr;
+    eng::TimelinePtr curtainsTimeline_;
+    eng::Node* homeButton_ = nullptr;
+    eng::Node* nextButton_ = nullptr;
+    eng::Node* cameraButton_ = nullptr;
+    eng::Node* moreGamesButton_ = nullptr;
+    eng::Node* tickButton_ = nullptr;
+    eng::ParticleSystem* touchParticle_ = nullptr;
+    eng::ParticleSystem* burstParticle_ = nullptr;
+    eng::ParticleSystem* shineParticle_ = nullptr;
+
+    // The grid
+    eng::Node* gridPanel_ = nullptr;
+    eng::Node* gridUpArrow_ = nullptr;
+    eng::Node* gridDownArrow_ = nullptr;
+    eng::Node* categoryBar_ = nullptr;
+    std::array<eng::Node*, dressup::kCategoryCount> categoryButtons_{};
+    std::array<std::string, dressup::kCategoryCount> itemFolders_;
+    std::array<std::array<std::array<eng::Sprite*, dressup::kSlotRoom>, dressup::kPageRoom>,
+               dressup::kCategoryCount>
+        itemPictures_{};
+    std::array<eng::Node*, dressup::kCategoryCount> hintHands_{};
+    std::array<eng::Vec2, dressup::kCategoryCount> hintHandPositions_{};
+    eng::Sprite* dragItem_ = nullptr;
+    eng::Node* dropZone_ = nullptr;
+    std::array<std::array<eng::Sprite*, dressup::kMaxPartsPerCategory>, dressup::kCategoryCount>
+        wornParts_{};
+
+    // Grid and drag state
+    int currentCategory_ = 0;
+    int currentPage_ = 0;
+    int pickedItem_ = 0;
+    int pickedCategory_ = 0;
+    int pagesPerCategory_ = dressup::kPagesPerCategory;
+    int itemsPerPage_ = dressup::kItemsPerPage;
+    int categoryCount_ = dressup::kCategoryCount;
+    bool itemPicked_ = false;
+    bool itemGrabbed_ = false;
+    std::array<bool, dressup::kCategoryCount> undressedCategories_{};
+    bool doneEnabled_ = false;
+    // A promotion screen covers the level: the big banner from entry until it is closed, the
+    // more-apps layer while it is open.
+    bool promoBlock_ = false;
+    ScenePromotion promo_{this, promoBlock_};
+};
+
+}  // namespace game

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/scene/sprite.hpp"
+#include "levels/dressup/game_play_scene_level3.hpp"
+#include "levels/dressup/game_play_scene_level4.hpp"
+#include "support/game_fixture.hpp"
+
+namespace dressup_tests {
+
+using game::DressUpLevel;
+using game::dressup::LevelConfig;
+
+// Either dress-up level run as the first scene, without the menus before it.
+class DressUpTest : public testing_support::GameTest {
+protected:
+    // The bar has come down and the buttons have pulsed once.
+    static constexpr double kIntro = 1.3 + 1.0;
+    // From the drop until the friend stands back in her neutral view.
+    static constexpr double kDressSeconds = 0.4 + 0.5 + 1.0 + 0.4;
+
+    DressUpLevel* enterLevel(int level) {
+        start(level == 3 ? game::GamePlaySceneLevel3::createScene()
+                         : game::GamePlaySceneLevel4::createScene());
+        level_ = layer<DressUpLevel>();
+        EXPECT_TRUE(level_);
+        return level_;
+    }
+    // Entered, the big banner closed and the entry sequence over.
+    DressUpLevel* enterPlaying(int level) {
+        enterLevel(level);
+        closeBigBanner();
+        wait(kIntro);
+        return level_;
+    }
+
+    eng::Vec2 world(const eng::Node* node) const { return eng::worldCentre(*node); }
+    eng::Vec2 categoryButton(int j) const { return world(level_->categoryButton(j)); }
+    eng::Vec2 slot(int s) const {
+        return world(level_->itemPicture(level_->currentCategory(), level_->currentPage(), s));
+    }
+    eng::Vec2 dropPoint() const { return world(level_->dropZone()); }
+    // What the worn part shows now.
+    std::string wearing(int category, int part = 0) const {
+        eng::Sprite* sprite = level_->wornPart(category, part);
+        return sprite ? sprite->getFile() : "";
+    }
+    int visiblePictures() const {
+        int n = 0;
+        for (int k = 0; k < 5; ++k)
+            for (int p = 0; p < 3; ++p)
+                for (int s = 0; s < 4; ++s) n += level_->itemPicture(k, p, s)->isVisible();
+        return n;
+    }
+    void openCategory(int j) { tap(categoryButton(j)); }
+    void pageUp() { tap(world(level_->gridUpArrow())); }
+    void pageDown() { tap(world(level_->gridDownArrow())); }
+
+    // Takes the item in slot s of the open page and drags it onto the friend; the finger is
+    // lifted there and the dressing runs to its end.
+    void dressFromSlot(int s) {
+        const eng::Vec2 from = slot(s);
+        down(from);
+        const eng::Vec2 to = dropPoint();
+        for (int i = 1; i <= 12; ++i) {
+            const float f = float(i) / 12;
+            move({from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
+        }
+        up(to);
+        wait(kDressSeconds + 0.1);
+    }
+    void dressCategory(int j, int s = 0) {
+        openCategory(j);
+        dressFromSlot(s);
+    }
+
+    bool gate() const { return store().getBool("touchState", true); }
+    int effects(const std::string& path) const { return audioCalls("playEffect", path); }
+    int numberedEffects(const std::string& prefix, int from, int to) const {
+        int n = 0;
+        for (int i = from; i <= to; ++i) n += effects(prefix + std::to_string(i) + ".mp3");
+        return n;
+    }
+    // A touch handed straight to the level, to read what its handler answers.
+    bool touchBeganAt(eng::Vec2 p) {
+        eng::Touch touch(99, {p.x, 640 - p.y});
+        return level_->onTouchBegan(&touch, nullptr);
+    }
+
+    DressUpLevel* level_ = nullptr;
+};
+
+}  // namespace dressup_tests

@@ -1,0 +1,194 @@
+// The grid and the dressing of both dress-up levels.
+#include <gtest/gtest.h>
+
+#include "dressup_fixture.hpp"
+
+namespace dressup_tests {
+namespace {
+
+class GridTest : public DressUpTest, public ::testing::WithParamInterface<int> {
+protected:
+    DressUpLevel* enterPlaying() { return DressUpTest::enterPlaying(GetParam()); }
+    bool pageShows(int category, int page) const {
+        for (int s = 0; s < 4; ++s)
+            if (!level_->itemPicture(category, page, s)->isVisible()) return false;
+        return visiblePictures() == 4 && level_->gridPanel()->isVisible();
+    }
+};
+
+TEST_P(GridTest, HoldsTwelvePicturesPerCategoryInThreePagesOfFour) {
+    auto* level = enterPlaying();
+    for (int k = 0; k < 5; ++k)
+        for (int p = 0; p < 3; ++p)
+            for (int s = 0; s < 4; ++s) {
+                eng::Sprite* picture = level->itemPicture(k, p, s);
+                ASSERT_TRUE(picture);
+                EXPECT_EQ(picture->getParent(), level->gridPanel());
+                EXPECT_EQ(picture->getTag(), p * 4 + s);
+                EXPECT_EQ(picture->getFile(), level->smallPicture(k, p * 4 + s + 1));
+                EXPECT_EQ(picture->getPosition(), level->config().slots[size_t(s)]);
+            }
+    EXPECT_EQ(level->smallPicture(2, 7),
+              std::string("level") + std::to_string(GetParam()) + "/item_2/small/7.png");
+}
+
+TEST_P(GridTest, ACategoryOpensOnThePageTheLastOneShowed) {
+    auto* level = enterPlaying();
+    openCategory(0);
+    EXPECT_TRUE(pageShows(0, 0));
+    pageUp();
+    pageUp();
+    EXPECT_TRUE(pageShows(0, 2));
+    openCategory(1);
+    EXPECT_EQ(level->currentCategory(), 1);
+    EXPECT_EQ(level->currentPage(), 2);
+    EXPECT_TRUE(pageShows(1, 2));
+}
+
+struct PageStep {
+    int from;
+    bool up;
+    int to;
+};
+class PagingTest : public DressUpTest, public ::testing::WithParamInterface<PageStep> {};
+
+TEST_P(PagingTest, TheArrowsGoRoundThePages) {
+    enterPlaying(3);
+    openCategory(3);
+    while (level_->currentPage() != GetParam().from) pageUp();
+    if (GetParam().up) {
+        pageUp();
+    } else {
+        pageDown();
+    }
+    EXPECT_EQ(level_->currentPage(), GetParam().to);
+    for (int s = 0; s < 4; ++s)
+        EXPECT_TRUE(level_->itemPicture(3, GetParam().to, s)->isVisible()) << s;
+    EXPECT_EQ(visiblePictures(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(DressUp, PagingTest,
+                         ::testing::Values(PageStep{0, false, 2}, PageStep{2, true, 0},
+                                           PageStep{1, true, 2}, PageStep{1, false, 0}));
+
+TEST_P(GridTest, CategoryButtonsAndArrowsAreNotClaimedButTheRestIs) {
+    auto* level = enterPlaying();
+    EXPECT_FALSE(touchBeganAt(categoryButton(4)));
+    EXPECT_FALSE(touchBeganAt(world(level->gridUpArrow())));
+    EXPECT_FALSE(touchBeganAt(world(level->gridDownArrow())));
+    // Nothing follows an unclaimed touch: a finger that went down on a button and moves onto
+    // the friend does not page, drag or dress.
+    down(categoryButton(0));
+    move(dropPoint());
+    up(dropPoint());
+    EXPECT_FALSE(level->itemGrabbed());
+    EXPECT_TRUE(touchBeganAt({600, 500}));
+    EXPECT_TRUE(touchBeganAt(slot(0)));
+}
+
+TEST_P(GridTest, TakingAnItemZoomsOnWhereItGoesAndClosesTheGrid) {
+    auto* level = enterPlaying();
+    for (int k = 0; k < 5; ++k) {
+        openCategory(k);
+        pageUp();
+        const int page = level->currentPage();
+        down(slot(2));
+        const int n = page * 4 + 2 + 1;
+        EXPECT_TRUE(level->itemPicked());
+        EXPECT_TRUE(level->itemGrabbed());
+        EXPECT_EQ(level->pickedCategory(), k);
+        EXPECT_EQ(level->pickedItem(), n - 1);
+        EXPECT_EQ(level->dragItem()->getFile(), level->smallPicture(k, n));
+        EXPECT_TRUE(level->dragItem()->isVisible());
+        EXPECT_TRUE(level->hintHand(k)->isVisible());
+        EXPECT_FALSE(level->gridPanel()->isVisible());
+        EXPECT_EQ(visiblePictures(), 0);
+        wait(0.5);
+        const auto& category = level->config().categories[size_t(k)];
+        EXPECT_FLOAT_EQ(level->dressedCharacter()->getScale(), category.zoomScale);
+        EXPECT_NEAR(level->dressedCharacter()->getPositionX(), category.zoomAt.x, 0.01);
+        EXPECT_NEAR(level->dressedCharacter()->getPositionY(), category.zoomAt.y, 0.01);
+        up(slot(2));
+        wait(0.5);
+    }
+    // One of the five speeches after every pick.
+    EXPECT_EQ(numberedEffects("sounds/DressUp/speaking/", 1, 5), 5);
+    EXPECT_EQ(effects("sounds/DressUp/speaking/0.mp3") + effects("sounds/DressUp/speaking/6.mp3"),
+              0);
+}
+
+TEST_P(GridTest, DressingPutsTheItemsPicturesOnEveryPartOfItsCategory) {
+    auto* level = enterPlaying();
+    openCategory(0);
+    pageDown();  // the last page, items 9 to 12, for every category from now on
+    for (int k = 0; k < 5; ++k) {
+        openCategory(k);
+        dressFromSlot(3);
+        const auto& category = level->config().categories[size_t(k)];
+        EXPECT_FALSE(level->undressed(k));
+        for (int part = 0; part < category.partCount; ++part)
+            EXPECT_EQ(wearing(k, part), level->partPicture(k, part, 12)) << k << "/" << part;
+        EXPECT_TRUE(level->wornPart(k, 0)->isVisible()) << k;
+        EXPECT_FALSE(level->dragItem()->isVisible());
+        EXPECT_EQ(level->dragItem()->getPosition(), (eng::Vec2{147, 256}));
+        EXPECT_FALSE(level->hintHand(k)->isVisible());
+        EXPECT_FLOAT_EQ(level->dressedCharacter()->getScale(), 0.49f);
+    }
+    // A cheer from the nine expressions after each, with the chime.
+    EXPECT_EQ(numberedEffects("sounds/expressions/", 0, 8), 5);
+    EXPECT_EQ(effects("sounds/expressions/9.mp3"), 0);
+    EXPECT_EQ(effects("sounds/completion.mp3"), 5);
+    EXPECT_EQ(errorsText(), "");
+}
+
+TEST_F(DressUpTest, TheExtraPartsTakeTheirOwnFolders) {
+    auto* three = enterPlaying(3);
+    EXPECT_EQ(three->partPicture(0, 1, 5), "level3/item_0/lowerDress/5.png");
+    EXPECT_EQ(three->partPicture(0, 2, 5), "level3/item_0/rightSleve/5.png");
+    EXPECT_EQ(three->partPicture(0, 3, 5), "level3/item_0/leftSleve/5.png");
+    EXPECT_EQ(three->partPicture(4, 1, 5), "level3/item_4/shoes2/5.png");
+    EXPECT_EQ(three->partPicture(1, 0, 5), "level3/item_1/5.png");
+    EXPECT_EQ(three->wornPart(0, 0)->getName(), "upperDress");
+    EXPECT_EQ(three->wornPart(3, 0)->getName(), "braclet");
+    EXPECT_EQ(three->wornPart(4, 1)->getName(), "leftShoes");
+}
+
+TEST_P(GridTest, ACategoryDressedTwiceCountsOnceAndTheNewItemReplacesTheOld) {
+    auto* level = enterPlaying();
+    dressCategory(1, 0);
+    dressCategory(1, 3);
+    EXPECT_EQ(wearing(1), level->partPicture(1, 0, 4));
+    for (int j : {3, 0, 2}) dressCategory(j);
+    EXPECT_FALSE(level->doneEnabled());
+    EXPECT_TRUE(level->undressed(4));
+    dressCategory(4, 1);
+    EXPECT_TRUE(level->doneEnabled());
+}
+
+TEST_P(GridTest, LettingGoOffTheFriendSendsTheItemBack) {
+    auto* level = enterPlaying();
+    openCategory(0);
+    down(slot(1));
+    move({250, 300});
+    up({250, 300});
+    EXPECT_FALSE(gate());
+    EXPECT_FALSE(level->itemGrabbed());
+    EXPECT_FALSE(level->itemPicked());
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(level->hintHand(i)->isVisible());
+    EXPECT_TRUE(level->dragItem()->isVisible());
+    wait(0.3);
+    EXPECT_TRUE(gate());
+    EXPECT_FALSE(level->dragItem()->isVisible());
+    EXPECT_EQ(level->dragItem()->getPosition(), level->config().letGoTo);
+    wait(0.2);
+    EXPECT_FLOAT_EQ(level->dressedCharacter()->getScale(), 0.49f);
+    EXPECT_EQ(level->dressedCharacter()->getPosition(), level->config().neutralAt);
+    EXPECT_TRUE(level->undressed(0));
+    EXPECT_FALSE(level->gridPanel()->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(DressUp, GridTest, ::testing::Values(3, 4),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+}  // namespace
+}  // namespace dressup_tests

@@ -1,0 +1,230 @@
+// The scene part of both dress-up levels: set-up, entry, the touch gate and promotion block,
+// the corner buttons, the camera and the end of the level.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "completion/level_up.hpp"
+#include "dressup_fixture.hpp"
+#include "engine/particles/particle_system.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/render/screen_capture.hpp"
+#include "engine/scene/menu.hpp"
+#include "scenes/game_play_scence_selection.hpp"
+
+namespace dressup_tests {
+namespace {
+
+class EachLevel : public DressUpTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        DressUpTest::SetUp();
+        game::LevelUp::resetCreatedLevels();
+    }
+    DressUpLevel* enterPlaying() { return DressUpTest::enterPlaying(GetParam()); }
+    void dressAll() {
+        for (int j = 0; j < 5; ++j) dressCategory(j);
+    }
+    game::LevelUp* overlay() const {
+        for (const auto& child : level_->getChildren())
+            if (auto* up = dynamic_cast<game::LevelUp*>(child.get())) return up;
+        return nullptr;
+    }
+};
+
+TEST_P(EachLevel, StartsWithTheGridClosedAndTheFriendInHerNeutralView) {
+    auto* level = enterLevel(GetParam());
+    ASSERT_TRUE(level);
+    const LevelConfig& c = level->config();
+    EXPECT_EQ(level->className(), c.className);
+    EXPECT_EQ(store().getInt("handOnScene", 0), 2);
+    EXPECT_FALSE(level->gridPanel()->isVisible());
+    EXPECT_FALSE(level->dragItem()->isVisible());
+    EXPECT_FALSE(level->tickButton()->isVisible());
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(level->hintHand(i)->isVisible()) << i;
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_TRUE(level->undressed(k));
+        for (int part = 0; part < c.categories[size_t(k)].partCount; ++part) {
+            ASSERT_TRUE(level->wornPart(k, part)) << k << "/" << part;
+            EXPECT_EQ(level->wornPart(k, part)->isVisible(),
+                      !c.categories[size_t(k)].parts[size_t(part)].hiddenAtStart)
+                << k << "/" << part;
+        }
+    }
+    eng::Node* dressed = level->dressedCharacter();
+    EXPECT_FLOAT_EQ(dressed->getScale(), 0.49f);
+    EXPECT_FLOAT_EQ(dressed->getPositionX(), c.neutralAt.x);
+    EXPECT_FLOAT_EQ(dressed->getPositionY(), c.neutralAt.y);
+    EXPECT_EQ(level->breathTimeline(1)->getCurrentAnimation(), "breathing");
+    EXPECT_EQ(level->breathTimeline(2)->getCurrentAnimation(), "breathing");
+    EXPECT_EQ(level->curtainsTimeline() != nullptr, c.curtainsFile != nullptr);
+    if (c.curtainsFile) {
+        EXPECT_EQ(level->curtainsTimeline()->getCurrentAnimation(), "curtainsAni");
+    }
+    EXPECT_FALSE(level->shineParticle()->isEmitting());
+    EXPECT_FALSE(level->burstParticle()->isEmitting());
+    EXPECT_EQ(errorsText(), "");
+}
+
+TEST_P(EachLevel, EntrySpeaksBringsTheBarInAndPulsesItsButtons) {
+    auto* level = enterLevel(GetParam());
+    wait(0.6);
+    EXPECT_EQ(audioCalls("playEffect", level->config().entrySpeech), 1);
+    EXPECT_EQ(level->sceneTimeline()->getCurrentAnimation(), "gridIn");
+    wait(1.4);
+    EXPECT_EQ(level->sceneTimeline()->getCurrentAnimation(), "blink");
+    wait(0.6);
+    // The idle loops have started on both friends.
+    EXPECT_EQ(level->charTimeline(1)->getCurrentAnimation(), "ani1");
+    EXPECT_EQ(level->charTimeline(2)->getCurrentAnimation(), "ani2");
+}
+
+TEST_P(EachLevel, IgnoresEveryTouchWhileThePromotionOrTheGateHoldsIt) {
+    auto* level = enterLevel(GetParam());
+    ASSERT_TRUE(level->promoBlock());
+    EXPECT_FALSE(touchBeganAt(centreOf("moreGames")));
+    EXPECT_FALSE(level->touchParticle()->isEmitting());
+    closeBigBanner();
+    wait(kIntro);
+    level->music().disableSceneTouch();
+    EXPECT_FALSE(touchBeganAt({480, 320}));
+    level->music().enableSceneTouch();
+    EXPECT_TRUE(touchBeganAt({480, 320}));
+    EXPECT_TRUE(level->touchParticle()->isEmitting());
+}
+
+TEST_P(EachLevel, MoreGamesBlocksTheLevelAndTheTouchGoesOnToBeClaimed) {
+    auto* level = enterPlaying();
+    EXPECT_TRUE(touchBeganAt(centreOf("moreGames")));
+    EXPECT_TRUE(level->promoBlock());
+    EXPECT_EQ(store().getBool("MoreAppClick", true), false);
+    EXPECT_EQ(effects("sounds/selection.mp3"), 1);
+    EXPECT_FALSE(touchBeganAt({480, 320}));
+}
+
+TEST_P(EachLevel, TheTickDoesNothingUntilEveryCategoryIsDressed) {
+    auto* level = enterPlaying();
+    const eng::Vec2 tick = world(level->tickButton());
+    tap(tick);
+    wait(2);
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_EQ(effects("sounds/completion.mp3"), 0);
+    for (int j = 0; j < 4; ++j) dressCategory(j);
+    EXPECT_FALSE(level->tickButton()->isVisible());
+    EXPECT_FALSE(level->doneEnabled());
+    dressCategory(4);
+    EXPECT_TRUE(level->tickButton()->isVisible());
+    EXPECT_TRUE(level->doneEnabled());
+}
+
+TEST_P(EachLevel, APlayThroughEndsInTheOverlayOfItsLevel) {
+    auto* level = enterPlaying();
+    dressAll();
+    ASSERT_TRUE(level->doneEnabled());
+    openCategory(2);
+    tap(world(level->tickButton()));
+    EXPECT_FALSE(level->doneEnabled());
+    EXPECT_FALSE(level->tickButton()->isVisible());
+    EXPECT_FLOAT_EQ(level->tickButton()->getScale(), 0.0f);
+    EXPECT_FALSE(level->gridPanel()->isVisible());
+    EXPECT_EQ(visiblePictures(), 0);
+    wait(0.6);
+    EXPECT_EQ(effects("sounds/completion.mp3"), 5 + 1);
+    EXPECT_EQ(overlay(), nullptr);
+    wait(1.0);
+    game::LevelUp* up = overlay();
+    ASSERT_TRUE(up);
+    EXPECT_EQ(up->level(), GetParam());
+    EXPECT_EQ(up->getLocalZOrder(), 20);
+    EXPECT_EQ(game::LevelUp::createdLevels(), std::vector<int>{GetParam()});
+    // Only the last level's overlay has no way on.
+    EXPECT_EQ(up->nextButton()->isVisible(), GetParam() == 3);
+    EXPECT_EQ(effects("sounds/star-particles-2.mp3"), 1);
+    EXPECT_FLOAT_EQ(level->homeButton()->getScale(), 0.0f);
+    EXPECT_FLOAT_EQ(level->nextButton()->getScale(), 0.0f);
+    EXPECT_FLOAT_EQ(level->cameraButton()->getScale(), 0.0f);
+    EXPECT_FALSE(level->music().soundButtonMenu()->isVisible());
+    // Pressing the place of the tick again does nothing more.
+    tap(world(level->tickButton()));
+    wait(2);
+    EXPECT_EQ(game::LevelUp::createdLevels(), std::vector<int>{GetParam()});
+    EXPECT_EQ(errorsText(), "");
+}
+
+TEST_P(EachLevel, TheCameraLeavesTheControlsOutAndClosesTheGrid) {
+    auto renderer = eng::Renderer::createHeadless();
+    auto* level = enterPlaying();
+    openCategory(1);
+    ASSERT_TRUE(level->gridPanel()->isVisible());
+    down(world(level->cameraButton()));
+    EXPECT_EQ(effects("sounds/camera.mp3"), 1);
+    EXPECT_EQ(eng::ScreenCapture::pendingCount(), 1u);
+    // This level lets touches in while the picture is taken.
+    EXPECT_TRUE(gate());
+    for (int j = 0; j < 5; ++j) EXPECT_FALSE(level->categoryButton(j)->isVisible());
+    for (eng::Node* n : {level->gridPanel(), level->categoryBar(), level->homeButton(),
+                         level->cameraButton(), level->nextButton()})
+        EXPECT_FALSE(n->isVisible()) << n->getName();
+    EXPECT_FALSE(level->music().soundButtonMenu()->isVisible());
+    up(world(level->cameraButton()));
+    renderer->drawFrame();
+    EXPECT_EQ(eng::ScreenCapture::pendingCount(), 0u);
+    EXPECT_TRUE(std::filesystem::exists(data_.path() + "/GalleryImageName.png"));
+    for (int j = 0; j < 5; ++j) EXPECT_TRUE(level->categoryButton(j)->isVisible());
+    for (eng::Node* n :
+         {level->categoryBar(), level->homeButton(), level->cameraButton(), level->nextButton()})
+        EXPECT_TRUE(n->isVisible()) << n->getName();
+    EXPECT_FALSE(level->gridPanel()->isVisible());
+    EXPECT_TRUE(level->music().soundButtonMenu()->isVisible());
+    EXPECT_TRUE(gate());
+
+    // A hidden camera takes no picture.
+    level->cameraButton()->setVisible(false);
+    tap(world(level->cameraButton()));
+    EXPECT_EQ(eng::ScreenCapture::pendingCount(), 0u);
+    EXPECT_EQ(effects("sounds/camera.mp3"), 1);
+    EXPECT_EQ(errorsText(), "");
+}
+
+TEST_P(EachLevel, HomeLeadsToLevelSelection) {
+    enterPlaying();
+    EXPECT_FALSE(touchBeganAt(centreOf("home")));
+    EXPECT_EQ(store().getInt("HandPointerPosition", 0), 2);
+    EXPECT_EQ(effects("sounds/selection.mp3"), 1);
+    wait(1.0);
+    EXPECT_TRUE(layer<game::GamePlayScenceSelection>());
+}
+
+TEST_P(EachLevel, NextLeadsToTheLastLevelFromItsEntry) {
+    enterPlaying();
+    EXPECT_FALSE(touchBeganAt(centreOf("next")));
+    wait(1.0);
+    auto* next = layer<game::GamePlaySceneLevel4>();
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(next->promoBlock());
+    EXPECT_EQ(audioCalls("playEffect", "sounds/level4/speaking/start.mp3"), 1);
+    EXPECT_EQ(errorsText(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(DressUp, EachLevel, ::testing::Values(3, 4),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+TEST_F(DressUpTest, InLevelFourTheSecondFriendIsDressedAndTheFirstNeverZooms) {
+    auto* level = enterPlaying(4);
+    eng::Node* first = level->character(1);
+    const eng::Vec2 firstAt = first->getPosition();
+    const float firstScale = first->getScale();
+    openCategory(1);
+    down(slot(0));
+    wait(0.5);
+    EXPECT_FLOAT_EQ(level->character(2)->getScale(), 0.64f);
+    EXPECT_FLOAT_EQ(first->getScale(), firstScale);
+    EXPECT_EQ(first->getPosition(), firstAt);
+    up(slot(0));
+    // The left shoe shows the scene file's picture until shoes are worn.
+    EXPECT_TRUE(level->wornPart(4, 1)->isVisible());
+    EXPECT_FALSE(level->wornPart(4, 0)->isVisible());
+}
+
+}  // namespace
+}  // namespace dressup_tests
