@@ -403,6 +403,36 @@ void shoe(const Frame& f) {
     f.flat(f.disc(0.5f, 0.56f, 0.05f), lighter(f.style.main, 0.6f));
 }
 
+void glasses(const Frame& f) {
+    // Two round lenses on a bridge, with the arms reaching back.
+    f.body(subtract(f.disc(0.3f, 0.5f, 0.2f), f.disc(0.3f, 0.5f, 0.13f)), f.style.main);
+    f.body(subtract(f.disc(0.7f, 0.5f, 0.2f), f.disc(0.7f, 0.5f, 0.13f)), f.style.main);
+    f.flat(f.disc(0.3f, 0.5f, 0.13f), mix(f.style.detail, Colour{1, 1, 1, 0.5f}, 0.5f));
+    f.flat(f.disc(0.7f, 0.5f, 0.13f), mix(f.style.detail, Colour{1, 1, 1, 0.5f}, 0.5f));
+    f.body(f.arc(0.5f, 0.5f, 0.1f, kPi, 2 * kPi, 0.05f), f.style.main);
+    f.body(f.rect(0.02f, 0.42f, 0.1f, 0.47f, 0.02f), f.style.main);
+    f.body(f.rect(0.9f, 0.42f, 0.98f, 0.47f, 0.02f), f.style.main);
+}
+
+void hairband(const Frame& f) {
+    // An arch worn over the head, with a bow on one side.
+    f.body(f.arc(0.5f, 0.62f, 0.36f, kPi, 2 * kPi, 0.09f), f.style.main);
+    Vec b = f.p(0.72f, 0.3f);
+    f.body(heart(b.x - f.l(0.1f), b.y, f.l(0.2f)), f.style.detail);
+    f.body(heart(b.x + f.l(0.1f), b.y, f.l(0.2f)), f.style.detail);
+    f.body(f.disc(0.72f, 0.32f, 0.06f), darker(f.style.detail, 0.2f));
+}
+
+void tie(const Frame& f) {
+    f.body(f.poly({{0.38f, 0.1f}, {0.62f, 0.1f}, {0.56f, 0.26f}, {0.44f, 0.26f}}), f.style.main);
+    f.body(f.poly({{0.44f, 0.26f}, {0.56f, 0.26f}, {0.68f, 0.78f}, {0.5f, 0.94f}, {0.32f, 0.78f}}),
+           f.style.main);
+    for (int i = 0; i < 3; ++i) {
+        const float y = 0.4f + 0.15f * static_cast<float>(i);
+        f.flat(f.rect(0.42f, y, 0.58f, y + 0.05f, 0.02f), f.style.detail);
+    }
+}
+
 void butterfly(const Frame& f) {
     // The wings open and close over one cycle of the phase; the body stays still.
     float open = 0.25f + 0.75f * std::abs(std::cos(f.style.phase * kPi));
@@ -464,6 +494,9 @@ constexpr Entry kIcons[] = {
     {"bag", bag},
     {"bracelet", bracelet},
     {"shoe", shoe},
+    {"glasses", glasses},
+    {"hairband", hairband},
+    {"tie", tie},
     {"butterfly", butterfly},
 };
 
