@@ -63,8 +63,9 @@ public:
     bool snapNextFrame(const std::string& file);
 
     // Waits in real time, up to the limit, until no request or download is under way (every
-    // result has been handed to the main thread); then runs one frame, which handles them. The virtual clock never waits for
-    // the network by itself. Returns the seconds waited, also kept for the report.
+    // result has been handed to the main thread); then runs one frame, which handles them. The
+    // virtual clock never waits for the network by itself. Returns the seconds waited, also kept
+    // for the report.
     double settle(double limitSeconds);
     const std::vector<double>& settled() const { return settled_; }
 

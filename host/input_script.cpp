@@ -73,7 +73,7 @@ bool parseLine(LineReader& r, const std::string& name, ScriptCommand& c, std::st
             return false;
         }
     } else if (name == "down" || name == "move" || name == "up" || name == "tap") {
-        c.kind = name == "down" ? Kind::Down
+        c.kind = name == "down"   ? Kind::Down
                  : name == "move" ? Kind::Move
                  : name == "up"   ? Kind::Up
                                   : Kind::Tap;

@@ -21,9 +21,9 @@ struct ScriptCommand {
     int line = 0;
     double seconds = 0;
     ScriptPoint p, q;
-    int count = 0;      // moves of drag and rub
-    int keyCode = 0;    // 6 back, 7 backspace
-    std::string file;   // snap and report
+    int count = 0;     // moves of drag and rub
+    int keyCode = 0;   // 6 back, 7 backspace
+    std::string file;  // snap and report
 };
 
 struct ParsedScript {

@@ -16,8 +16,8 @@ void openWithSystem(const std::string& url) {
     std::signal(SIGCHLD, SIG_IGN);
     const char* argv[] = {"xdg-open", url.c_str(), nullptr};
     pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv),
-                     environ) != 0) {
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) !=
+        0) {
         eng::Log::write(eng::LogPriority::Warn, "host", "no system opener (xdg-open) for " + url);
     }
 }

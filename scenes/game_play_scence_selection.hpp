@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/scene_frame.hpp"
-#include "promotion/scene_promotion.hpp"
 #include "engine/csb/timeline.hpp"
+#include "promotion/scene_promotion.hpp"
 
 namespace eng {
 class ParticleSystem;

@@ -53,17 +53,17 @@ bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-void savePicture(const gen::PictureSpec& spec, const fs::path& file) {
-    gen::Canvas canvas = gen::paintPicture(spec);
+void savePicture(const gen::PictureSpec& entry, const fs::path& file) {
+    gen::Canvas canvas = gen::paintPicture(entry);
     std::vector<std::uint8_t> pixels = canvas.rgba();
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), canvas.width(), canvas.height(), 32,
                                            canvas.width() * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) throw std::runtime_error(spec.name + ": " + SDL_GetError());
-    int rc = endsWith(spec.name, ".jpg") ? IMG_SaveJPG(surface, file.c_str(), 90)
-                                         : IMG_SavePNG(surface, file.c_str());
+    if (!surface) throw std::runtime_error(entry.name + ": " + SDL_GetError());
+    int rc = endsWith(entry.name, ".jpg") ? IMG_SaveJPG(surface, file.c_str(), 90)
+                                          : IMG_SavePNG(surface, file.c_str());
     SDL_FreeSurface(surface);
-    if (rc != 0) throw std::runtime_error(spec.name + ": cannot save: " + IMG_GetError());
+    if (rc != 0) throw std::runtime_error(entry.name + ": cannot save: " + IMG_GetError());
 }
 
 // Every picture shrunk into a cell of a grid over a checkerboard, so transparency shows.
@@ -105,11 +105,11 @@ void saveSheet(const std::vector<gen::PictureSpec>& pictures, const std::string&
     SDL_FreeSurface(surface);
 }
 
-void saveSound(const gen::SoundSpec& spec, const fs::path& file) {
-    std::string bytes = gen::wavFile(gen::synthesize(spec));
+void saveSound(const gen::SoundSpec& entry, const fs::path& file) {
+    std::string bytes = gen::wavFile(gen::synthesize(entry));
     std::ofstream out(file, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error(spec.name + ": cannot write " + file.string());
+    if (!out) throw std::runtime_error(entry.name + ": cannot write " + file.string());
 }
 
 }  // namespace

@@ -50,18 +50,18 @@ std::vector<PictureSpec> readPictureManifest(const std::string& path) {
     for (const nlohmann::json& e : entries(doc, "pictures", path)) {
         std::string where = path + " entry " + std::to_string(out.size());
         try {
-            PictureSpec spec;
-            spec.name = e.at("name").get<std::string>();
-            spec.kind = e.at("kind").get<std::string>();
+            PictureSpec entry;
+            entry.name = e.at("name").get<std::string>();
+            entry.kind = e.at("kind").get<std::string>();
             const nlohmann::json& size = e.at("size");
             if (!size.is_array() || size.size() != 2)
                 throw std::runtime_error("size must be [w, h]");
-            spec.width = size[0].get<int>();
-            spec.height = size[1].get<int>();
-            spec.params = e;
-            for (const char* k : {"name", "kind", "size"}) spec.params.erase(k);
-            checkName(where, spec.name, seen, {".png", ".jpg"});
-            out.push_back(std::move(spec));
+            entry.width = size[0].get<int>();
+            entry.height = size[1].get<int>();
+            entry.params = e;
+            for (const char* k : {"name", "kind", "size"}) entry.params.erase(k);
+            checkName(where, entry.name, seen, {".png", ".jpg"});
+            out.push_back(std::move(entry));
         } catch (const nlohmann::json::exception& ex) {
             throw std::runtime_error(where + ": " + ex.what());
         }
@@ -76,14 +76,14 @@ std::vector<SoundSpec> readSoundManifest(const std::string& path) {
     for (const nlohmann::json& e : entries(doc, "sounds", path)) {
         std::string where = path + " entry " + std::to_string(out.size());
         try {
-            SoundSpec spec;
-            spec.name = e.at("name").get<std::string>();
-            spec.kind = e.at("kind").get<std::string>();
-            spec.params = e;
-            for (const char* k : {"name", "kind"}) spec.params.erase(k);
+            SoundSpec entry;
+            entry.name = e.at("name").get<std::string>();
+            entry.kind = e.at("kind").get<std::string>();
+            entry.params = e;
+            for (const char* k : {"name", "kind"}) entry.params.erase(k);
             // The game asks for .mp3 names; the files hold WAV data, which the mixer detects.
-            checkName(where, spec.name, seen, {".mp3", ".wav", ".ogg"});
-            out.push_back(std::move(spec));
+            checkName(where, entry.name, seen, {".mp3", ".wav", ".ogg"});
+            out.push_back(std::move(entry));
         } catch (const nlohmann::json::exception& ex) {
             throw std::runtime_error(where + ": " + ex.what());
         }

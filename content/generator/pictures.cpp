@@ -337,30 +337,30 @@ const std::vector<std::string_view>& pictureKinds() {
     return kinds;
 }
 
-Canvas paintPicture(const PictureSpec& spec) {
-    if (spec.width <= 0 || spec.height <= 0 || spec.width > 4096 || spec.height > 4096)
-        throw std::invalid_argument(spec.name + ": size out of range");
-    Canvas c(spec.width, spec.height);
+Canvas paintPicture(const PictureSpec& entry) {
+    if (entry.width <= 0 || entry.height <= 0 || entry.width > 4096 || entry.height > 4096)
+        throw std::invalid_argument(entry.name + ": size out of range");
+    Canvas c(entry.width, entry.height);
     static const nlohmann::json kNoParams = nlohmann::json::object();
-    const nlohmann::json& p = spec.params.is_object() ? spec.params : kNoParams;
-    if (spec.kind == "solid") {
+    const nlohmann::json& p = entry.params.is_object() ? entry.params : kNoParams;
+    if (entry.kind == "solid") {
         paintSolid(c, p);
-    } else if (spec.kind == "button") {
+    } else if (entry.kind == "button") {
         paintButton(c, p);
-    } else if (spec.kind == "icon") {
+    } else if (entry.kind == "icon") {
         paintIcon(c, p);
-    } else if (spec.kind == "particle") {
+    } else if (entry.kind == "particle") {
         paintParticle(c, p);
-    } else if (spec.kind == "panel") {
+    } else if (entry.kind == "panel") {
         paintPanel(c, p);
-    } else if (spec.kind == "bar") {
+    } else if (entry.kind == "bar") {
         paintBar(c, p);
-    } else if (spec.kind == "background") {
-        paintBackground(c, p, hashName(spec.name));
-    } else if (spec.kind == "character") {
+    } else if (entry.kind == "background") {
+        paintBackground(c, p, hashName(entry.name));
+    } else if (entry.kind == "character") {
         paintCharacter(c, p);
     } else {
-        throw std::invalid_argument(spec.name + ": unknown picture kind " + spec.kind);
+        throw std::invalid_argument(entry.name + ": unknown picture kind " + entry.kind);
     }
     // Left and right pieces of a pair (shoes, sleeves) are one drawing and its mirror image.
     if (p.value("mirror", false)) c.mirror();

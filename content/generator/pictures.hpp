@@ -20,6 +20,6 @@ struct PictureSpec {
 
 const std::vector<std::string_view>& pictureKinds();
 // Throws std::invalid_argument on an unknown kind, icon or malformed parameter.
-Canvas paintPicture(const PictureSpec& spec);
+Canvas paintPicture(const PictureSpec& entry);
 
 }  // namespace gen

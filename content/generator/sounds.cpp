@@ -239,19 +239,19 @@ const std::vector<std::string_view>& soundKinds() {
     return kinds;
 }
 
-std::vector<std::int16_t> synthesize(const SoundSpec& spec) {
+std::vector<std::int16_t> synthesize(const SoundSpec& entry) {
     const Limits* limits = nullptr;
     for (const Limits& l : kKinds)
-        if (l.kind == spec.kind) limits = &l;
-    if (!limits) throw std::invalid_argument(spec.name + ": unknown sound kind " + spec.kind);
+        if (l.kind == entry.kind) limits = &l;
+    if (!limits) throw std::invalid_argument(entry.name + ": unknown sound kind " + entry.kind);
     static const nlohmann::json kNoParams = nlohmann::json::object();
-    const nlohmann::json& p = spec.params.is_object() ? spec.params : kNoParams;
+    const nlohmann::json& p = entry.params.is_object() ? entry.params : kNoParams;
     float seconds = p.value("seconds", limits->defaultSeconds);
     if (!(seconds > 0.02f) || seconds > limits->maxSeconds)
-        throw std::invalid_argument(spec.name + ": length out of range for " + spec.kind);
+        throw std::invalid_argument(entry.name + ": length out of range for " + entry.kind);
     int count = p.value("count", limits->defaultCount);
-    if (count < 1 || count > 64) throw std::invalid_argument(spec.name + ": count out of range");
-    std::uint32_t h = hashName(spec.name);
+    if (count < 1 || count > 64) throw std::invalid_argument(entry.name + ": count out of range");
+    std::uint32_t h = hashName(entry.name);
     float detune = 1.0f + static_cast<float>(h % 23u) / 1500.0f;
     Context c{p,        p.value("pitch", limits->defaultPitch) * detune,
               seconds,  count,

@@ -18,10 +18,10 @@ struct SoundSpec {
 };
 
 const std::vector<std::string_view>& soundKinds();
-// Mono samples at kSampleRate. Deterministic: the same spec gives the same samples. The name
+// Mono samples at kSampleRate. Deterministic: the same entry gives the same samples. The name
 // seeds the noise and a slight detune, so two entries never come out identical by accident.
 // Throws std::invalid_argument on an unknown kind or a length outside what the kind allows.
-std::vector<std::int16_t> synthesize(const SoundSpec& spec);
+std::vector<std::int16_t> synthesize(const SoundSpec& entry);
 // A complete RIFF WAVE file: 16-bit PCM, mono, kSampleRate.
 std::string wavFile(const std::vector<std::int16_t>& samples);
 

@@ -112,17 +112,17 @@ void GamePlaySceneCleaning::dropNeedle() {
 
 void GamePlaySceneCleaning::releaseStuff(Stuff s) {
     if (!stuffHeld(s)) return;
-    const StuffSpec& spec = kStuff[size_t(s)];
+    const StuffSpec& row = kStuff[size_t(s)];
     music().disableSceneTouch();
     stuffHeld_[size_t(s)] = false;
     music().stopAllEffect();
     rubSoundOn_ = false;
     handPointer_->setVisible(false);
     stuffTool(s)->runAction(eng::Sequence::create({
-        eng::MoveTo::create(kGlideSeconds, spec.home),
+        eng::MoveTo::create(kGlideSeconds, row.home),
         delay(kGlideSeconds),
-        call([this, spec] {
-            sceneTimeline_->play(spec.highlight, true);
+        call([this, row] {
+            sceneTimeline_->play(row.highlight, true);
             music().enableSceneTouch();
         }),
     }));

@@ -23,28 +23,28 @@ eng::FiniteActionPtr delay(double seconds) {
 }  // namespace
 
 void GamePlaySceneCleaning::takeRubTool(Rub r, eng::Vec2 point) {
-    const RubSpec& spec = kRubs[size_t(r)];
+    const RubSpec& row = kRubs[size_t(r)];
     if (!rubEnabled(r)) return;
-    if (spec.button > 0) {
-        if (!hits(toolButton(spec.button), point)) return;
+    if (row.button > 0) {
+        if (!hits(toolButton(row.button), point)) return;
         music().playEffect("sounds/selection.mp3");
-        buttonsTimeline_->gotoFrameAndPause(spec.pauseFrame);
+        buttonsTimeline_->gotoFrameAndPause(row.pauseFrame);
         rubHeld_[size_t(r)] = true;
-        if (eng::Node* icon = toolButtonIcon(spec.button)) icon->setVisible(false);
+        if (eng::Node* icon = toolButtonIcon(row.button)) icon->setVisible(false);
         // It stays where it stands until the finger first moves.
         rubTool(r)->setVisible(true);
     } else {
         if (!hits(rubTool(r), point)) return;
         music().playEffect("sounds/selection.mp3");
-        sceneTimeline_->gotoFrameAndPause(spec.pauseFrame);
+        sceneTimeline_->gotoFrameAndPause(row.pauseFrame);
         rubHeld_[size_t(r)] = true;
     }
-    showPointer(spec.pointer);
+    showPointer(row.pointer);
 }
 
 void GamePlaySceneCleaning::rub(Rub r, eng::Vec2 point) {
     if (!rubEnabled(r) || !rubHeld(r)) return;
-    const RubSpec& spec = kRubs[size_t(r)];
+    const RubSpec& row = kRubs[size_t(r)];
     eng::Node* tool = rubTool(r);
     tool->setPosition(point);
     touchParticle_->stopSystem();
@@ -54,13 +54,13 @@ void GamePlaySceneCleaning::rub(Rub r, eng::Vec2 point) {
     handPointer_->setVisible(false);
     if (!rubSoundOn_) {
         rubSoundOn_ = true;
-        music().playEffect(spec.sound, true);
+        music().playEffect(row.sound, true);
     }
     eng::ParticleSystem* particle = rubParticle(r);
     if (particle && !particle->isActive()) particle->resetSystem();
     // Counted in moves: 250 of them fill the bar, the next one finishes the task.
     if (progressFill_->getScaleX() < 1.0f) {
-        if (spec.fades) {
+        if (row.fades) {
             eng::Node* dirt = rubTarget(r);
             dirt->setOpacity(uint8_t(int(dirt->getOpacity()) - 1));
         }
@@ -72,24 +72,24 @@ void GamePlaySceneCleaning::rub(Rub r, eng::Vec2 point) {
 }
 
 void GamePlaySceneCleaning::finishRub(Rub r) {
-    const RubSpec& spec = kRubs[size_t(r)];
+    const RubSpec& row = kRubs[size_t(r)];
     eng::Node* tool = rubTool(r);
     if (r == Rub::Glue) tool->setRotation(kGlueRest);
     music().stopAllEffect();
     progressFill_->setScaleX(0);
     progressBar_->setVisible(false);
     rubSoundOn_ = false;
-    if (spec.fades) rubTarget(r)->setOpacity(0);
+    if (row.fades) rubTarget(r)->setOpacity(0);
     if (eng::ParticleSystem* particle = rubParticle(r)) particle->stopSystem();
     music().playEffect("sounds/completion.mp3");
     burst();
     rubEnabled_[size_t(r)] = false;
     rubHeld_[size_t(r)] = false;
 
-    std::vector<eng::FiniteActionPtr> steps{eng::MoveTo::create(kGlideSeconds, spec.home),
+    std::vector<eng::FiniteActionPtr> steps{eng::MoveTo::create(kGlideSeconds, row.home),
                                             delay(kGlideSeconds)};
-    auto putAway = [this, r, spec] {
-        if (eng::Node* icon = toolButtonIcon(spec.button)) icon->setVisible(true);
+    auto putAway = [this, r, row] {
+        if (eng::Node* icon = toolButtonIcon(row.button)) icon->setVisible(true);
         rubTool(r)->setVisible(false);
     };
     switch (r) {
@@ -142,7 +142,7 @@ void GamePlaySceneCleaning::finishRub(Rub r) {
 
 void GamePlaySceneCleaning::releaseRubTool(Rub r) {
     if (!rubHeld(r)) return;
-    const RubSpec& spec = kRubs[size_t(r)];
+    const RubSpec& row = kRubs[size_t(r)];
     // Closed until the tool is back home; the progress and the faded dirt stay for next time.
     music().disableSceneTouch();
     rubHeld_[size_t(r)] = false;
@@ -152,11 +152,11 @@ void GamePlaySceneCleaning::releaseRubTool(Rub r) {
     if (eng::ParticleSystem* particle = rubParticle(r)) particle->stopSystem();
     eng::Node* tool = rubTool(r);
     if (r == Rub::Glue) tool->setRotation(kGlueRest);
-    std::vector<eng::FiniteActionPtr> steps{eng::MoveTo::create(kGlideSeconds, spec.home),
+    std::vector<eng::FiniteActionPtr> steps{eng::MoveTo::create(kGlideSeconds, row.home),
                                             delay(kGlideSeconds)};
-    if (spec.button > 0) {
-        steps.push_back(call([this, r, spec] {
-            if (eng::Node* icon = toolButtonIcon(spec.button)) icon->setVisible(true);
+    if (row.button > 0) {
+        steps.push_back(call([this, r, row] {
+            if (eng::Node* icon = toolButtonIcon(row.button)) icon->setVisible(true);
             rubTool(r)->setVisible(false);
         }));
     }
@@ -165,11 +165,11 @@ void GamePlaySceneCleaning::releaseRubTool(Rub r) {
 }
 
 void GamePlaySceneCleaning::playRubHighlight(Rub r) {
-    const RubSpec& spec = kRubs[size_t(r)];
-    if (spec.button > 0)
-        buttonsTimeline_->play(spec.highlight, true);
+    const RubSpec& row = kRubs[size_t(r)];
+    if (row.button > 0)
+        buttonsTimeline_->play(row.highlight, true);
     else
-        sceneTimeline_->play(spec.highlight, true);
+        sceneTimeline_->play(row.highlight, true);
     music().enableSceneTouch();
 }
 

@@ -96,10 +96,9 @@ void GamePlaySceneCleaning::loadParticles() {
     touchParticle_ = trail.get();
 
     for (int r = 0; r < kRubCount; ++r) {
-        const RubSpec& spec = kRubs[size_t(r)];
-        eng::Node* parent =
-            spec.particleOnTool ? sceneRoot_->getChildByName(spec.tool) : sceneRoot_;
-        auto* system = parent ? asParticles(parent->getChildByName(spec.particle)) : nullptr;
+        const RubSpec& row = kRubs[size_t(r)];
+        eng::Node* parent = row.particleOnTool ? sceneRoot_->getChildByName(row.tool) : sceneRoot_;
+        auto* system = parent ? asParticles(parent->getChildByName(row.particle)) : nullptr;
         if (system) system->stopSystem();
         rubParticles_[size_t(r)] = system;
     }
@@ -136,15 +135,15 @@ void GamePlaySceneCleaning::loadPanel() {
 
 void GamePlaySceneCleaning::loadTaskNodes() {
     for (int g = 0; g < kGroupCount; ++g) {
-        const GroupSpec& spec = kGroups[size_t(g)];
+        const GroupSpec& row = kGroups[size_t(g)];
         SortingGroup& group = groups_[size_t(g)];
-        for (int k = 1; k <= spec.count; ++k) {
-            eng::Node* item = sceneRoot_->getChildByName(spec.itemPrefix + std::to_string(k));
+        for (int k = 1; k <= row.count; ++k) {
+            eng::Node* item = sceneRoot_->getChildByName(row.itemPrefix + std::to_string(k));
             group.items[size_t(k - 1)] = item;
             // The shelf's things lie about the room from the start.
             if (item && Group(g) == Group::Shelf) item->setVisible(true);
         }
-        group.target = sceneRoot_->getChildByName(spec.target);
+        group.target = sceneRoot_->getChildByName(row.target);
     }
     for (int r = 0; r < kRubCount; ++r) {
         rubTools_[size_t(r)] = sceneRoot_->getChildByName(kRubs[size_t(r)].tool);

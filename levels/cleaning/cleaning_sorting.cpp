@@ -36,25 +36,25 @@ void GamePlaySceneCleaning::startGroup(Group g) {
 }
 
 bool GamePlaySceneCleaning::takeItem(Group g, eng::Vec2 point) {
-    const GroupSpec& spec = kGroups[size_t(g)];
+    const GroupSpec& row = kGroups[size_t(g)];
     SortingGroup& group = groups_[size_t(g)];
     for (int k = 0; k < group.count; ++k) {
         eng::Node* item = group.items[size_t(k)];
         if (!hits(item, point) || !group.available[size_t(k)]) continue;
         music().playEffect("sounds/selection.mp3");
-        if (spec.showOnTake) item->setVisible(true);
+        if (row.showOnTake) item->setVisible(true);
         // Pausing ends the highlight: the item holds still in the hand.
         sceneTimeline_->gotoFrameAndPause(group.pauseFrames[size_t(k)]);
         group.selected = k;
         group.held[size_t(k)] = true;
-        showPointer(spec.pointer);
+        showPointer(row.pointer);
         return true;
     }
     return false;
 }
 
 void GamePlaySceneCleaning::carryItem(Group g, eng::Vec2 point) {
-    const GroupSpec& spec = kGroups[size_t(g)];
+    const GroupSpec& row = kGroups[size_t(g)];
     SortingGroup& group = groups_[size_t(g)];
     const int k = group.selected;
     if (!group.available[size_t(k)] || !group.held[size_t(k)]) return;
@@ -68,9 +68,9 @@ void GamePlaySceneCleaning::carryItem(Group g, eng::Vec2 point) {
     group.held[size_t(k)] = false;
     group.available[size_t(k)] = false;
     runAction(eng::Sequence::create({
-        call([this, k, spec] {
-            sceneTimeline_->play(numbered(spec.place, k + 1), false);
-            music().playEffect(spec.placeSound);
+        call([this, k, row] {
+            sceneTimeline_->play(numbered(row.place, k + 1), false);
+            music().playEffect(row.placeSound);
         }),
         delay(1.0),
         call([this, g] { afterPlace(g); }),

@@ -125,18 +125,18 @@ TEST_P(RubbingTest, ReleasedHalfWayTheToolGoesHomeAndTheWorkStays) {
     enterPlaying();
     reach(c.stage);
     ASSERT_FALSE(HasFatalFailure());
-    const auto& spec = kRubs[size_t(c.rub)];
+    const auto& row = kRubs[size_t(c.rub)];
     eng::Node* dirt = level_->rubTarget(c.rub);
     const int opacity = dirt->getOpacity();
     ASSERT_EQ(opacity, 255) << "the dirt starts fully opaque";
-    const int rubSounds = effects(spec.sound);
+    const int rubSounds = effects(row.sound);
     const int completions = effects("sounds/completion.mp3");
     takeAndRub(c.rub, 100);
     EXPECT_NEAR(level_->progress(), 0.4f, 1e-5);
     EXPECT_TRUE(level_->progressBar()->isVisible());
-    EXPECT_EQ(dirt->getOpacity(), spec.fades ? opacity - 100 : opacity);
+    EXPECT_EQ(dirt->getOpacity(), row.fades ? opacity - 100 : opacity);
     EXPECT_TRUE(level_->rubParticle(c.rub)->isEmitting());
-    EXPECT_EQ(effects(spec.sound), rubSounds + 1);
+    EXPECT_EQ(effects(row.sound), rubSounds + 1);
     const int stops = audioCalls("stopAllEffects", "");
     up(offTarget());
     EXPECT_FALSE(gate());
@@ -144,25 +144,25 @@ TEST_P(RubbingTest, ReleasedHalfWayTheToolGoesHomeAndTheWorkStays) {
     EXPECT_EQ(audioCalls("stopAllEffects", ""), stops + 1);
     wait(0.45);
     EXPECT_TRUE(gate());
-    EXPECT_EQ(level_->rubTool(c.rub)->getPosition(), spec.home);
+    EXPECT_EQ(level_->rubTool(c.rub)->getPosition(), row.home);
     EXPECT_TRUE(level_->progressBar()->isVisible());
-    EXPECT_EQ(level_->rubTool(c.rub)->isVisible(), spec.button == 0);
-    if (spec.button > 0) {
-        EXPECT_TRUE(level_->toolButtonIcon(spec.button)->isVisible());
-        EXPECT_EQ(panelAnimation(), spec.highlight);
+    EXPECT_EQ(level_->rubTool(c.rub)->isVisible(), row.button == 0);
+    if (row.button > 0) {
+        EXPECT_TRUE(level_->toolButtonIcon(row.button)->isVisible());
+        EXPECT_EQ(panelAnimation(), row.highlight);
     } else {
         EXPECT_FLOAT_EQ(level_->rubTool(c.rub)->getRotation(), 119.13f);
-        EXPECT_EQ(sceneAnimation(), spec.highlight);
+        EXPECT_EQ(sceneAnimation(), row.highlight);
     }
     // Taken again, the bar goes on from 0.4: 150 moves fill it, the next finishes.
     takeAndRub(c.rub, 150);
     EXPECT_TRUE(level_->rubEnabled(c.rub));
-    EXPECT_EQ(dirt->getOpacity(), spec.fades ? opacity - 250 : opacity);
+    EXPECT_EQ(dirt->getOpacity(), row.fades ? opacity - 250 : opacity);
     rubOn(c.rub, 1);
     EXPECT_FALSE(level_->rubEnabled(c.rub));
     EXPECT_FALSE(level_->progressBar()->isVisible());
     EXPECT_FLOAT_EQ(level_->progress(), 0.0f);
-    EXPECT_EQ(dirt->getOpacity(), spec.fades ? 0 : opacity);
+    EXPECT_EQ(dirt->getOpacity(), row.fades ? 0 : opacity);
     EXPECT_EQ(effects("sounds/completion.mp3"), completions + 1);
     up(at(dirt));
     EXPECT_TRUE(gate()) << "a finished tool is not released";

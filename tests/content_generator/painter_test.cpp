@@ -93,16 +93,16 @@ TEST(Font, LabelsLightUpTheirGlyphsOnly) {
 }
 
 TEST(Pictures, ALabelWithoutGlyphsIsAnError) {
-    gen::PictureSpec spec{"x.png", 64, 64, "button", {{"label", "A@B"}}};
-    EXPECT_THROW(gen::paintPicture(spec), std::invalid_argument);
+    gen::PictureSpec entry{"x.png", 64, 64, "button", {{"label", "A@B"}}};
+    EXPECT_THROW(gen::paintPicture(entry), std::invalid_argument);
 }
 
 class EveryKind : public testing::TestWithParam<std::string_view> {};
 
 TEST_P(EveryKind, PaintsMoreThanOneColourAtTheAskedSize) {
-    gen::PictureSpec spec{"kind.png", 72, 90, std::string(GetParam()), nlohmann::json::object()};
-    if (GetParam() == "solid") spec.params["colour"] = "#123456";
-    Canvas c = gen::paintPicture(spec);
+    gen::PictureSpec entry{"kind.png", 72, 90, std::string(GetParam()), nlohmann::json::object()};
+    if (GetParam() == "solid") entry.params["colour"] = "#123456";
+    Canvas c = gen::paintPicture(entry);
     EXPECT_EQ(c.width(), 72);
     EXPECT_EQ(c.height(), 90);
     std::set<std::vector<float>> colours;

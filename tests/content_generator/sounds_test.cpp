@@ -1,5 +1,5 @@
 // The synthesizer behind the generated sounds: every kind makes a clean sound of the asked
-// length, the same spec always makes the same samples, and different names never collide.
+// length, the same entry always makes the same samples, and different names never collide.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,15 +19,15 @@ int peak(const std::vector<std::int16_t>& s) {
 class EverySoundKind : public testing::TestWithParam<std::string_view> {};
 
 TEST_P(EverySoundKind, IsAudibleUnclippedAndAsLongAsAsked) {
-    gen::SoundSpec spec{"sounds/x.mp3", std::string(GetParam()), {{"seconds", 0.5}}};
-    auto samples = gen::synthesize(spec);
+    gen::SoundSpec entry{"sounds/x.mp3", std::string(GetParam()), {{"seconds", 0.5}}};
+    auto samples = gen::synthesize(entry);
     EXPECT_EQ(samples.size(), static_cast<size_t>(0.5 * gen::kSampleRate));
     EXPECT_GT(peak(samples), 20000);  // normalised near full scale...
     EXPECT_LE(peak(samples), 26300);  // ...with headroom left
     // Starts and ends near silence, so effects never click on and off.
     EXPECT_LT(std::abs(samples.front()), 2000);
     EXPECT_LT(std::abs(samples.back()), 2000);
-    EXPECT_EQ(samples, gen::synthesize(spec));
+    EXPECT_EQ(samples, gen::synthesize(entry));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sounds, EverySoundKind, testing::ValuesIn(gen::soundKinds()));
@@ -52,8 +52,8 @@ class RejectedSound : public testing::TestWithParam<BadSound> {};
 
 TEST_P(RejectedSound, Throws) {
     const BadSound& b = GetParam();
-    gen::SoundSpec spec{"s.mp3", b.kind, {{"seconds", b.seconds}, {"count", b.count}}};
-    EXPECT_THROW(gen::synthesize(spec), std::invalid_argument);
+    gen::SoundSpec entry{"s.mp3", b.kind, {{"seconds", b.seconds}, {"count", b.count}}};
+    EXPECT_THROW(gen::synthesize(entry), std::invalid_argument);
 }
 
 // Effects stay under 1.5 s and the music under 8 s, so the files stay small.

@@ -71,8 +71,8 @@ TEST(GameBinary, BadScriptsAndOptionsFailClearly) {
     EXPECT_EQ(runGame({"--headless", "--script", dir.file("bad.txt"), "--data-dir", dir.path()}),
               2);
     std::ofstream(dir.file("missing.txt")) << "tap @noSuchNode\n";
-    EXPECT_EQ(runGame({"--headless", "--script", dir.file("missing.txt"), "--data-dir",
-                       dir.path(), "--report", dir.file("r.json")}),
+    EXPECT_EQ(runGame({"--headless", "--script", dir.file("missing.txt"), "--data-dir", dir.path(),
+                       "--report", dir.file("r.json")}),
               2);
     const auto report = readJson(dir.file("r.json"));
     EXPECT_EQ(report["scriptError"], "line 1: no node \"noSuchNode\" in the running scene");

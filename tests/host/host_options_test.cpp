@@ -35,9 +35,9 @@ TEST(HostOptions, OptionWinsOverEnvironmentWhichWinsOverDefault) {
 
 TEST(HostOptions, ReadsEveryOption) {
     fakeEnv = {};
-    auto p = host::parseOptions({"--headless", "--script", "-", "--seconds", "3.5", "--report",
-                                 "r.json", "--verbose"},
-                                lookup);
+    auto p = host::parseOptions(
+        {"--headless", "--script", "-", "--seconds", "3.5", "--report", "r.json", "--verbose"},
+        lookup);
     ASSERT_EQ(p.error, "");
     EXPECT_EQ(p.options.script, "-");
     ASSERT_TRUE(p.options.seconds);
@@ -49,9 +49,11 @@ TEST(HostOptions, ReadsEveryOption) {
 
 TEST(HostOptions, RejectsWhatItCannotRead) {
     fakeEnv = {};
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--seconds"}, {"--seconds", "soon"}, {"--seconds", "-1"},
-          {"--report"}, {"--fly"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--seconds"},
+                                                 {"--seconds", "soon"},
+                                                 {"--seconds", "-1"},
+                                                 {"--report"},
+                                                 {"--fly"}}) {
         EXPECT_NE(host::parseOptions(args, lookup).error, "") << args.front();
     }
 }

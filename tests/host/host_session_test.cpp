@@ -104,10 +104,10 @@ TEST_F(HostSessionTest, GestureShapesAndKeysArriveAsWritten) {
     session_->frame();
     const double before = eng::GameClock::now();
     EXPECT_EQ(run("drag 0 0 30 60 3\nrub 10 10 20 20 3\nkey back\nkey backspace\n"), "");
-    EXPECT_EQ(seen, (std::vector<std::string>{
-                        "began 0,0", "moved 10,20", "moved 20,40", "moved 30,60", "ended 30,60",
-                        "began 10,10", "moved 20,20", "moved 10,10", "moved 20,20", "ended 20,20",
-                        "key 6", "key 7"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"began 0,0", "moved 10,20", "moved 20,40", "moved 30,60",
+                                        "ended 30,60", "began 10,10", "moved 20,20", "moved 10,10",
+                                        "moved 20,20", "ended 20,20", "key 6", "key 7"}));
     // One frame after every touch event and every key.
     EXPECT_NEAR(eng::GameClock::now() - before, 12.0 / 30, 1e-9);
 }
@@ -117,9 +117,8 @@ TEST_F(HostSessionTest, GestureShapesAndKeysArriveAsWritten) {
 TEST(HostSessionNetwork, SettleWaitsForTheFeedsAndCountsTheWait) {
     testing_support::TempDir data;
     testing_support::HttpTestServer server;
-    server.route("/mobileGameAd2.xml",
-                 testing_support::HttpReply::file(std::string(FEED_SAMPLES_DIR) +
-                                                  "/mobileGameAd2.xml"));
+    server.route("/mobileGameAd2.xml", testing_support::HttpReply::file(
+                                           std::string(FEED_SAMPLES_DIR) + "/mobileGameAd2.xml"));
     host::HostOptions o;
     o.headless = true;
     o.dataDir = data.path();

@@ -32,8 +32,8 @@ TEST(Window, DrawsUnderAVirtualDisplayAndExitsCleanly) {
     if (pid == 0) {
         // The tests run SDL on its dummy drivers; this one child needs the real display.
         setenv("SDL_VIDEODRIVER", "x11", 1);
-        execlp("xvfb-run", "xvfb-run", "-a", "-s", "-screen 0 960x640x24", GAME_BINARY,
-               "--seconds", "2", "--data-dir", dir.file("data").c_str(), "--report",
+        execlp("xvfb-run", "xvfb-run", "-a", "-s", "-screen 0 960x640x24", GAME_BINARY, "--seconds",
+               "2", "--data-dir", dir.file("data").c_str(), "--report",
                dir.file("window.json").c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }

@@ -11,7 +11,8 @@ namespace testing_support {
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "game-test-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "game-test-XXXXXX").string();
         if (char* made = mkdtemp(pattern.data())) path_ = made;
     }
     ~TempDir() {
