@@ -1,4 +1,5 @@
 // The cleaning level's scene: what it loads, its entry, its corner buttons, how touches are
+
 // handed on to the tasks, and the end of the level.
 #include <cstdlib>
 
@@ -15,6 +16,7 @@
 #include "engine/store/user_default.hpp"
 #include "levels/cleaning/game_play_scene_cleaning.hpp"
 #include "levels/dressup/game_play_scene_level3.hpp"
+#include "levels/level_furniture.hpp"
 #include "promotion/exit_menu.hpp"
 #include "scenes/game_play_scence_selection.hpp"
 
@@ -68,32 +70,14 @@ bool GamePlaySceneCleaning::buildContent() {
     loadTaskNodes();
     addSceneButtons();
 
-    auto hand = eng::Sprite::create("hand-XS.png");
-    hand->setName("handPointer");
-    music().shakeNodeEase(hand.get(), 0, -5, 0.5f);
-    hand->setVisible(false);
-    addChild(hand, 7);
-    handPointer_ = hand.get();
+    handPointer_ = level_furniture::addHandPointer(this, music());
     return true;
 }
 
 void GamePlaySceneCleaning::loadParticles() {
     // The burst belongs to the layer, so it shows over every close-up.
-    if (auto* explosion = asParticles(sceneRoot_->getChildByName("explosion"))) {
-        auto kept = std::static_pointer_cast<eng::ParticleSystem>(explosion->shared());
-        kept->removeFromParent(false);
-        kept->setPosition(480, 320);
-        addChild(kept, 5);
-        kept->stopSystem();
-        kept->setScale(1.0f);
-        burstParticle_ = kept.get();
-    }
-    auto trail = eng::ParticleSystem::create("particles/moveParticle.plist");
-    trail->setName("touchParticle");
-    trail->setPosition(480, 320);
-    addChild(trail, 6);
-    trail->stopSystem();
-    touchParticle_ = trail.get();
+    burstParticle_ = level_furniture::adoptBurst(this, sceneRoot_);
+    touchParticle_ = level_furniture::addTouchTrail(this);
 
     for (int r = 0; r < kRubCount; ++r) {
         const RubSpec& row = kRubs[size_t(r)];
@@ -155,20 +139,13 @@ void GamePlaySceneCleaning::loadTaskNodes() {
 }
 
 void GamePlaySceneCleaning::addSceneButtons() {
-    auto addButton = [this](const char* picture, const char* name, eng::Vec2 at, int z) {
-        auto button = eng::Sprite::create(picture);
-        button->setName(name);
-        button->setPosition(at);
-        addChild(button, z);
-        return button.get();
-    };
-    moreGamesButton_ = addButton("moreGames.png", "moreGames", {928, 37}, 1);
+    moreGamesButton_ = level_furniture::addButton(this, "moreGames.png", "moreGames", {928, 37}, 1);
     moreGamesButton_->setScale(0.85f);
-    homeButton_ = addButton("home.png", "home", {870, 35}, 1);
+    homeButton_ = level_furniture::addButton(this, "home.png", "home", {870, 35}, 1);
     music().addSoundButton(810, 37, this);
-    nextButton_ = addButton("next.png", "next", {750, 35}, 1);
+    nextButton_ = level_furniture::addButton(this, "next.png", "next", {750, 35}, 1);
     // Never drawn in this level: only a touch exactly on its point takes a picture.
-    cameraButton_ = addButton("camera.png", "camera", {690, 290}, 3);
+    cameraButton_ = level_furniture::addButton(this, "camera.png", "camera", {690, 290}, 3);
     cameraButton_->setScale(0);
 }
 

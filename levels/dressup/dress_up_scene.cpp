@@ -1,4 +1,5 @@
 // The dress-up levels' scene: what they load, their entry, the friends' idle loops, the corner
+
 // buttons, the tick button that ends the level and the camera.
 #include "completion/camera_capture.hpp"
 #include "completion/level_up.hpp"
@@ -13,6 +14,7 @@
 #include "engine/store/user_default.hpp"
 #include "levels/dressup/dress_up_level.hpp"
 #include "levels/dressup/game_play_scene_level4.hpp"
+#include "levels/level_furniture.hpp"
 #include "scenes/game_play_scence_selection.hpp"
 
 namespace game {
@@ -57,12 +59,7 @@ bool DressUpLevel::buildContent() {
 }
 
 void DressUpLevel::loadParticles() {
-    auto trail = eng::ParticleSystem::create("particles/moveParticle.plist");
-    trail->setName("touchParticle");
-    trail->setPosition(480, 320);
-    addChild(trail, 6);
-    trail->stopSystem();
-    touchParticle_ = trail.get();
+    touchParticle_ = level_furniture::addTouchTrail(this);
 
     auto burst = eng::ParticleSystem::create("particles/explosion.plist");
     burst->setName("explosion");
@@ -103,19 +100,12 @@ void DressUpLevel::loadCharacters() {
 }
 
 void DressUpLevel::addSceneButtons() {
-    auto addButton = [this](const char* picture, const char* name, eng::Vec2 at, int z) {
-        auto button = eng::Sprite::create(picture);
-        button->setName(name);
-        button->setPosition(at);
-        addChild(button, z);
-        return button.get();
-    };
-    moreGamesButton_ = addButton("moreGames.png", "moreGames", {928, 37}, 1);
+    moreGamesButton_ = level_furniture::addButton(this, "moreGames.png", "moreGames", {928, 37}, 1);
     moreGamesButton_->setScale(0.85f);
-    homeButton_ = addButton("home.png", "home", {930, 100}, 1);
+    homeButton_ = level_furniture::addButton(this, "home.png", "home", {930, 100}, 1);
     music().addSoundButton(930, 160, this);
-    nextButton_ = addButton("next.png", "next", {930, 280}, 1);
-    cameraButton_ = addButton("camera.png", "camera", {930, 220}, 3);
+    nextButton_ = level_furniture::addButton(this, "next.png", "next", {930, 280}, 1);
+    cameraButton_ = level_furniture::addButton(this, "camera.png", "camera", {930, 220}, 3);
     cameraButton_->setScale(1.0f);
 }
 

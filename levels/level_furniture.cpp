@@ -1,0 +1,54 @@
+#include "levels/level_furniture.hpp"
+
+#include "app/music.hpp"
+#include "engine/particles/particle_system.hpp"
+#include "engine/scene/sprite.hpp"
+
+namespace game::level_furniture {
+
+namespace {
+constexpr eng::Vec2 kScreenCentre{480, 320};
+}
+
+eng::Sprite* addButton(eng::Node* layer, const char* picture, const char* name, eng::Vec2 at,
+                       int z) {
+    auto button = eng::Sprite::create(picture);
+    button->setName(name);
+    button->setPosition(at);
+    layer->addChild(button, z);
+    return button.get();
+}
+
+eng::Sprite* addHandPointer(eng::Node* layer, Music& music) {
+    auto hand = eng::Sprite::create("hand-XS.png");
+    hand->setName("handPointer");
+    music.shakeNodeEase(hand.get(), 0, -5, 0.5f);
+    hand->setVisible(false);
+    layer->addChild(hand, 7);
+    return hand.get();
+}
+
+eng::ParticleSystem* adoptBurst(eng::Node* layer, eng::Node* sceneRoot) {
+    auto* explosion =
+        sceneRoot ? dynamic_cast<eng::ParticleSystem*>(sceneRoot->getChildByName("explosion"))
+                  : nullptr;
+    if (!explosion) return nullptr;
+    auto kept = std::static_pointer_cast<eng::ParticleSystem>(explosion->shared());
+    kept->removeFromParent(false);
+    kept->setPosition(kScreenCentre);
+    layer->addChild(kept, 5);
+    kept->stopSystem();
+    kept->setScale(1.0f);
+    return kept.get();
+}
+
+eng::ParticleSystem* addTouchTrail(eng::Node* layer) {
+    auto trail = eng::ParticleSystem::create("particles/moveParticle.plist");
+    trail->setName("touchParticle");
+    trail->setPosition(kScreenCentre);
+    layer->addChild(trail, 6);
+    trail->stopSystem();
+    return trail.get();
+}
+
+}  // namespace game::level_furniture

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/base/geometry.hpp"
+
+namespace eng {
+class Node;
+class ParticleSystem;
+class Sprite;
+}  // namespace eng
+
+namespace game {
+
+class Music;
+
+// What every play level puts on its layer the same way: the corner buttons, the pointing hand,
+// the burst of a finished task and the sparkle that follows a free finger.
+namespace level_furniture {
+
+// A picture button added to the layer.
+eng::Sprite* addButton(eng::Node* layer, const char* picture, const char* name, eng::Vec2 at,
+                       int z);
+// The hand that shows where to go: bobbing gently, hidden until a task asks for it, z-order 7.
+eng::Sprite* addHandPointer(eng::Node* layer, Music& music);
+// The scene file's "explosion" moved onto the layer at the screen's centre (z-order 5), so it
+// shows over every room; stopped. Null when the scene file has none.
+eng::ParticleSystem* adoptBurst(eng::Node* layer, eng::Node* sceneRoot);
+// The sparkle trail of "particles/moveParticle.plist" at the centre, z-order 6, stopped.
+eng::ParticleSystem* addTouchTrail(eng::Node* layer);
+
+}  // namespace level_furniture
+}  // namespace game
