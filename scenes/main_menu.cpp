@@ -26,12 +26,8 @@ eng::UserDefault& store() {
     return eng::UserDefault::instance();
 }
 
-eng::FiniteActionPtr call(std::function<void()> fn) {
-    return eng::CallFunc::create(std::move(fn));
-}
-eng::FiniteActionPtr delay(double seconds) {
-    return eng::DelayTime::create(seconds);
-}
+using eng::call;
+using eng::delay;
 }  // namespace
 
 std::shared_ptr<eng::Scene> MainMenu::createScene() {

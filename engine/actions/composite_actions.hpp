@@ -14,6 +14,11 @@ public:
     void update(double) override {}
 };
 
+// Shorthand for the timed scripts scenes write: Sequence::create({delay(1.5), call(...)}).
+inline FiniteActionPtr delay(double seconds) {
+    return DelayTime::create(seconds);
+}
+
 // Steps run one after another. Time left over when a step ends goes to the next one, and steps
 // of zero length run in the same frame as the step before them.
 class Sequence : public FiniteTimeAction {

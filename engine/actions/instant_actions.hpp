@@ -38,6 +38,11 @@ private:
     std::function<void()> fn_;
 };
 
+// Shorthand for the timed scripts scenes write: Sequence::create({delay(1.5), call(...)}).
+inline FiniteActionPtr call(std::function<void()> fn) {
+    return CallFunc::create(std::move(fn));
+}
+
 class Show : public InstantAction {
 public:
     static std::shared_ptr<Show> create() { return std::make_shared<Show>(); }

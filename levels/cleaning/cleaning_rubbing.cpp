@@ -14,12 +14,8 @@ namespace game {
 using namespace cleaning;
 
 namespace {
-eng::FiniteActionPtr call(std::function<void()> fn) {
-    return eng::CallFunc::create(std::move(fn));
-}
-eng::FiniteActionPtr delay(double seconds) {
-    return eng::DelayTime::create(seconds);
-}
+using eng::call;
+using eng::delay;
 }  // namespace
 
 void GamePlaySceneCleaning::takeRubTool(Rub r, eng::Vec2 point) {
