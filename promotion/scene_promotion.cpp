@@ -66,6 +66,9 @@ void ScenePromotion::moreappCheck() {
 
 void ScenePromotion::openMoreGames() {
     *promoBlock_ = true;
+    // A press silences what was playing and clicks before the layer comes up.
+    adOverlay_.stopAllEffect();
+    adOverlay_.playEffect("sounds/selection.mp3");
     store().setBool("MoreAppClick", false);
     moreappCheck();
     scene_->addChild(GamePlay::scene(1, 2), kPromotionZ);

@@ -38,8 +38,8 @@ public:
     void loadBigBanner();
     // Lifts the block once "MoreAppClick" is found true, looking again every 2 s.
     void moreappCheck();
-    // The more-games button: block, clear "MoreAppClick", poll, and lay the more-apps layer over
-    // the scene.
+    // The more-games button: block, stop every effect and click, clear "MoreAppClick", poll, and
+    // lay the more-apps layer over the scene.
     void openMoreGames();
 
     // The exit dialog every scene builds on entry (the main menu too), global z 10 at z 30.

@@ -140,9 +140,6 @@ bool GamePlayScenceSelection::onTouchBegan(eng::Touch* touch, eng::Event*) {
     if (selectionBusy_) return false;
 
     if (hits(moreGamesButton_, point)) {
-        selectionBusy_ = true;
-        music().stopAllEffect();
-        music().playEffect(kPressSound);
         promo_.openMoreGames();
     }
     if (hits(homeButton_, point)) goHome();

@@ -258,9 +258,6 @@ bool GamePlaySceneLevel1::onTouchBegan(eng::Touch* touch, eng::Event*) {
         return false;
     }
     if (hits(moreGamesButton_, point)) {
-        promoBlock_ = true;
-        music().stopAllEffect();
-        music().playEffect(kPressSound);
         promo_.openMoreGames();
     }
     if (hits(cameraButton_, point)) startCapture();

@@ -159,9 +159,6 @@ bool DressUpLevel::onTouchBegan(eng::Touch* touch, eng::Event*) {
     touchParticle_->resetSystem();
 
     if (hits(moreGamesButton_, point)) {
-        promoBlock_ = true;
-        music().stopAllEffect();
-        music().playEffect(kPressSound);
         promo_.openMoreGames();
     }
     if (hits(homeButton_, point)) {
