@@ -87,7 +87,7 @@ TEST_F(CleaningTest, NextLeadsToLevelThreeAtAnyStage) {
 TEST_F(CleaningTest, HomeStillRunsTheRestOfTheTouch) {
     enterPlaying();
     // This point lies on the home button and on the more-games button beside it.
-    const eng::Vec2 both{900, 35};
+    const eng::Vec2 both{901.5f, 35};
     ASSERT_TRUE(GamePlaySceneCleaning::hits(level_->homeButton(), both));
     ASSERT_TRUE(GamePlaySceneCleaning::hits(level_->moreGamesButton(), both));
     EXPECT_TRUE(touchBeganAt(both));
