@@ -125,6 +125,14 @@ void AutoPlayer::step() {
     runNext();
 }
 
+void AutoPlayer::playHeadless(double untilSeconds) {
+    while (!session_.ended() && eng::GameClock::now() + HostSession::kFrame / 2 < untilSeconds) {
+        step();
+        if (done()) break;
+        session_.frame();
+    }
+}
+
 void AutoPlayer::runNext() {
     // Thoughts take no time; the loop ends at the first finger event or wait.
     for (int guard = 0; guard < 64 && !done_; ++guard) {

@@ -42,6 +42,9 @@ public:
 
     // Once a frame, before the frame runs: at most one finger event.
     void step();
+    // The headless run: a step and a frame at a time until the player is done, the game has
+    // ended, or the game clock reaches the limit (whole frames: 3.5 s is exactly 105 of them).
+    void playHeadless(double untilSeconds = kTimeLimit + 1);
     bool done() const { return done_; }
     // Why it stopped early; empty when it played what it was asked to (or is still playing).
     const std::string& error() const { return error_; }

@@ -72,12 +72,11 @@ int runHeadless(const HostOptions& options) {
                          : options.script.empty() ? kDefaultSeconds
                                                   : 0;
     // Compared in whole frames so that "--seconds 3.5" runs exactly 105 of them.
-    while (!session.ended() && eng::GameClock::now() + HostSession::kFrame / 2 < until) {
-        if (player) {
-            player->step();
-            if (player->done()) break;
-        }
-        session.frame();
+    if (player) {
+        player->playHeadless(until);
+    } else {
+        while (!session.ended() && eng::GameClock::now() + HostSession::kFrame / 2 < until)
+            session.frame();
     }
     int status = scriptError.empty() ? 0 : 2;
     if (player) {

@@ -33,10 +33,7 @@ TEST(CleaningAutoplayTest, PlaysEveryTaskToTheOverlay) {
     // Straight into the level, as level selection may not lead there yet.
     eng::Director::instance().replaceScene(game::GamePlaySceneCleaning::createScene());
     host::AutoPlayer player(session, {2}, host::AutoPlayer::headlessPace());
-    while (!player.done() && eng::GameClock::now() < host::AutoPlayer::kTimeLimit + 1) {
-        player.step();
-        if (!player.done()) session.frame();
-    }
+    player.playHeadless();
     EXPECT_EQ(player.error(), "");
     EXPECT_EQ(player.levelsPlayed(), std::vector<int>{2});
     EXPECT_EQ(game::LevelUp::createdLevels(), std::vector<int>{2});

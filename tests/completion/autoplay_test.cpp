@@ -72,13 +72,6 @@ protected:
         session_ = std::make_unique<host::HostSession>(o);
         ASSERT_TRUE(session_->start());
     }
-    // Frames until the player is done, as the headless host runs them.
-    void play(host::AutoPlayer& player) {
-        while (!player.done() && eng::GameClock::now() < host::AutoPlayer::kTimeLimit + 1) {
-            player.step();
-            if (!player.done()) session_->frame();
-        }
-    }
     int effects(const std::string& path) const {
         int n = 0;
         for (const auto& e : eng::AudioEngine::instance().events())
@@ -99,7 +92,7 @@ TEST_F(AutoplayRunTest, WorksEveryTaskAndFoodOfTheCareLevel) {
     // Straight into the level, as its home button would not lead there.
     eng::Director::instance().replaceScene(game::GamePlaySceneLevel1::createScene());
     host::AutoPlayer player(*session_, {1}, host::AutoPlayer::headlessPace());
-    play(player);
+    player.playHeadless();
     EXPECT_EQ(player.error(), "");
     EXPECT_EQ(player.levelsPlayed(), std::vector<int>{1});
     EXPECT_EQ(game::LevelUp::createdLevels(), std::vector<int>{1});
@@ -118,7 +111,7 @@ TEST_F(AutoplayRunTest, WorksEveryTaskAndFoodOfTheCareLevel) {
 TEST_F(AutoplayRunTest, ReportsLevelsCompletedFromTheOverlaysCreated) {
     eng::Director::instance().replaceScene(game::GamePlaySceneLevel1::createScene());
     host::AutoPlayer player(*session_, {1}, host::AutoPlayer::headlessPace());
-    play(player);
+    player.playHeadless();
     const auto report = host::buildStateReport(*session_);
     ASSERT_TRUE(report.contains("levelsCompleted"));
     EXPECT_EQ(report["levelsCompleted"], nlohmann::json::array({1}));
@@ -126,7 +119,7 @@ TEST_F(AutoplayRunTest, ReportsLevelsCompletedFromTheOverlaysCreated) {
 
 TEST_F(AutoplayRunTest, FromTheStartReachesTheLevelAskedFor) {
     host::AutoPlayer player(*session_, {1}, host::AutoPlayer::headlessPace());
-    play(player);
+    player.playHeadless();
     EXPECT_EQ(player.error(), "");
     const auto report = host::buildStateReport(*session_);
     std::vector<std::string> scenes;

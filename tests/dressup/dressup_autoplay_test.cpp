@@ -33,12 +33,6 @@ protected:
         session_ = std::make_unique<host::HostSession>(o);
         ASSERT_TRUE(session_->start());
     }
-    void play(host::AutoPlayer& player) {
-        while (!player.done() && eng::GameClock::now() < host::AutoPlayer::kTimeLimit + 1) {
-            player.step();
-            if (!player.done()) session_->frame();
-        }
-    }
     int effectsStartingWith(const std::string& prefix) const {
         int n = 0;
         for (const auto& e : eng::AudioEngine::instance().events())
@@ -61,7 +55,7 @@ TEST_P(DressUpAutoplay, DressesEveryCategoryAndPressesTheTick) {
     eng::Director::instance().replaceScene(level == 3 ? game::GamePlaySceneLevel3::createScene()
                                                       : game::GamePlaySceneLevel4::createScene());
     host::AutoPlayer player(*session_, {level}, host::AutoPlayer::headlessPace());
-    play(player);
+    player.playHeadless();
     EXPECT_EQ(player.error(), "");
     EXPECT_EQ(player.levelsPlayed(), std::vector<int>{level});
     EXPECT_EQ(game::LevelUp::createdLevels(), std::vector<int>{level});
