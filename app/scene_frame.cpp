@@ -78,6 +78,41 @@ bool SceneFrame::overlaps(const eng::Node* a, const eng::Node* b) {
     return a && b && a->getBoundingBox().intersectsRect(b->getBoundingBox());
 }
 
+bool SceneFrame::isCovered() const {
+    return eng::EventDispatcher::instance().screenCoverAbove(this) != nullptr;
+}
+
+void SceneFrame::openTouchGate() {
+    if (!isCovered()) music_.enableSceneTouch();
+}
+
+void SceneFrame::listenOnCover(eng::Node* cover, std::function<bool(eng::Vec2)> began) {
+    if (!cover) return;
+    auto listener = eng::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this, cover, began = std::move(began)](eng::Touch* t, eng::Event*) {
+        // Only while it covers the touch: a closed popup or a touch beside the notice goes on to
+        // the layer.
+        if (eng::EventDispatcher::instance().coverAt(t->getLocation()) != cover) return false;
+        return began(touchPoint(t));
+    };
+    listener->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoved(t, e); };
+    listener->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
+    listener->onTouchCancelled = [this](eng::Touch* t, eng::Event* e) { onTouchCancelled(t, e); };
+    eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(listener, cover);
+}
+
+namespace {
+void stopBranch(eng::Node& node) {
+    node.stopAllActions();
+    for (const auto& child : node.getChildren()) stopBranch(*child);
+}
+}  // namespace
+
+void SceneFrame::stopEverything() {
+    stopBranch(*this);
+}
+
 void SceneFrame::addStretchedCover() {
     auto cover = eng::Sprite::create("black.png");
     cover->setName("cover");

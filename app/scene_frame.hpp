@@ -46,6 +46,13 @@ public:
     static bool hits(const eng::Node* target, eng::Vec2 point);
     static bool overlaps(const eng::Node* a, const eng::Node* b);
 
+    // Whether a dialog, a popup, a promotion screen or the level-complete panel covers the scene
+    // now: what it covers hears no touch (the engine keeps them away).
+    bool isCovered() const;
+    // Opens the touch gate after the scene's own uninterrupted step, unless a cover closed it
+    // meanwhile: the cover opens it again when it goes.
+    void openTouchGate();
+
     // The game's layer handlers. Cancelled touches end like released ones.
     virtual bool onTouchBegan(eng::Touch* touch, eng::Event* event);
     virtual void onTouchMoved(eng::Touch* touch, eng::Event* event);
@@ -68,6 +75,12 @@ protected:
     // the main menu the plain one.
     void addStretchedCover();
     void addPlainCover();
+    // A part of this scene that covers the rest (a notice, a popup) hears its own touches: began
+    // gets the point in this layer's space and tells whether the part claims the touch; moves
+    // and ends go to the layer's own handlers.
+    void listenOnCover(eng::Node* cover, std::function<bool(eng::Vec2)> began);
+    // Everything this scene set running stops: its delayed chains, timelines and polls.
+    void stopEverything();
 
     // Every listener of the game goes, then the next scene is made (its set-up registers its own
     // listeners, so it must come after) and comes in through the fade.

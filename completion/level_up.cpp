@@ -63,6 +63,8 @@ bool LevelUp::init(eng::Menu* menu, eng::Node* layer, int level) {
         return onTouchBegan(t, e);
     };
     eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(touchListener_, this);
+    // Once a level is done only the panel's buttons remain.
+    setTouchCover(TouchCover::Screen);
     touchEnabled_ = false;
 
     auto panel = eng::SceneReader::createNode(kPanelFile);

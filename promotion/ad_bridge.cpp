@@ -61,6 +61,8 @@ void loadAd::showImage() {
     backdrop->setName("adLoading");
     backdrop->setAnchorPoint({0, 0});
     backdrop->setPosition(0, 0);
+    // Nothing beneath the loading screen hears a touch while it is up, the banner included.
+    backdrop->setTouchCover(eng::Node::TouchCover::Screen);
     overlayLayer_->addChild(backdrop, kOverlayZ);
     backdrop_ = backdrop.get();
 

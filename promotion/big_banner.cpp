@@ -32,6 +32,8 @@ bool BigBannerPromotion::init() {
     if (!eng::Layer::init()) return false;
     setName("BigBannerPromotion");
     createAllListener();
+    // Until its cross is pressed, the banner is all the child can touch.
+    setTouchCover(TouchCover::Screen);
     initGame();
     return true;
 }
@@ -90,6 +92,7 @@ bool BigBannerPromotion::onTouchBegan(const std::vector<eng::Touch*>& touches, e
                                              store().setBool("touchState", true);
                                          })}));
         if (bannerTimeline_) bannerTimeline_->play("Empty", false);
+        setTouchCover(TouchCover::None);
         Root::getInstance()->loadAds(kBanner);
         Root::getInstance()->showAds(kBanner);
     }

@@ -13,15 +13,20 @@ namespace game {
 
 namespace {
 constexpr const char* kTag = "exitMenu";
+// The delayed steps of a close: opening again before they ran cancels them, so they cannot open
+// what the dialog has just closed.
+constexpr int kClosingTag = 0x0e17;
 eng::UserDefault& store() {
     return eng::UserDefault::instance();
 }
 
 // Runs fn on the node after the delay, as part of the node's actions: leaving the scene or
 // stopping the node's actions cancels it.
-void after(eng::Node* node, double seconds, std::function<void()> fn) {
-    node->runAction(eng::Sequence::create(
-        {eng::DelayTime::create(seconds), eng::CallFunc::create(std::move(fn))}));
+void after(eng::Node* node, double seconds, std::function<void()> fn, int tag = -1) {
+    auto steps = eng::Sequence::create(
+        {eng::DelayTime::create(seconds), eng::CallFunc::create(std::move(fn))});
+    steps->setTag(tag);
+    node->runAction(steps);
 }
 }  // namespace
 
@@ -110,6 +115,9 @@ void exitMenu::onKeyReleased(eng::KeyCode code, eng::Event*) {
 void exitMenu::open() {
     eng::Log::write(eng::LogPriority::Debug, kTag, "exit dialog shown");
     isOpen_ = true;
+    while (getActionByTag(kClosingTag)) stopActionByTag(kClosingTag);
+    // The scene below is frozen while the dialog is up, whatever its own handlers think.
+    setTouchCover(TouchCover::Screen);
     store().setBool("touchState", false);
     if (dialogTimeline_) dialogTimeline_->play("exitIn", false);
     if (blackOverlay_) blackOverlay_->setVisible(true);
@@ -121,11 +129,18 @@ void exitMenu::close(bool clearVisibleAtOnce) {
     eng::Log::write(eng::LogPriority::Debug, kTag, "exit dialog closed");
     isOpen_ = false;
     // The scene below stays frozen while the dialog slides away.
-    after(this, 1.5, [] { store().setBool("touchState", true); });
+    after(
+        this, 1.5,
+        [this] {
+            setTouchCover(TouchCover::None);
+            store().setBool("touchState", true);
+        },
+        kClosingTag);
     if (dialogTimeline_) dialogTimeline_->play("exitOut", false);
     if (blackOverlay_) blackOverlay_->setVisible(false);
     if (clearVisibleAtOnce) store().setBool("exitVisible", false);
-    after(this, 0.1, [] { store().setBool("exitVisible", false); });
+    after(
+        this, 0.1, [] { store().setBool("exitVisible", false); }, kClosingTag);
     if (ownerMenu_) ownerMenu_->setEnabled(true);
 }
 

@@ -36,6 +36,8 @@ bool GamePlay::init() {
     if (!eng::Layer::init()) return false;
     setName("GamePlay");
     createAllListener();
+    // Until closed, the screen is the more-apps layer's alone.
+    setTouchCover(TouchCover::Screen);
     initGame();
     return true;
 }
@@ -96,6 +98,7 @@ bool GamePlay::onTouchBegan(const std::vector<eng::Touch*>& touches, eng::Event*
                                              store().setBool("touchState", true);
                                          })}));
         if (moreTimeline_) moreTimeline_->play("Empty", false);
+        setTouchCover(TouchCover::None);
     }
     if (hitVisible(nextPageButton_, point) && moreTimeline_)
         moreTimeline_->play("nextScreen", false);

@@ -85,7 +85,9 @@ void GamePlayScenceSelection::LoadButton() {
 
     auto home = eng::Sprite::create("home.png");
     home->setName("home");
-    home->setPosition(400, 40);
+    // The row's buttons are 64 points wide: home sits a little left of its 60-point slot so that
+    // it neither overlaps the sound button nor touches the more-games button.
+    home->setPosition(395, 40);
     addChild(home, 1);
     homeButton_ = home.get();
 

@@ -78,6 +78,11 @@ bool MainMenu::buildContent() {
         cookieOk_ = ok.get();
         cookieOkEnabled_ = true;
         cookieBannerEnabled_ = true;
+        // Until acknowledged, what the notice covers (the sound button among it) hears nothing.
+        for (eng::Node* part : {cookieBanner_, cookieOk_}) {
+            part->setTouchCover(TouchCover::Area);
+            listenOnCover(part, [this](eng::Vec2 p) { return touchCookieNotice(p); });
+        }
     }
 
     touchTrail_ = eng::ParticleSystem::create("particles/moveParticle.plist");
@@ -146,6 +151,7 @@ void MainMenu::loadRatePopup() {
     rateTimeline_->gotoFrameAndPause(0);
     rateYes_ = ratePopup_->getChildByName("yes");
     rateNo_ = ratePopup_->getChildByName("no");
+    listenOnCover(ratePopup_, [this](eng::Vec2 p) { return touchRatePopup(p); });
 }
 
 void MainMenu::onEnter() {
@@ -212,25 +218,9 @@ bool MainMenu::onTouchBegan(eng::Touch* touch, eng::Event*) {
                      int(music().isSceneTouchEnable()), int(menuBusy_));
     if (menuBusy_) return false;
     const eng::Vec2 p = touchPoint(touch);
-    touchTrail_->setPosition(p);
-    touchTrail_->resetSystem();
+    trailTo(p);
 
     // Every target that matches acts, in this order; only Play ends the handler early.
-    if (cookieOkEnabled_ && hits(cookieOk_, p)) acknowledgeCookies();
-    if (cookieBannerEnabled_ && hits(cookieBanner_, p)) {
-        music().stopAllEffect();
-        menuBusy_ = true;
-        music().disableSceneTouch();
-        moreFunEnabled_ = false;
-        playEnabled_ = false;
-        cookieBanner_->setVisible(false);
-        cookieOk_->setVisible(false);
-        cookieOkEnabled_ = false;
-        cookieBannerEnabled_ = false;
-        music().playEffect(kPressSound);
-        store().setBool("cookiesShow", true);
-        openPrivacyPopup();
-    }
     if (privacyEnabled_ && hits(privacyButton_, p)) {
         music().stopAllEffect();
         menuBusy_ = true;
@@ -258,6 +248,38 @@ bool MainMenu::onTouchBegan(eng::Touch* touch, eng::Event*) {
     }
     if (titleReady_ && hits(title_, p)) pressTitle();
     if (hits(rateButton_, p)) openRatePopup();
+    return true;
+}
+
+void MainMenu::trailTo(eng::Vec2 p) {
+    touchTrail_->setPosition(p);
+    touchTrail_->resetSystem();
+}
+
+bool MainMenu::touchCookieNotice(eng::Vec2 p) {
+    if (menuBusy_) return false;
+    trailTo(p);
+    if (cookieOkEnabled_ && hits(cookieOk_, p)) acknowledgeCookies();
+    if (cookieBannerEnabled_ && hits(cookieBanner_, p)) {
+        music().stopAllEffect();
+        menuBusy_ = true;
+        music().disableSceneTouch();
+        moreFunEnabled_ = false;
+        playEnabled_ = false;
+        cookieBanner_->setVisible(false);
+        cookieOk_->setVisible(false);
+        cookieOkEnabled_ = false;
+        cookieBannerEnabled_ = false;
+        music().playEffect(kPressSound);
+        store().setBool("cookiesShow", true);
+        openPrivacyPopup();
+    }
+    return true;
+}
+
+bool MainMenu::touchRatePopup(eng::Vec2 p) {
+    if (menuBusy_) return false;
+    trailTo(p);
     if (rateYesEnabled_ && hits(rateYes_, p)) closeRatePopup(true);
     if (rateNoEnabled_ && hits(rateNo_, p)) closeRatePopup(false);
     return true;
@@ -322,6 +344,8 @@ void MainMenu::pressTitle() {
 
 void MainMenu::openRatePopup() {
     rateTimeline_->play("rateusShow", false);
+    // Its dim covers the whole menu until it has gone again.
+    ratePopup_->setTouchCover(TouchCover::Screen);
     menuBusy_ = true;
     playEnabled_ = false;
     after(0.5, [this] {
@@ -339,6 +363,7 @@ void MainMenu::closeRatePopup(bool rated) {
     rateYesEnabled_ = false;
     rateNoEnabled_ = false;
     after(0.5, [this] {
+        ratePopup_->setTouchCover(TouchCover::None);
         playEnabled_ = true;
         menuBusy_ = false;
     });

@@ -79,6 +79,10 @@ private:
     void pressTitle();
     void openRatePopup();
     void closeRatePopup(bool rated);
+    // The notice and the popup cover what lies under them and hear their own touches.
+    bool touchCookieNotice(eng::Vec2 p);
+    bool touchRatePopup(eng::Vec2 p);
+    void trailTo(eng::Vec2 p);
     // Runs fn after the delay as one of the layer's actions, so leaving the menu cancels it.
     void after(double seconds, std::function<void()> fn);
 

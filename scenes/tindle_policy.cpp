@@ -26,6 +26,8 @@ bool tindlePolicy::init(eng::Menu* menu, eng::Node* layer) {
         return onTouchBegan(t, e);
     };
     eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(touchListener_, this);
+    // Until its close button is pressed, nothing of the menu below may take a touch.
+    setTouchCover(TouchCover::Screen);
     if (menu) {
         menu->setEnabled(false);
         menu->setVisible(false);
@@ -81,6 +83,7 @@ bool tindlePolicy::onTouchBegan(eng::Touch* touch, eng::Event*) {
         }
         closeButton_->setVisible(false);
         backdrop_->setVisible(false);
+        setTouchCover(TouchCover::None);
     }
     return false;
 }

@@ -63,12 +63,46 @@ void EventDispatcher::removeAllEventListeners() {
     listeners_.clear();
 }
 
+std::vector<Node*> EventDispatcher::drawOrder() {
+    std::vector<Node*> order;
+    for (Scene* scene : Director::instance().runningScenes()) collectDrawOrder(*scene, order);
+    return order;
+}
+
+namespace {
+bool takes(const Node& cover, Vec2 world) {
+    if (cover.getTouchCover() == Node::TouchCover::Screen) return true;
+    const Vec2 local = cover.convertToNodeSpace(world);
+    const Size size = cover.getContentSize();
+    return Rect(0, 0, size.width, size.height).containsPoint(local);
+}
+
+// A listener hears unless a cover lies over the touch and the listener's node is outside it.
+bool coveredFrom(const std::shared_ptr<Node>& node, const Node* cover) {
+    return cover && node && !node->isInBranchOf(cover);
+}
+}  // namespace
+
+Node* EventDispatcher::coverAt(Vec2 world) const {
+    const auto order = drawOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        if ((*it)->getTouchCover() != Node::TouchCover::None && takes(**it, world)) return *it;
+    }
+    return nullptr;
+}
+
+Node* EventDispatcher::screenCoverAbove(const Node* node) const {
+    const auto order = drawOrder();
+    for (auto it = order.rbegin(); it != order.rend() && *it != node; ++it) {
+        if ((*it)->getTouchCover() == Node::TouchCover::Screen && !node->isInBranchOf(*it))
+            return *it;
+    }
+    return nullptr;
+}
+
 std::vector<std::shared_ptr<EventListener>> EventDispatcher::ordered(EventListener::Type type) {
     std::unordered_map<const Node*, size_t> rank;
-    std::vector<Node*> drawOrder;
-    for (Scene* scene : Director::instance().runningScenes()) {
-        collectDrawOrder(*scene, drawOrder);
-    }
+    const std::vector<Node*> drawOrder = EventDispatcher::drawOrder();
     for (size_t i = 0; i < drawOrder.size(); ++i) rank[drawOrder[i]] = i;
 
     std::vector<std::shared_ptr<EventListener>> before, graph, after;
@@ -103,11 +137,14 @@ std::vector<std::shared_ptr<EventListener>> EventDispatcher::ordered(EventListen
 void EventDispatcher::dispatchTouch(TouchPhase phase, Touch& touch) {
     if (!enabled_) return;
     Event event;
+    const Node* cover = coverAt(touch.getLocation());
     for (auto& l : ordered(EventListener::Type::TouchOneByOne)) {
         auto* one = static_cast<EventListenerTouchOneByOne*>(l.get());
         if (!one->isRegistered()) continue;
+        const bool covered = coveredFrom(one->node_.lock(), cover);
         bool claimed = false;
         if (phase == TouchPhase::Began) {
+            if (covered) continue;
             if (one->onTouchBegan && one->onTouchBegan(&touch, &event)) {
                 if (one->isRegistered()) one->claimed_.insert(touch.getId());
                 claimed = true;
@@ -115,10 +152,10 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, Touch& touch) {
         } else {
             if (!one->claimed_.count(touch.getId())) continue;
             claimed = true;
-            if (phase != TouchPhase::Moved) one->claimed_.erase(touch.getId());
-            auto& handler = phase == TouchPhase::Moved   ? one->onTouchMoved
-                            : phase == TouchPhase::Ended ? one->onTouchEnded
-                                                         : one->onTouchCancelled;
+            if (phase != TouchPhase::Moved || covered) one->claimed_.erase(touch.getId());
+            auto& handler = covered || phase == TouchPhase::Cancelled ? one->onTouchCancelled
+                            : phase == TouchPhase::Moved              ? one->onTouchMoved
+                                                                      : one->onTouchEnded;
             if (handler) handler(&touch, &event);
         }
         if ((claimed && one->isSwallowTouches()) || event.isStopped()) return;
@@ -126,7 +163,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, Touch& touch) {
     std::vector<Touch*> touches{&touch};
     for (auto& l : ordered(EventListener::Type::TouchAllAtOnce)) {
         auto* all = static_cast<EventListenerTouchAllAtOnce*>(l.get());
-        if (!all->isRegistered()) continue;
+        if (!all->isRegistered() || coveredFrom(all->node_.lock(), cover)) continue;
         auto& handler = phase == TouchPhase::Began   ? all->onTouchesBegan
                         : phase == TouchPhase::Moved ? all->onTouchesMoved
                         : phase == TouchPhase::Ended ? all->onTouchesEnded

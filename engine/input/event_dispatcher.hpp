@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/geometry.hpp"
 #include "engine/input/event_listener.hpp"
 
 namespace eng {
@@ -16,6 +17,11 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 // scene-graph listener whose node is not running hears nothing. Listeners may be added or
 // removed from inside a handler: a removed listener hears nothing more, even later in the same
 // dispatch; an added one hears the next event.
+//
+// Covers (Node::setTouchCover): a touch that lands on the topmost shown cover reaches only the
+// scene-graph listeners of that cover's branch, whatever order they were added in; fixed-priority
+// listeners are not tied to the scene and hear as before. A touch already claimed by a listener
+// that a cover has since come over is cancelled for it at its next move or end, once.
 class EventDispatcher {
 public:
     static EventDispatcher& instance();
@@ -34,11 +40,16 @@ public:
     bool isEnabled() const { return enabled_; }
 
     void dispatchTouch(TouchPhase phase, Touch& touch);
+    // The topmost shown cover that takes a touch at this world point, or null.
+    Node* coverAt(Vec2 world) const;
+    // The topmost shown screen cover drawn above the node and outside its branch, or null.
+    Node* screenCoverAbove(const Node* node) const;
     void dispatchKey(KeyCode code, bool pressed);
     void dispatchAcceleration(const Acceleration& acc);
 
 private:
     std::vector<std::shared_ptr<EventListener>> ordered(EventListener::Type type);
+    static std::vector<Node*> drawOrder();
     void add(const std::shared_ptr<EventListener>& listener);
 
     std::vector<std::shared_ptr<EventListener>> listeners_;

@@ -59,6 +59,13 @@ bool Node::isShown() const {
     return true;
 }
 
+bool Node::isInBranchOf(const Node* root) const {
+    for (const Node* n = this; n; n = n->parent_) {
+        if (n == root) return true;
+    }
+    return false;
+}
+
 uint8_t Node::getDisplayedOpacity() const {
     int value = opacity_;
     for (const Node* n = parent_; n; n = n->parent_) value = value * n->opacity_ / 255;

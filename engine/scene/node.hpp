@@ -69,6 +69,14 @@ public:
     bool isVisible() const { return visible_; }
     // Shown on screen: visible along with every ancestor.
     bool isShown() const;
+    // A covering node keeps touches from everything it covers: while it is shown, a touch that
+    // lands on it (Area: inside its own rectangle; Screen: anywhere) reaches only listeners of its
+    // own branch. Dialogs and full-screen layers cover; the topmost shown cover wins.
+    enum class TouchCover : uint8_t { None, Area, Screen };
+    void setTouchCover(TouchCover cover) { touchCover_ = cover; }
+    TouchCover getTouchCover() const { return touchCover_; }
+    // Whether this node is the given one or lies in its branch.
+    bool isInBranchOf(const Node* root) const;
     void setOpacity(uint8_t opacity) { opacity_ = opacity; }
     uint8_t getOpacity() const { return opacity_; }
     // Opacity and colour cascade: a child shows its own value times its ancestors'.
@@ -161,6 +169,7 @@ private:
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
     bool visible_ = true;
+    TouchCover touchCover_ = TouchCover::None;
     uint8_t opacity_ = 255;
     Color3B color_;
     int localZ_ = 0;

@@ -106,7 +106,7 @@ void GamePlaySceneLevel1::releaseFood() {
         eng::DelayTime::create(kGlideSeconds),
         eng::CallFunc::create([this, k] {
             backgroundTimeline_->play("foodAni" + std::to_string(k), true);
-            music().enableSceneTouch();
+            openTouchGate();
         }),
     }));
 }

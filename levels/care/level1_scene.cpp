@@ -285,7 +285,7 @@ void GamePlaySceneLevel1::onTouchEnded(eng::Touch*, eng::Event*) {
 void GamePlaySceneLevel1::goHome() {
     eng::Log::write(eng::LogPriority::Debug, kTag, "home");
     music().disableSceneTouch();
-    stopAllActions();
+    stopEverything();
     music().stopAllEffect();
     music().playEffect(kPressSound);
     // Listeners go before the next scene is made, so the new scene keeps its own.
@@ -296,7 +296,7 @@ void GamePlaySceneLevel1::goHome() {
 void GamePlaySceneLevel1::goNext() {
     eng::Log::write(eng::LogPriority::Debug, kTag, "next");
     eng::EventDispatcher::instance().removeAllEventListeners();
-    stopAllActions();
+    stopEverything();
     music().stopAllEffect();
     music().playEffect(kPressSound);
     // The cleaning level is not in the game yet; its stand-in takes its place.

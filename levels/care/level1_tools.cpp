@@ -53,7 +53,7 @@ void GamePlaySceneLevel1::putAway(int task) {
 
 void GamePlaySceneLevel1::reHint(int task) {
     buttonsTimeline_->play("btnAni" + std::to_string(task), true);
-    music().enableSceneTouch();
+    openTouchGate();
 }
 
 void GamePlaySceneLevel1::restCharacter(int character) {

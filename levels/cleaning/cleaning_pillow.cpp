@@ -119,7 +119,7 @@ void GamePlaySceneCleaning::releaseStuff(Stuff s) {
         delay(kGlideSeconds),
         call([this, row] {
             sceneTimeline_->play(row.highlight, true);
-            music().enableSceneTouch();
+            openTouchGate();
         }),
     }));
 }

@@ -166,7 +166,7 @@ void GamePlaySceneCleaning::playRubHighlight(Rub r) {
         buttonsTimeline_->play(row.highlight, true);
     else
         sceneTimeline_->play(row.highlight, true);
-    music().enableSceneTouch();
+    openTouchGate();
 }
 
 }  // namespace game

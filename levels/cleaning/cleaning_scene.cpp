@@ -232,7 +232,7 @@ void GamePlaySceneCleaning::onTouchEnded(eng::Touch*, eng::Event*) {
 void GamePlaySceneCleaning::goHome() {
     eng::Log::write(eng::LogPriority::Debug, kTag, "home");
     music().disableSceneTouch();
-    stopAllActions();
+    stopEverything();
     music().stopAllEffect();
     music().playEffect(kPressSound);
     // Level selection puts its pointer on the next level's button.
@@ -245,7 +245,7 @@ void GamePlaySceneCleaning::goHome() {
 void GamePlaySceneCleaning::goNext() {
     eng::Log::write(eng::LogPriority::Debug, kTag, "next");
     eng::EventDispatcher::instance().removeAllEventListeners();
-    stopAllActions();
+    stopEverything();
     music().stopAllEffect();
     music().playEffect(kPressSound);
     music().runScene(GamePlaySceneLevel3::createScene());

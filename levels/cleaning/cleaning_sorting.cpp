@@ -142,7 +142,7 @@ void GamePlaySceneCleaning::releaseItem(Group g) {
         delay(kGlideSeconds),
         call([this, highlight] {
             sceneTimeline_->play(highlight, true);
-            music().enableSceneTouch();
+            openTouchGate();
         }),
     }));
 }

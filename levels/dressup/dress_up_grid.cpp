@@ -231,7 +231,7 @@ void DressUpLevel::letGo() {
         eng::DelayTime::create(kLetGoSeconds),
         eng::CallFunc::create([this] {
             dragItem_->setVisible(false);
-            music().enableSceneTouch();
+            openTouchGate();
         }),
     }));
 }

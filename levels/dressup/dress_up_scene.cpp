@@ -195,7 +195,7 @@ void DressUpLevel::goHome() {
     eng::Log::write(eng::LogPriority::Debug, kTag, "home");
     // Listeners go before the next scene is made, so the new scene keeps its own.
     eng::EventDispatcher::instance().removeAllEventListeners();
-    stopAllActions();
+    stopEverything();
     music().stopAllEffect();
     music().playEffect(kPressSound);
     eng::UserDefault::instance().setInt("HandPointerPosition", 2);
@@ -205,7 +205,7 @@ void DressUpLevel::goHome() {
 void DressUpLevel::goNext() {
     eng::Log::write(eng::LogPriority::Debug, kTag, "next");
     eng::EventDispatcher::instance().removeAllEventListeners();
-    stopAllActions();
+    stopEverything();
     music().stopAllEffect();
     music().playEffect(kPressSound);
     // Both levels lead to the last one; from there, next plays it again.
@@ -255,12 +255,12 @@ void DressUpLevel::startCapture() {
                           [this](bool ok, const std::string& path) { onScreenShot(ok, path); });
     // Unlike the other levels, these take touches again while the picture is being taken; only
     // the controls stay away from it.
-    music().enableSceneTouch();
+    openTouchGate();
     nextButton_->setVisible(false);
 }
 
 void DressUpLevel::onScreenShot(bool, const std::string&) {
-    music().enableSceneTouch();
+    openTouchGate();
     for (eng::Node* button : categoryButtons_)
         if (button) button->setVisible(true);
     if (gridPanel_) gridPanel_->setVisible(false);

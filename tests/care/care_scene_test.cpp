@@ -28,11 +28,11 @@ TEST_F(CareTest, BuildsEveryPartAndOpensTheFirstTaskAfterTheIntro) {
         EXPECT_EQ(level->breathingTimeline(i)->getCurrentAnimation(), "breathing") << i;
     EXPECT_TRUE(level->curtainsTimeline()->isPlaying());
 
-    // No button answers while the big banner covers the level: the refused touch reaches only
-    // the banner, which clicks once.
+    // No button answers while the entry's loading overlay covers the level and the banner:
+    // nothing hears the touch, not even the banner's click.
     tap(buttonOf(1));
     EXPECT_FALSE(level->toolPicked(1));
-    EXPECT_EQ(effects("sounds/selection.mp3"), 1);
+    EXPECT_EQ(effects("sounds/selection.mp3"), 0);
 
     wait(kIntro);
     EXPECT_TRUE(level->toolEnabled(1));

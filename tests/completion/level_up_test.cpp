@@ -115,7 +115,8 @@ TEST_F(LevelUpTest, IgnoresEveryTouchUntilTheRewardHasArrived) {
     wait(0.5);
     EXPECT_TRUE(stillOnLevel());
     EXPECT_EQ(effects(kPress), 0);
-    EXPECT_EQ(level_->touchesHeard, 4);
+    // The panel covers the level: nothing beneath hears a touch, even before the panel answers.
+    EXPECT_EQ(level_->touchesHeard, 0);
     EXPECT_EQ(errorsText(), "");
 }
 
@@ -130,12 +131,12 @@ TEST_F(LevelUpTest, EveryHandledTouchPlaysTheSelectionSoundEvenOffTheButtons) {
     EXPECT_EQ(errorsText(), "");
 }
 
-TEST_F(LevelUpTest, NeverClaimsATouch) {
+TEST_F(LevelUpTest, NeverClaimsATouchYetTheLevelBeneathHearsNone) {
     auto* overlay = finishAndWait(1);
     ASSERT_TRUE(overlay);
-    // Touch began answers false, so the level beneath hears the touch as well.
+    // Touch began answers false, but the panel covers the level: only the panel's buttons remain.
     tap(kOffButtons);
-    EXPECT_EQ(level_->touchesHeard, 1);
+    EXPECT_EQ(level_->touchesHeard, 0);
     eng::Touch touch(7, {60, 40});  // the view has y downward
     eng::Event event;
     EXPECT_FALSE(overlay->onTouchBegan(&touch, &event));

@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,96 @@ TEST_F(Dispatch, CleanupOfANodeDropsItsListeners) {
     auto l = listen("node", true, false, node.get());
     node->removeFromParent(true);
     EXPECT_FALSE(l->isRegistered());
+}
+
+// A cover and a listener beneath it, in either order of adding, with the touch on or off the
+// cover: what beneath hears.
+struct CoverCase {
+    const char* name;
+    Node::TouchCover cover;
+    bool coverShown;
+    bool beneathAddedLast;  // the listener beneath is added after the cover's own
+    Vec2 at;                // in the view, y downward
+    std::vector<std::string> heard;
+};
+
+void PrintTo(const CoverCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CoverTest : public Dispatch, public ::testing::WithParamInterface<CoverCase> {};
+
+TEST_P(CoverTest, OnlyTheTopmostCoverHearsWhatLandsOnIt) {
+    const CoverCase& c = GetParam();
+    Node* beneath = addNode(0);
+    Node* cover = addNode(5);
+    // The cover's rectangle: x 50..250, y 400..600 in the world (view y 40..240).
+    cover->setPosition(50, 400);
+    cover->setContentSize({200, 200});
+    cover->setTouchCover(c.cover);
+    cover->setVisible(c.coverShown);
+    auto coverChild = Node::create();
+    cover->addChild(coverChild);
+    if (c.beneathAddedLast) {
+        listen("cover", false, false, coverChild.get());
+        listen("beneath", true, false, beneath);
+    } else {
+        listen("beneath", true, false, beneath);
+        listen("cover", false, false, coverChild.get());
+    }
+    listen("fixed", false, false, nullptr);
+    Touch t(1, c.at);
+    dispatcher().dispatchTouch(TouchPhase::Began, t);
+    dispatcher().dispatchTouch(TouchPhase::Ended, t);
+    EXPECT_EQ(heard, c.heard);
+}
+
+// Fixed-priority listeners are not of the scene: they hear after it, covered or not.
+const std::vector<std::string> kAllHear{"cover:began", "beneath:began", "fixed:began",
+                                        "beneath:ended"};
+const std::vector<std::string> kCoverHears{"cover:began", "fixed:began"};
+// A hidden cover keeps nothing from anyone, and its own listener, off stage, hears nothing.
+const std::vector<std::string> kCoverHidden{"beneath:began", "fixed:began", "beneath:ended"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Dispatch, CoverTest,
+    ::testing::Values(
+        CoverCase{"NoCover", Node::TouchCover::None, true, false, {100, 100}, kAllHear},
+        CoverCase{"ScreenOnIt", Node::TouchCover::Screen, true, false, {100, 100}, kCoverHears},
+        CoverCase{
+            "ScreenAddedFirst", Node::TouchCover::Screen, true, true, {100, 100}, kCoverHears},
+        CoverCase{"ScreenBesideIt", Node::TouchCover::Screen, true, false, {600, 500}, kCoverHears},
+        CoverCase{"ScreenHidden", Node::TouchCover::Screen, false, false, {100, 100}, kCoverHidden},
+        CoverCase{"AreaOnIt", Node::TouchCover::Area, true, true, {100, 100}, kCoverHears},
+        CoverCase{"AreaBesideIt", Node::TouchCover::Area, true, false, {600, 500}, kAllHear}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Dispatch, TheTopmostOfTwoCoversWinsEvenOverTheOtherCoversOwnListeners) {
+    Node* lower = addNode(1);
+    Node* upper = addNode(2);
+    lower->setTouchCover(Node::TouchCover::Screen);
+    upper->setTouchCover(Node::TouchCover::Screen);
+    listen("upper", false, false, upper);
+    listen("lower", true, false, lower);
+    touch();
+    EXPECT_EQ(heard, (std::vector<std::string>{"upper:began"}));
+    EXPECT_EQ(dispatcher().screenCoverAbove(lower), upper);
+    EXPECT_EQ(dispatcher().screenCoverAbove(upper), nullptr);
+}
+
+TEST_F(Dispatch, AClaimedTouchIsCancelledOnceWhenACoverComesOverIt) {
+    Node* beneath = addNode(0);
+    Node* cover = addNode(1);
+    auto l = listen("beneath", true, false, beneath);
+    l->onTouchCancelled = [this](Touch*, Event*) { heard.push_back("beneath:cancelled"); };
+    Touch t(1, {100, 100});
+    dispatcher().dispatchTouch(TouchPhase::Began, t);
+    cover->setTouchCover(Node::TouchCover::Screen);
+    t.moveTo({110, 100});
+    dispatcher().dispatchTouch(TouchPhase::Moved, t);
+    dispatcher().dispatchTouch(TouchPhase::Moved, t);
+    dispatcher().dispatchTouch(TouchPhase::Ended, t);
+    EXPECT_EQ(heard, (std::vector<std::string>{"beneath:began", "beneath:cancelled"}));
 }
 
 TEST_F(Dispatch, KeysCarryTheirCodes) {

@@ -39,34 +39,38 @@ TEST_F(HookTest, EveryEntryBlocksUntilTheBannerIsClosedAndTheNextPollHasRun) {
 
 TEST_F(HookTest, TheFirstClosedPromotionLiftsTheBlockAndTheBannerPollTakesItBack) {
     ProbeLevel* level = enterProbe();
-    wait(0.5);
+    waitOutLoadingOverlay();  // 2.2 s
     // The more-games button is pressed while the banner is still up.
     level->promo.openMoreGames();
     EXPECT_FALSE(store().getBool("MoreAppClick", true));
     auto* more = overlay<game::GamePlay>();
     ASSERT_TRUE(more);
-    EXPECT_EQ(more->getLocalZOrder(), ScenePromotion::kPromotionZ);
+    EXPECT_EQ(more->getLocalZOrder(), 31);
     wait(0.5);
     tapNode(more->closeButton());
     EXPECT_TRUE(store().getBool("MoreAppClick", false));
     EXPECT_FALSE(store().getBool("BigBannerCross", false));
 
-    // The more-games poll (2.5 s) finds its key first.
-    wait(1.5);
+    // The more-games poll (4.2 s) comes after the banner's (4 s) and lifts the block.
+    wait(1.7);
     EXPECT_FALSE(level->promoBlock);
+    // The banner still covers the level, so nothing reaches it all the same.
     tapNode(level->target);
-    EXPECT_EQ(level->touchesTaken, 1);
-    // The banner's poll at 4 s blocks again, until the banner itself is closed.
-    wait(1.5);
+    EXPECT_EQ(level->touchesTaken, 0);
+    // The banner's poll at 6 s blocks again, until the banner itself is closed.
+    wait(2.0);
     EXPECT_TRUE(level->promoBlock);
     tapNode(overlay<game::BigBannerPromotion>()->closeButton());
     wait(2.0);
     EXPECT_FALSE(level->promoBlock);
+    tapNode(level->target);
+    EXPECT_EQ(level->touchesTaken, 1);
     EXPECT_EQ(errorsText(), "");
 }
 
 TEST_F(HookTest, MoreGamesButtonBlocksTheSceneUntilTheLayerIsClosed) {
     ProbeLevel* level = enterProbe();
+    waitOutLoadingOverlay();
     tapNode(overlay<game::BigBannerPromotion>()->closeButton());
     wait(2.5);
     ASSERT_FALSE(level->promoBlock);

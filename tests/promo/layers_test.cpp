@@ -52,7 +52,7 @@ TEST_P(BannerLinkTest, PictureOpensTheStoreLinkOnlyWhenItMay) {
         store().setString("BiggBannerlinkget0", c.link);
     }
     enterProbe();
-    wait(1);
+    waitOutLoadingOverlay();
     if (c.exitDialogShown) key(eng::KeyCode::Back);
     EXPECT_EQ(store().getBool("exitVisible", false), c.exitDialogShown);
     tap(kOnPicture);
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BannerTest, EveryTouchClicksAndClosingEmptiesTheBannerForGood) {
     downloadedBanner("market://details?id=puzzle.party");
     enterProbe();
-    wait(1);
+    waitOutLoadingOverlay();
     tap(eng::Vec2(700, 600));
     EXPECT_EQ(audioCalls("playEffect", "sounds/selection.mp3"), 1);
     const eng::Vec2 cross = eng::worldCentre(*banner()->closeButton());
@@ -103,6 +103,7 @@ TEST_F(BannerTest, EveryTouchClicksAndClosingEmptiesTheBannerForGood) {
 
 TEST_F(BannerTest, TheCloseButtonAsksForAnAdEachTimeItIsPressed) {
     enterProbe();
+    waitOutLoadingOverlay();
     const eng::Vec2 cross = eng::worldCentre(*banner()->closeButton());
     tap(cross);
     // Pressed again before the closing animation has taken the button away.
@@ -118,7 +119,9 @@ TEST_F(BannerTest, TheCloseButtonAsksForAnAdEachTimeItIsPressed) {
 
 class MoreAppsTest : public PromoTest {
 protected:
+    // Once the entry's loading overlay has gone: the more-games button is off until then.
     game::GamePlay* openMoreApps(ProbeLevel* level) {
+        waitOutLoadingOverlay();
         level->promo.openMoreGames();
         wait(0.6);
         return overlay<game::GamePlay>();
@@ -184,6 +187,7 @@ TEST_F(MoreAppsTest, AShortFeedLeavesTheOtherTilesAsTheyAre) {
 TEST_F(MoreAppsTest, ClosingEmptiesTheScreenAndOpensTheGate) {
     downloadedMoreApps(game::GamePlay::kTiles);
     ProbeLevel* level = enterProbe();
+    waitOutLoadingOverlay();
     level->promo.openMoreGames();
     game::GamePlay* more = overlay<game::GamePlay>();
     // At once, before the opening animation has finished.

@@ -130,8 +130,9 @@ TEST_F(ExitMenuTest, LevelSelectionIgnoresTouchesWhileShown) {
     tap("home");
     wait(0.6);
     EXPECT_EQ(layer<game::GamePlayScenceSelection>(), selection);
-    // The refused touches reach only the big banner, which clicks once for each.
-    EXPECT_EQ(effects("sounds/selection.mp3"), 2);
+    // The dialog covers the whole scene: neither the level buttons nor the closed banner's
+    // layer beneath hear a thing.
+    EXPECT_EQ(effects("sounds/selection.mp3"), 0);
     EXPECT_EQ(errorsText(), "");
 }
 

@@ -24,6 +24,8 @@ protected:
     game::GamePlayScenceSelection* enterIdleSelection() {
         auto* selection = enterSelection();
         wait(kSelectionArrival + 0.1);
+        // The big banner covers the scene from its entry until it is closed.
+        closeBigBanner();
         EXPECT_FALSE(selection->isSelectionBusy());
         return selection;
     }

@@ -117,10 +117,19 @@ protected:
         frame();
     }
 
-    // The big banner every promoted scene shows on entry: its close button pressed, then the
-    // scene's next 2 s poll, after which the scene takes touches again and the interstitial
-    // overlay of the entry has gone. Sounds are counted from then on.
+    // The interstitial's loading overlay that every promoted scene shows on entry covers all
+    // beneath it until its bar has filled (about 2.2 s).
+    void waitOutLoadingOverlay() {
+        for (int i = 0; i < 300 && find("adLoading"); ++i) frame();
+        ASSERT_FALSE(find("adLoading")) << "the loading overlay never went";
+    }
+
+    // The big banner every promoted scene shows on entry: once the interstitial loading overlay
+    // over it has gone (nothing beneath it hears a touch), its close button pressed, then the
+    // scene's next 2 s poll, after which the scene takes touches again. Sounds are counted from
+    // then on.
     void closeBigBanner() {
+        waitOutLoadingOverlay();
         eng::Node* banner = find("BigBannerPromotion");
         eng::Node* cross = banner ? banner->findDescendant("cross") : nullptr;
         ASSERT_TRUE(cross) << "no big banner with a close button";
