@@ -3,12 +3,12 @@
 #include <memory>
 
 #include "app/game_settings.hpp"
+#include "app/scene_router.hpp"
 #include "engine/base/log.hpp"
 #include "engine/director/director.hpp"
 #include "engine/files/file_utils.hpp"
 #include "engine/store/user_default.hpp"
 #include "promotion/promotion.hpp"
-#include "scenes/splash.hpp"
 
 namespace game {
 
@@ -35,7 +35,7 @@ bool GameApplication::applicationDidFinishLaunching() {
         files.addSearchPath(dir);
     // The first scene is made before the per-run flags are reset, so its set-up still sees what
     // the previous run left.
-    auto first = Splash::createScene();
+    auto first = buildScene(Destination::loading());
     auto& store = eng::UserDefault::instance();
     for (const char* key : {"downloadBigBanner", "downloadmoreapps", "dDone", "exitVisible"})
         store.setBool(key, false);

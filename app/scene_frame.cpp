@@ -133,12 +133,8 @@ void SceneFrame::addPlainCover() {
 
 void SceneFrame::leaveTo(const SceneFactory& makeNext) {
     eng::EventDispatcher::instance().removeAllEventListeners();
-    music_.runScene(makeNext());
-}
-
-void SceneFrame::leaveWithInterTo(const SceneFactory& makeNext) {
-    eng::EventDispatcher::instance().removeAllEventListeners();
-    music_.runWithInterScene(makeNext());
+    auto next = makeNext();
+    if (next) eng::Director::instance().replaceScene(next, 0.5, eng::Color3B::black());
 }
 
 }  // namespace game

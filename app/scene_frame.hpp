@@ -82,11 +82,12 @@ protected:
     // Everything this scene set running stops: its delayed chains, timelines and polls.
     void stopEverything();
 
+public:
     // Every listener of the game goes, then the next scene is made (its set-up registers its own
-    // listeners, so it must come after) and comes in through the fade.
+    // listeners, so it must come after) and comes in through the half-second fade. The game goes
+    // from screen to screen through the router (app/scene_router.hpp), which leaves this way.
     using SceneFactory = std::function<std::shared_ptr<eng::Scene>()>;
-    void leaveTo(const SceneFactory& makeNext);
-    void leaveWithInterTo(const SceneFactory& makeNext);
+    static void leaveTo(const SceneFactory& makeNext);
 
 private:
     Music music_;

@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <string>
 
+#include "app/scene_router.hpp"
 #include "engine/director/director.hpp"
 #include "engine/files/file_utils.hpp"
 #include "engine/input/finger.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/scene/node_lookup.hpp"
 #include "engine/store/user_default.hpp"
-#include "levels/level_scenes.hpp"
 
 namespace {
 
@@ -39,7 +39,7 @@ void frames(int n) {
 void enter(int level) {
     auto& director = eng::Director::instance();
     director.reset();
-    director.runWithScene(game::createLevelScene(level));
+    director.runWithScene(game::buildScene(game::Destination::playLevel(level)));
     frames(30);
     if (eng::Node* banner = eng::findNodeByPath(director.getRunningScene(), "BigBannerPromotion")) {
         if (eng::Node* cross = banner->findDescendant("cross")) {

@@ -1,7 +1,6 @@
 #include "completion/level_up.hpp"
 
-#include "levels/level_scenes.hpp"
-
+#include "app/scene_router.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
@@ -9,8 +8,6 @@
 #include "engine/director/director.hpp"
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/particles/particle_system.hpp"
-#include "levels/level_scenes.hpp"
-#include "scenes/main_menu.hpp"
 
 namespace game {
 
@@ -134,8 +131,7 @@ bool LevelUp::onTouchBegan(eng::Touch* touch, eng::Event*) {
     music_.playEffect(kPressSound);
     if (hits(homeButton_, world)) {
         eng::Log::write(eng::LogPriority::Debug, kTag, "home");
-        eng::EventDispatcher::instance().removeAllEventListeners();
-        music_.runScene(MainMenu::createScene());
+        leaveFor(Destination::mainMenu());
     } else if (hits(replayButton_, world)) {
         eng::Log::write(eng::LogPriority::Debug, kTag, "replay");
         leaveForScene(level_);
@@ -148,12 +144,11 @@ bool LevelUp::onTouchBegan(eng::Touch* touch, eng::Event*) {
 }
 
 void LevelUp::leaveForScene(int n) {
-    eng::EventDispatcher::instance().removeAllEventListeners();
-    runSceneNumber(n);
+    leaveFor(Destination::playLevel(n));
 }
 
 void LevelUp::runSceneNumber(int n) {
-    std::shared_ptr<eng::Scene> next = createLevelScene(n);
+    std::shared_ptr<eng::Scene> next = buildScene(Destination::playLevel(n));
     if (!next) return;
     Music music;
     music.runScene(next);

@@ -1,5 +1,6 @@
 #include "scenes/game_play_scence_selection.hpp"
 
+#include "app/scene_router.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
@@ -7,9 +8,7 @@
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/particles/particle_system.hpp"
 #include "engine/scene/sprite.hpp"
-#include "levels/level_scenes.hpp"
 #include "promotion/exit_menu.hpp"
-#include "scenes/main_menu.hpp"
 
 namespace game {
 
@@ -101,15 +100,6 @@ void GamePlayScenceSelection::LoadButton() {
     touchTrail_ = trail.get();
 }
 
-void GamePlayScenceSelection::onEnter() {
-    promo_.enter([this] { SceneFrame::onEnter(); });
-}
-
-void GamePlayScenceSelection::onEnterTransitionDidFinish() {
-    SceneFrame::onEnterTransitionDidFinish();
-    startEntrySequence();
-}
-
 void GamePlayScenceSelection::startEntrySequence() {
     music().playEffect("sounds/start.mp3");
     runAction(eng::Sequence::create({
@@ -139,7 +129,7 @@ void GamePlayScenceSelection::startEntrySequence() {
 bool GamePlayScenceSelection::onTouchBegan(eng::Touch* touch, eng::Event*) {
     if (!music().isSceneTouchEnable()) return false;
     const eng::Vec2 point = touchPoint(touch);
-    if (selectionBusy_) return false;
+    if (isSelectionBusy()) return false;
 
     if (hits(moreGamesButton_, point)) {
         promo_.openMoreGames();
@@ -169,9 +159,7 @@ void GamePlayScenceSelection::goHome() {
     stopAllActions();
     music().stopAllEffect();
     music().playEffect(kPressSound);
-    // Listeners go before the next scene is made, so the new scene keeps its own.
-    eng::EventDispatcher::instance().removeAllEventListeners();
-    music().runWithInterScene(MainMenu::createScene());
+    leaveFor(Destination::mainMenu(), SceneFade::WithInterstitial);
 }
 
 void GamePlayScenceSelection::startLevel(int level) {
@@ -179,8 +167,7 @@ void GamePlayScenceSelection::startLevel(int level) {
     music().stopAllEffect();
     music().disableSceneTouch();
     music().playEffect(kPressSound);
-    eng::EventDispatcher::instance().removeAllEventListeners();
-    music().runWithInterScene(createLevelScene(level));
+    leaveFor(Destination::playLevel(level), SceneFade::WithInterstitial);
 }
 
 }  // namespace game

@@ -4,9 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "app/scene_frame.hpp"
 #include "engine/csb/timeline.hpp"
-#include "promotion/scene_promotion.hpp"
+#include "promotion/promoted_scene.hpp"
 
 namespace eng {
 class ParticleSystem;
@@ -18,15 +17,12 @@ class exitMenu;
 
 // Level selection: four level buttons, four idle characters, a butterfly, home, more games and
 // the sound button. Every level is open; a button starts its level at once.
-class GamePlayScenceSelection : public SceneFrame {
+class GamePlayScenceSelection : public PromotedScene {
 public:
     static std::shared_ptr<eng::Scene> createScene();
     static std::shared_ptr<GamePlayScenceSelection> create(eng::PhysicsWorld* world);
     bool init(eng::PhysicsWorld* world);
     std::string className() const override { return "GamePlayScenceSelection"; }
-
-    void onEnter() override;
-    void onEnterTransitionDidFinish() override;
 
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
     void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
@@ -35,8 +31,8 @@ public:
     // The more-games and home buttons, the sound button and the touch trail.
     void LoadButton();
 
-    bool isSelectionBusy() const { return selectionBusy_; }
-    exitMenu* exitDialog() const { return promo_.exitDialog(); }
+    // Until the entry sequence has brought the buttons in, and while a promotion screen is up.
+    bool isSelectionBusy() const { return selectionBusy_ || promoBlock_; }
     eng::Timeline* selectionTimeline() const { return selectionTimeline_.get(); }
     eng::Timeline* buttonsTimeline() const { return buttonsTimeline_.get(); }
     // Timeline A (gestures) and B (breathing) of character i, 1 to 4.
@@ -48,13 +44,11 @@ protected:
     bool buildContent() override;
 
 private:
-    void startEntrySequence();
+    void startEntrySequence() override;
     void goHome();
     void startLevel(int level);
 
     bool selectionBusy_ = false;
-    // The promotion on entry; its block is selectionBusy_ itself.
-    ScenePromotion promo_{this, selectionBusy_};
     eng::Node* root_ = nullptr;
     eng::TimelinePtr selectionTimeline_;
     eng::Node* buttons_ = nullptr;

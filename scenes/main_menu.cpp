@@ -1,5 +1,6 @@
 #include "scenes/main_menu.hpp"
 
+#include "app/scene_router.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
@@ -13,7 +14,6 @@
 #include "promotion/exit_menu.hpp"
 #include "promotion/game_play.hpp"
 #include "promotion/promotion.hpp"
-#include "scenes/game_play_scence_selection.hpp"
 #include "scenes/tindle_policy.hpp"
 
 namespace game {
@@ -331,7 +331,7 @@ void MainMenu::pressPlay() {
     music().stopAllEffect();
     after(1.5, [this] {
         music().playEffect(kPressSound);
-        music().runScene(GamePlayScenceSelection::createScene());
+        leaveFor(Destination::levelSelection());
     });
 }
 

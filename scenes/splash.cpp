@@ -1,11 +1,11 @@
 #include "scenes/splash.hpp"
 
+#include "app/scene_router.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
 #include "engine/csb/scene_reader.hpp"
 #include "engine/store/user_default.hpp"
-#include "scenes/main_menu.hpp"
 
 namespace game {
 
@@ -47,7 +47,7 @@ void Splash::makeLoad() {
         eng::CallFunc::create([this] {
             eng::Log::write(eng::LogPriority::Debug, "Splash", "loading done, to the main menu");
             music().enableSceneTouch();
-            leaveTo(&MainMenu::createScene);
+            leaveFor(Destination::mainMenu());
         }),
     }));
 }

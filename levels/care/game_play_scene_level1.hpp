@@ -4,10 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "app/scene_frame.hpp"
 #include "engine/csb/timeline.hpp"
 #include "levels/care/care_tables.hpp"
-#include "promotion/scene_promotion.hpp"
+#include "levels/play_level.hpp"
 
 namespace eng {
 class ParticleSystem;
@@ -21,22 +20,13 @@ class exitMenu;
 // The care level: nine tools worked on two friends until the bar is full, then six foods fed to
 // two others in the dining room. Task and food numbers are 1-based in every method, as the
 // buttons and nodes are named.
-class GamePlaySceneLevel1 : public SceneFrame {
+class GamePlaySceneLevel1 : public PlayLevel {
 public:
+    GamePlaySceneLevel1() : PlayLevel(playLevelRow(1)) {}
     static std::shared_ptr<eng::Scene> createScene();
     static std::shared_ptr<GamePlaySceneLevel1> create(eng::PhysicsWorld* world);
     bool init(eng::PhysicsWorld* world);
     std::string className() const override { return "GamePlaySceneLevel1"; }
-
-    void onEnter() override;
-    void onEnterTransitionDidFinish() override;
-
-    bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
-    void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
-    void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
-
-    // The camera's completion: the controls come back, whatever the result.
-    void onScreenShot(bool succeeded, const std::string& path);
 
     // What the level is doing, for the tests and the host's reports.
     bool toolEnabled(int task) const { return toolEnabled_[size_t(task - 1)]; }
@@ -45,7 +35,6 @@ public:
     bool foodPicked(int food) const { return foodPicked_[size_t(food - 1)]; }
     int selectedFood() const { return selectedFood_; }
     bool taskSoundPlaying() const { return taskSoundPlaying_; }
-    bool promoBlock() const { return promoBlock_; }
     float progress() const;
     eng::Node* tool(int task) const { return toolNodes_[size_t(task - 1)]; }
     eng::Node* toolButton(int button) const { return toolButtons_[size_t(button - 1)]; }
@@ -67,16 +56,12 @@ public:
     eng::Timeline* curtainsTimeline() const { return curtainsTimeline_.get(); }
     eng::Node* progressBar() const { return progressBar_; }
     eng::Node* handPointer() const { return handPointer_; }
-    eng::Node* homeButton() const { return homeButton_; }
-    eng::Node* nextButton() const { return nextButton_; }
-    eng::Node* moreGamesButton() const { return moreGamesButton_; }
-    eng::Node* cameraButton() const { return cameraButton_; }
-    eng::ParticleSystem* touchParticle() const { return touchParticle_; }
-    eng::ParticleSystem* burstParticle() const { return burstParticle_; }
-    exitMenu* exitDialog() const { return promo_.exitDialog(); }
 
 protected:
     bool buildContent() override;
+    bool touchTasks(eng::Vec2 point) override;
+    void moveTasks(eng::Vec2 point) override;
+    void releaseTasks() override;
 
 private:
     // Scene set-up (level1_scene.cpp)
@@ -84,11 +69,7 @@ private:
     void loadCharacters();
     void loadPanelAndFoods();
     void loadTools();
-    void addSceneButtons();
-    void startEntrySequence();
-    void goHome();
-    void goNext();
-    void startCapture();
+    void startEntrySequence() override;
 
     // Tools (level1_tools.cpp)
     void pickTool(int task, eng::Vec2 point);
@@ -103,7 +84,6 @@ private:
     void completeTask(int task);
     void runFinish(int task);
     void openTask(int task);
-    void cheer();
 
     // Feeding (level1_feeding.cpp)
     void openFeeding();
@@ -112,7 +92,6 @@ private:
     void releaseFood();
     void eat(int food);
     void afterMeal(int food);
-    void levelComplete();
 
     void stopFx(care::Fx which);
     void restartFx(care::Fx which);
@@ -134,12 +113,6 @@ private:
     eng::Node* progressBar_ = nullptr;
     eng::Node* progressFill_ = nullptr;
     eng::Node* handPointer_ = nullptr;
-    eng::Node* homeButton_ = nullptr;
-    eng::Node* nextButton_ = nullptr;
-    eng::Node* moreGamesButton_ = nullptr;
-    eng::Node* cameraButton_ = nullptr;
-    eng::ParticleSystem* touchParticle_ = nullptr;
-    eng::ParticleSystem* burstParticle_ = nullptr;
 
     // Tools, their targets, the looks they change and their particles
     std::array<eng::Node*, care::kTaskCount> toolNodes_{};
@@ -164,10 +137,6 @@ private:
     std::array<bool, care::kTaskCount> toolEnabled_{};
     std::array<bool, care::kTaskCount> toolPicked_{};
     bool taskSoundPlaying_ = false;
-    // A promotion screen covers the level: the big banner from entry until it is closed, the
-    // more-apps layer while it is open.
-    bool promoBlock_ = false;
-    ScenePromotion promo_{this, promoBlock_};
 };
 
 }  // namespace game

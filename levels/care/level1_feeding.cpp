@@ -1,6 +1,5 @@
 // The dining room: six foods offered one at a time, each to its own mouth, and the end of the
 // level.
-#include "completion/level_up.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/actions/node_actions.hpp"
@@ -77,20 +76,6 @@ void GamePlaySceneLevel1::afterMeal(int k) {
         eng::DelayTime::create(1.0),
         eng::CallFunc::create([this] { levelComplete(); }),
     }));
-}
-
-void GamePlaySceneLevel1::levelComplete() {
-    music().playEffect("sounds/star-particles-2.mp3");
-    if (auto overlay = LevelUp::createLevelUp(nullptr, this, 1)) {
-        addChild(overlay, 20);
-        overlay->showLevel();
-    }
-    burstParticle_->resetSystem();
-    // The overlay's own buttons lead on from here.
-    nextButton_->setScale(0);
-    homeButton_->setScale(0);
-    music().hideSoundBtn();
-    cameraButton_->setScale(0);
 }
 
 void GamePlaySceneLevel1::releaseFood() {

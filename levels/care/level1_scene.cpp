@@ -1,27 +1,20 @@
 // The care level's scene: what it loads, its entry, its scene buttons and how touches are handed
 
 // on to the tools and foods.
-#include "completion/camera_capture.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
 #include "engine/csb/scene_reader.hpp"
-#include "engine/input/event_dispatcher.hpp"
 #include "engine/particles/particle_system.hpp"
 #include "engine/scene/sprite.hpp"
 #include "levels/care/game_play_scene_level1.hpp"
 #include "levels/level_furniture.hpp"
-#include "levels/level_scenes.hpp"
-#include "promotion/exit_menu.hpp"
-#include "scenes/game_play_scence_selection.hpp"
 
 namespace game {
 
 using namespace care;
 
 namespace {
-constexpr const char* kTag = "level1";
-constexpr const char* kPressSound = "sounds/selection.mp3";
 constexpr const char* kBonePath = "maonBone/centreBone/faceBone/";
 
 // The particle nodes set-up stops, in its order, with the tool that carries each (or none).
@@ -102,7 +95,7 @@ bool GamePlaySceneLevel1::buildContent() {
     loadCharacters();
     loadPanelAndFoods();
     loadTools();
-    addSceneButtons();
+    addCornerButtons();
 
     handPointer_ = level_furniture::addHandPointer(this, music());
     return true;
@@ -185,17 +178,6 @@ void GamePlaySceneLevel1::loadTools() {
     if (eng::Node* towel = tool(3)) towel->setVisible(false);
 }
 
-void GamePlaySceneLevel1::addSceneButtons() {
-    moreGamesButton_ = level_furniture::addButton(this, "moreGames.png", "moreGames", {928, 37}, 1);
-    moreGamesButton_->setScale(0.85f);
-    homeButton_ = level_furniture::addButton(this, "home.png", "home", {870, 35}, 1);
-    music().addSoundButton(810, 37, this);
-    nextButton_ = level_furniture::addButton(this, "next.png", "next", {750, 35}, 1);
-    // Never drawn in this level: only a touch exactly on its point takes a picture.
-    cameraButton_ = level_furniture::addButton(this, "camera.png", "camera", {690, 35}, 3);
-    cameraButton_->setScale(0);
-}
-
 eng::Node* GamePlaySceneLevel1::target(Target which) const {
     switch (which) {
         case Target::Head:
@@ -212,15 +194,6 @@ eng::Node* GamePlaySceneLevel1::target(Target which) const {
 
 float GamePlaySceneLevel1::progress() const {
     return progressFill_ ? progressFill_->getScaleX() : 0.0f;
-}
-
-void GamePlaySceneLevel1::onEnter() {
-    promo_.enter([this] { SceneFrame::onEnter(); });
-}
-
-void GamePlaySceneLevel1::onEnterTransitionDidFinish() {
-    SceneFrame::onEnterTransitionDidFinish();
-    startEntrySequence();
 }
 
 void GamePlaySceneLevel1::startEntrySequence() {
@@ -245,71 +218,20 @@ void GamePlaySceneLevel1::startEntrySequence() {
     }));
 }
 
-bool GamePlaySceneLevel1::onTouchBegan(eng::Touch* touch, eng::Event*) {
-    if (!music().isSceneTouchEnable()) return false;
-    if (promoBlock_) return false;
-    const eng::Vec2 point = touchPoint(touch);
-    touchParticle_->setPosition(point);
-    touchParticle_->resetSystem();
-
-    if (hits(homeButton_, point)) goHome();
-    if (hits(nextButton_, point)) {
-        goNext();
-        return false;
-    }
-    if (hits(moreGamesButton_, point)) {
-        promo_.openMoreGames();
-    }
-    if (hits(cameraButton_, point)) startCapture();
-
-    touchParticle_->setPosition(point);
-    touchParticle_->resetSystem();
+bool GamePlaySceneLevel1::touchTasks(eng::Vec2 point) {
     for (int k = 1; k <= kTaskCount; ++k) pickTool(k, point);
-    if (pickFood(point)) return true;
+    pickFood(point);
     return true;
 }
 
-void GamePlaySceneLevel1::onTouchMoved(eng::Touch* touch, eng::Event*) {
-    const eng::Vec2 point = touchPoint(touch);
-    touchParticle_->setPosition(point);
+void GamePlaySceneLevel1::moveTasks(eng::Vec2 point) {
     dragFood(point);
     for (int k = 1; k <= kTaskCount; ++k) workTool(k, point);
 }
 
-void GamePlaySceneLevel1::onTouchEnded(eng::Touch*, eng::Event*) {
-    touchParticle_->stopSystem();
+void GamePlaySceneLevel1::releaseTasks() {
     releaseFood();
     for (int k = 1; k <= kTaskCount; ++k) releaseTool(k);
-}
-
-void GamePlaySceneLevel1::goHome() {
-    eng::Log::write(eng::LogPriority::Debug, kTag, "home");
-    music().disableSceneTouch();
-    stopEverything();
-    music().stopAllEffect();
-    music().playEffect(kPressSound);
-    // Listeners go before the next scene is made, so the new scene keeps its own.
-    eng::EventDispatcher::instance().removeAllEventListeners();
-    music().runWithInterScene(GamePlayScenceSelection::createScene());
-}
-
-void GamePlaySceneLevel1::goNext() {
-    eng::Log::write(eng::LogPriority::Debug, kTag, "next");
-    eng::EventDispatcher::instance().removeAllEventListeners();
-    stopEverything();
-    music().stopAllEffect();
-    music().playEffect(kPressSound);
-    // The cleaning level is not in the game yet; its stand-in takes its place.
-    music().runScene(createLevelScene(2));
-}
-
-void GamePlaySceneLevel1::startCapture() {
-    camera_capture::start(music(), this, {homeButton_, cameraButton_, nextButton_},
-                          [this](bool ok, const std::string& path) { onScreenShot(ok, path); });
-}
-
-void GamePlaySceneLevel1::onScreenShot(bool, const std::string&) {
-    camera_capture::finish(music(), {homeButton_, cameraButton_, nextButton_});
 }
 
 void GamePlaySceneLevel1::stopFx(Fx which) {

@@ -145,9 +145,4 @@ void GamePlaySceneLevel1::openTask(int task) {
     toolEnabled_[size_t(task - 1)] = true;
 }
 
-void GamePlaySceneLevel1::cheer() {
-    // The level leaves the generator unseeded.
-    music().playEffect("sounds/expressions/" + std::to_string(std::rand() % 9) + ".mp3");
-}
-
 }  // namespace game

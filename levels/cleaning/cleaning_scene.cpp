@@ -3,30 +3,21 @@
 // handed on to the tasks, and the end of the level.
 #include <cstdlib>
 
-#include "completion/camera_capture.hpp"
-#include "completion/level_up.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
 #include "engine/csb/scene_reader.hpp"
-#include "engine/input/event_dispatcher.hpp"
 #include "engine/particles/particle_system.hpp"
 #include "engine/scene/sprite.hpp"
 #include "engine/scene/texture.hpp"
-#include "engine/store/user_default.hpp"
 #include "levels/cleaning/game_play_scene_cleaning.hpp"
-#include "levels/dressup/game_play_scene_level3.hpp"
 #include "levels/level_furniture.hpp"
-#include "promotion/exit_menu.hpp"
-#include "scenes/game_play_scence_selection.hpp"
 
 namespace game {
 
 using namespace cleaning;
 
 namespace {
-constexpr const char* kTag = "level2";
-constexpr const char* kPressSound = "sounds/selection.mp3";
 
 eng::ParticleSystem* asParticles(eng::Node* node) {
     return dynamic_cast<eng::ParticleSystem*>(node);
@@ -68,7 +59,7 @@ bool GamePlaySceneCleaning::buildContent() {
     if (progressFill_) progressFill_->setScaleX(0);
     loadPanel();
     loadTaskNodes();
-    addSceneButtons();
+    addCornerButtons();
 
     handPointer_ = level_furniture::addHandPointer(this, music());
     return true;
@@ -138,28 +129,8 @@ void GamePlaySceneCleaning::loadTaskNodes() {
     pillowTarget_ = sceneRoot_->getChildByName("pillowDummy");
 }
 
-void GamePlaySceneCleaning::addSceneButtons() {
-    moreGamesButton_ = level_furniture::addButton(this, "moreGames.png", "moreGames", {928, 37}, 1);
-    moreGamesButton_->setScale(0.85f);
-    homeButton_ = level_furniture::addButton(this, "home.png", "home", {870, 35}, 1);
-    music().addSoundButton(810, 37, this);
-    nextButton_ = level_furniture::addButton(this, "next.png", "next", {750, 35}, 1);
-    // Never drawn in this level: only a touch exactly on its point takes a picture.
-    cameraButton_ = level_furniture::addButton(this, "camera.png", "camera", {690, 290}, 3);
-    cameraButton_->setScale(0);
-}
-
 float GamePlaySceneCleaning::progress() const {
     return progressFill_ ? progressFill_->getScaleX() : 0.0f;
-}
-
-void GamePlaySceneCleaning::onEnter() {
-    promo_.enter([this] { SceneFrame::onEnter(); });
-}
-
-void GamePlaySceneCleaning::onEnterTransitionDidFinish() {
-    SceneFrame::onEnterTransitionDidFinish();
-    startEntrySequence();
 }
 
 void GamePlaySceneCleaning::startEntrySequence() {
@@ -178,26 +149,7 @@ void GamePlaySceneCleaning::startEntrySequence() {
     }));
 }
 
-bool GamePlaySceneCleaning::onTouchBegan(eng::Touch* touch, eng::Event*) {
-    if (!music().isSceneTouchEnable()) return false;
-    if (promoBlock_) return false;
-    const eng::Vec2 point = touchPoint(touch);
-    touchParticle_->setPosition(point);
-    touchParticle_->resetSystem();
-
-    // Home changes the scene but the rest of this touch is still looked at.
-    if (hits(homeButton_, point)) goHome();
-    if (hits(nextButton_, point)) {
-        goNext();
-        return false;
-    }
-    if (hits(moreGamesButton_, point)) {
-        promo_.openMoreGames();
-    }
-    if (hits(cameraButton_, point)) startCapture();
-
-    touchParticle_->setPosition(point);
-    touchParticle_->resetSystem();
+bool GamePlaySceneCleaning::touchTasks(eng::Vec2 point) {
     // Taking an item ends the checks; buttons, tools and the toy are each looked at in turn.
     if (takeItem(Group::Shelf, point)) return true;
     if (takeItem(Group::Table, point)) return true;
@@ -211,77 +163,19 @@ bool GamePlaySceneCleaning::onTouchBegan(eng::Touch* touch, eng::Event*) {
     return true;
 }
 
-void GamePlaySceneCleaning::onTouchMoved(eng::Touch* touch, eng::Event*) {
-    const eng::Vec2 point = touchPoint(touch);
-    touchParticle_->setPosition(point);
+void GamePlaySceneCleaning::moveTasks(eng::Vec2 point) {
     for (int g = 0; g < kGroupCount; ++g) carryItem(Group(g), point);
     for (int r = 0; r < kRubCount; ++r) rub(Rub(r), point);
     for (int s = 0; s < kStuffCount; ++s) carryStuff(Stuff(s), point);
 }
 
-void GamePlaySceneCleaning::onTouchEnded(eng::Touch*, eng::Event*) {
-    touchParticle_->stopSystem();
+void GamePlaySceneCleaning::releaseTasks() {
     releaseItem(Group::Basket);
     releaseItem(Group::Vase);
     releaseItem(Group::Shelf);
     releaseItem(Group::Table);
     for (int r = 0; r < kRubCount; ++r) releaseRubTool(Rub(r));
     for (int s = 0; s < kStuffCount; ++s) releaseStuff(Stuff(s));
-}
-
-void GamePlaySceneCleaning::goHome() {
-    eng::Log::write(eng::LogPriority::Debug, kTag, "home");
-    music().disableSceneTouch();
-    stopEverything();
-    music().stopAllEffect();
-    music().playEffect(kPressSound);
-    // Level selection puts its pointer on the next level's button.
-    eng::UserDefault::instance().setInt("HandPointerPosition", 1);
-    // Listeners go before the next scene is made, so the new scene keeps its own.
-    eng::EventDispatcher::instance().removeAllEventListeners();
-    music().runWithInterScene(GamePlayScenceSelection::createScene());
-}
-
-void GamePlaySceneCleaning::goNext() {
-    eng::Log::write(eng::LogPriority::Debug, kTag, "next");
-    eng::EventDispatcher::instance().removeAllEventListeners();
-    stopEverything();
-    music().stopAllEffect();
-    music().playEffect(kPressSound);
-    music().runScene(GamePlaySceneLevel3::createScene());
-}
-
-void GamePlaySceneCleaning::startCapture() {
-    camera_capture::start(music(), this, {homeButton_, cameraButton_, nextButton_},
-                          [this](bool ok, const std::string& path) { onScreenShot(ok, path); });
-}
-
-void GamePlaySceneCleaning::onScreenShot(bool, const std::string&) {
-    camera_capture::finish(music(), {homeButton_, cameraButton_, nextButton_});
-}
-
-void GamePlaySceneCleaning::levelComplete() {
-    eng::Log::write(eng::LogPriority::Debug, kTag, "room clean");
-    music().playEffect("sounds/star-particles-2.mp3");
-    if (auto overlay = LevelUp::createLevelUp(nullptr, this, 2)) {
-        addChild(overlay, 20);
-        overlay->showLevel();
-    }
-    burst();
-    // The overlay's own buttons lead on from here.
-    nextButton_->setScale(0);
-    homeButton_->setScale(0);
-    cameraButton_->setScale(0);
-    music().hideSoundBtn();
-}
-
-void GamePlaySceneCleaning::cheer() {
-    // The level leaves the generator unseeded.
-    music().playEffect("sounds/expressions/" + std::to_string(std::rand() % 9) + ".mp3");
-}
-
-void GamePlaySceneCleaning::burst() {
-    if (burstParticle_) burstParticle_->resetSystem();
 }
 
 void GamePlaySceneCleaning::showPointer(eng::Vec2 at) {

@@ -4,10 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "app/scene_frame.hpp"
 #include "engine/csb/timeline.hpp"
 #include "levels/cleaning/cleaning_tables.hpp"
-#include "promotion/scene_promotion.hpp"
+#include "levels/play_level.hpp"
 
 namespace eng {
 class ParticleSystem;
@@ -22,22 +21,13 @@ class exitMenu;
 // sewn). Only one task listens at a time; each finished one opens the next through a short
 // chain of timed steps. Item and button numbers are 1-based in every method, as the nodes are
 // named.
-class GamePlaySceneCleaning : public SceneFrame {
+class GamePlaySceneCleaning : public PlayLevel {
 public:
+    GamePlaySceneCleaning() : PlayLevel(playLevelRow(2)) {}
     static std::shared_ptr<eng::Scene> createScene();
     static std::shared_ptr<GamePlaySceneCleaning> create(eng::PhysicsWorld* world);
     bool init(eng::PhysicsWorld* world);
     std::string className() const override { return "GamePlaySceneCleaning"; }
-
-    void onEnter() override;
-    void onEnterTransitionDidFinish() override;
-
-    bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
-    void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
-    void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
-
-    // The camera's completion: the controls come back, whatever the result.
-    void onScreenShot(bool succeeded, const std::string& path);
 
     // What the level is doing, for the tests and the host's reports.
     const cleaning::SortingGroup& group(cleaning::Group g) const { return groups_[size_t(g)]; }
@@ -54,7 +44,6 @@ public:
     eng::Node* stuffTool(cleaning::Stuff s) const { return stuffTools_[size_t(s)]; }
     eng::Node* pillowTarget() const { return pillowTarget_; }
     eng::Node* toyTarget() const { return rubTarget(cleaning::Rub::Glue); }
-    bool promoBlock() const { return promoBlock_; }
     float progress() const;
     eng::Node* sceneRoot() const { return sceneRoot_; }
     eng::Node* toolButton(int button) const { return toolButtons_[size_t(button - 1)]; }
@@ -69,16 +58,12 @@ public:
     }
     eng::Node* progressBar() const { return progressBar_; }
     eng::Node* handPointer() const { return handPointer_; }
-    eng::Node* homeButton() const { return homeButton_; }
-    eng::Node* nextButton() const { return nextButton_; }
-    eng::Node* moreGamesButton() const { return moreGamesButton_; }
-    eng::Node* cameraButton() const { return cameraButton_; }
-    eng::ParticleSystem* touchParticle() const { return touchParticle_; }
-    eng::ParticleSystem* burstParticle() const { return burstParticle_; }
-    exitMenu* exitDialog() const { return promo_.exitDialog(); }
 
 protected:
     bool buildContent() override;
+    bool touchTasks(eng::Vec2 point) override;
+    void moveTasks(eng::Vec2 point) override;
+    void releaseTasks() override;
 
 private:
     // Scene set-up, entry, routing and the end of the level (cleaning_scene.cpp)
@@ -86,14 +71,7 @@ private:
     void loadCharacters();
     void loadPanel();
     void loadTaskNodes();
-    void addSceneButtons();
-    void startEntrySequence();
-    void goHome();
-    void goNext();
-    void startCapture();
-    void levelComplete();
-    void cheer();
-    void burst();
+    void startEntrySequence() override;
 
     // Sorting groups and the basket button (cleaning_sorting.cpp)
     void startGroup(cleaning::Group g);
@@ -133,13 +111,7 @@ private:
     std::array<eng::Node*, cleaning::kButtonCount> toolButtonIcons_{};
     eng::Node* progressBar_ = nullptr;
     eng::Node* progressFill_ = nullptr;
-    eng::Node* homeButton_ = nullptr;
-    eng::Node* nextButton_ = nullptr;
-    eng::Node* moreGamesButton_ = nullptr;
-    eng::Node* cameraButton_ = nullptr;
     eng::Node* handPointer_ = nullptr;
-    eng::ParticleSystem* touchParticle_ = nullptr;
-    eng::ParticleSystem* burstParticle_ = nullptr;
 
     // Sorting
     std::array<cleaning::SortingGroup, cleaning::kGroupCount> groups_{};
@@ -159,11 +131,6 @@ private:
     eng::Node* pillowTarget_ = nullptr;
     std::array<bool, cleaning::kStuffCount> stuffEnabled_{};
     std::array<bool, cleaning::kStuffCount> stuffHeld_{};
-
-    // A promotion screen covers the level: the big banner from entry until it is closed, the
-    // more-apps layer while it is open.
-    bool promoBlock_ = false;
-    ScenePromotion promo_{this, promoBlock_};
 };
 
 }  // namespace game

@@ -250,8 +250,4 @@ void DressUpLevel::speakAfterPick() {
     music().playEffect("sounds/DressUp/speaking/" + std::to_string(std::rand() % 5 + 1) + ".mp3");
 }
 
-void DressUpLevel::cheer() {
-    music().playEffect("sounds/expressions/" + std::to_string(std::rand() % 9) + ".mp3");
-}
-
 }  // namespace game

@@ -4,10 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "app/scene_frame.hpp"
 #include "engine/csb/timeline.hpp"
 #include "levels/dressup/dress_up_tables.hpp"
-#include "promotion/scene_promotion.hpp"
+#include "levels/play_level.hpp"
 
 namespace eng {
 class ParticleSystem;
@@ -22,18 +21,12 @@ class exitMenu;
 // categories, and the dressing of one friend by dragging items onto her. The levels differ only
 // in the table they are built from. Categories, pages and slots are 0-based, as the grid counts
 // them; item numbers in file names are 1-based.
-class DressUpLevel : public SceneFrame {
+class DressUpLevel : public PlayLevel {
 public:
-    explicit DressUpLevel(const dressup::LevelConfig& config) : config_(config) {}
+    explicit DressUpLevel(const dressup::LevelConfig& config)
+        : PlayLevel(playLevelRow(config.level)), config_(config) {}
     bool init() override;
     std::string className() const override { return config_.className; }
-
-    void onEnter() override;
-    void onEnterTransitionDidFinish() override;
-
-    bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
-    void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
-    void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
 
     // The two idle loops of the friends, started by the entry sequence.
     void girlAni();
@@ -41,8 +34,9 @@ public:
     void gridFun();
     // Closes the grid: every picture and the panel hidden.
     void gridFunOut();
-    // The camera's completion: the controls come back, whatever the result.
-    void onScreenShot(bool succeeded, const std::string& path);
+    // The camera's completion: the controls and the category buttons come back, the grid stays
+    // closed, whatever the result.
+    void onScreenShot(bool succeeded, const std::string& path) override;
 
     // What the level is doing, for the tests and the host's reports.
     const dressup::LevelConfig& config() const { return config_; }
@@ -54,7 +48,6 @@ public:
     bool itemGrabbed() const { return itemGrabbed_; }
     bool undressed(int category) const { return undressedCategories_[size_t(category)]; }
     bool doneEnabled() const { return doneEnabled_; }
-    bool promoBlock() const { return promoBlock_; }
     eng::Node* sceneRoot() const { return sceneRoot_; }
     eng::Node* character(int i) const { return i == 1 ? charNode1_ : charNode2_; }
     eng::Node* dressedCharacter() const { return character(config_.dressedCharacter); }
@@ -83,14 +76,7 @@ public:
         return wornParts_[size_t(category)][size_t(part)];
     }
     eng::Node* tickButton() const { return tickButton_; }
-    eng::Node* homeButton() const { return homeButton_; }
-    eng::Node* nextButton() const { return nextButton_; }
-    eng::Node* cameraButton() const { return cameraButton_; }
-    eng::Node* moreGamesButton() const { return moreGamesButton_; }
-    eng::ParticleSystem* touchParticle() const { return touchParticle_; }
-    eng::ParticleSystem* burstParticle() const { return burstParticle_; }
     eng::ParticleSystem* shineParticle() const { return shineParticle_; }
-    exitMenu* exitDialog() const { return promo_.exitDialog(); }
 
     // The picture names of an item (n = 1..12) of a category.
     std::string smallPicture(int category, int n) const;
@@ -98,18 +84,18 @@ public:
 
 protected:
     bool buildContent() override;
+    bool touchTasks(eng::Vec2 point) override;
+    void moveTasks(eng::Vec2 point) override;
+    void releaseTasks() override;
+    std::vector<eng::Node*> captureControls() const override;
+    void startCapture() override;
 
 private:
     // Scene set-up and its buttons (dress_up_scene.cpp)
     void loadParticles();
     void loadCharacters();
-    void addSceneButtons();
-    void startEntrySequence();
-    void goHome();
-    void goNext();
+    void startEntrySequence() override;
     void pressTick();
-    void levelComplete();
-    void startCapture();
 
     // Grid and dressing (dress_up_grid.cpp)
     void loadGrid();
@@ -124,7 +110,6 @@ private:
     void zoomTo(float scale, eng::Vec2 at);
     void zoomOut();
     void speakAfterPick();
-    void cheer();
 
     const dressup::LevelConfig& config_;
 
@@ -139,13 +124,7 @@ private:
     eng::TimelinePtr breathTimeline2_;
     eng::Node* curtainsNode_ = nullptr;
     eng::TimelinePtr curtainsTimeline_;
-    eng::Node* homeButton_ = nullptr;
-    eng::Node* nextButton_ = nullptr;
-    eng::Node* cameraButton_ = nullptr;
-    eng::Node* moreGamesButton_ = nullptr;
     eng::Node* tickButton_ = nullptr;
-    eng::ParticleSystem* touchParticle_ = nullptr;
-    eng::ParticleSystem* burstParticle_ = nullptr;
     eng::ParticleSystem* shineParticle_ = nullptr;
 
     // The grid
@@ -177,10 +156,6 @@ private:
     bool itemGrabbed_ = false;
     std::array<bool, dressup::kCategoryCount> undressedCategories_{};
     bool doneEnabled_ = false;
-    // A promotion screen covers the level: the big banner from entry until it is closed, the
-    // more-apps layer while it is open.
-    bool promoBlock_ = false;
-    ScenePromotion promo_{this, promoBlock_};
 };
 
 }  // namespace game

@@ -1,21 +1,16 @@
 // The dress-up levels' scene: what they load, their entry, the friends' idle loops, the corner
 
 // buttons, the tick button that ends the level and the camera.
-#include "completion/camera_capture.hpp"
-#include "completion/level_up.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
 #include "engine/csb/scene_reader.hpp"
-#include "engine/input/event_dispatcher.hpp"
 #include "engine/particles/particle_system.hpp"
 #include "engine/scene/sprite.hpp"
 #include "engine/scene/texture.hpp"
 #include "engine/store/user_default.hpp"
 #include "levels/dressup/dress_up_level.hpp"
-#include "levels/dressup/game_play_scene_level4.hpp"
 #include "levels/level_furniture.hpp"
-#include "scenes/game_play_scence_selection.hpp"
 
 namespace game {
 
@@ -54,7 +49,7 @@ bool DressUpLevel::buildContent() {
     tickButton_ = sceneRoot_->getChildByName("tickBtn1");
     if (tickButton_) tickButton_->setVisible(false);
     loadGrid();
-    addSceneButtons();
+    addCornerButtons();
     return true;
 }
 
@@ -99,26 +94,6 @@ void DressUpLevel::loadCharacters() {
     attach(charNode2_, config_.character2File, charTimeline2_, breathTimeline2_);
 }
 
-void DressUpLevel::addSceneButtons() {
-    moreGamesButton_ = level_furniture::addButton(this, "moreGames.png", "moreGames", {928, 37}, 1);
-    moreGamesButton_->setScale(0.85f);
-    homeButton_ = level_furniture::addButton(this, "home.png", "home", {930, 100}, 1);
-    music().addSoundButton(930, 160, this);
-    nextButton_ = level_furniture::addButton(this, "next.png", "next", {930, 280}, 1);
-    cameraButton_ = level_furniture::addButton(this, "camera.png", "camera", {930, 220}, 3);
-    cameraButton_->setScale(1.0f);
-}
-
-void DressUpLevel::onEnter() {
-    // These levels take their own entry before the exit dialog is built.
-    promo_.enter([this] { SceneFrame::onEnter(); }, ScenePromotion::BaseEntry::BeforeExitDialog);
-}
-
-void DressUpLevel::onEnterTransitionDidFinish() {
-    SceneFrame::onEnterTransitionDidFinish();
-    startEntrySequence();
-}
-
 void DressUpLevel::startEntrySequence() {
     runAction(eng::Sequence::create({
         eng::CallFunc::create([this] { music().playEffect(config_.entrySpeech); }),
@@ -152,26 +127,8 @@ void DressUpLevel::girlAni() {
     runAction(eng::RepeatForever::create(eng::Sequence::create(std::move(second))));
 }
 
-bool DressUpLevel::onTouchBegan(eng::Touch* touch, eng::Event*) {
-    if (!music().isSceneTouchEnable() || promoBlock_) return false;
-    const eng::Vec2 point = touchPoint(touch);
-    touchParticle_->setPosition(point);
-    touchParticle_->resetSystem();
-
-    if (hits(moreGamesButton_, point)) {
-        promo_.openMoreGames();
-    }
-    if (hits(homeButton_, point)) {
-        goHome();
-        return false;
-    }
-    if (hits(nextButton_, point)) {
-        goNext();
-        return false;
-    }
+bool DressUpLevel::touchTasks(eng::Vec2 point) {
     if (tickButton_ && hits(tickButton_, point) && doneEnabled_) pressTick();
-    if (hits(cameraButton_, point) && cameraButton_->isVisible()) startCapture();
-
     if (pressCategory(point)) return false;
     const eng::Vec2 inGrid =
         gridPanel_ ? gridPanel_->convertToNodeSpace(convertToWorldSpace(point)) : point;
@@ -180,36 +137,12 @@ bool DressUpLevel::onTouchBegan(eng::Touch* touch, eng::Event*) {
     return true;
 }
 
-void DressUpLevel::onTouchMoved(eng::Touch* touch, eng::Event*) {
-    const eng::Vec2 point = touchPoint(touch);
-    touchParticle_->setPosition(point);
+void DressUpLevel::moveTasks(eng::Vec2 point) {
     dragTo(point);
 }
 
-void DressUpLevel::onTouchEnded(eng::Touch*, eng::Event*) {
-    touchParticle_->stopSystem();
+void DressUpLevel::releaseTasks() {
     letGo();
-}
-
-void DressUpLevel::goHome() {
-    eng::Log::write(eng::LogPriority::Debug, kTag, "home");
-    // Listeners go before the next scene is made, so the new scene keeps its own.
-    eng::EventDispatcher::instance().removeAllEventListeners();
-    stopEverything();
-    music().stopAllEffect();
-    music().playEffect(kPressSound);
-    eng::UserDefault::instance().setInt("HandPointerPosition", 2);
-    music().runScene(GamePlayScenceSelection::createScene());
-}
-
-void DressUpLevel::goNext() {
-    eng::Log::write(eng::LogPriority::Debug, kTag, "next");
-    eng::EventDispatcher::instance().removeAllEventListeners();
-    stopEverything();
-    music().stopAllEffect();
-    music().playEffect(kPressSound);
-    // Both levels lead to the last one; from there, next plays it again.
-    music().runScene(GamePlaySceneLevel4::createScene());
 }
 
 void DressUpLevel::pressTick() {
@@ -233,26 +166,14 @@ void DressUpLevel::pressTick() {
     }));
 }
 
-void DressUpLevel::levelComplete() {
-    music().playEffect("sounds/star-particles-2.mp3");
-    if (auto overlay = LevelUp::createLevelUp(nullptr, this, config_.level)) {
-        addChild(overlay, 20);
-        overlay->showLevel();
-        if (config_.lastLevel) overlay->returncapture();
-    }
-    burstParticle_->resetSystem();
-    // The overlay's own buttons lead on from here.
-    nextButton_->setScale(0);
-    homeButton_->setScale(0);
-    music().hideSoundBtn();
-    cameraButton_->setScale(0);
+std::vector<eng::Node*> DressUpLevel::captureControls() const {
+    std::vector<eng::Node*> controls(categoryButtons_.begin(), categoryButtons_.end());
+    controls.insert(controls.end(), {gridPanel_, categoryBar_, homeButton_, cameraButton_});
+    return controls;
 }
 
 void DressUpLevel::startCapture() {
-    std::vector<eng::Node*> controls(categoryButtons_.begin(), categoryButtons_.end());
-    controls.insert(controls.end(), {gridPanel_, categoryBar_, homeButton_, cameraButton_});
-    camera_capture::start(music(), this, controls,
-                          [this](bool ok, const std::string& path) { onScreenShot(ok, path); });
+    PlayLevel::startCapture();
     // Unlike the other levels, these take touches again while the picture is being taken; only
     // the controls stay away from it.
     openTouchGate();

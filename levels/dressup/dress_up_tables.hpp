@@ -57,8 +57,6 @@ struct LevelConfig {
     // Where a held item goes when the finger lets it go off the character.
     eng::Vec2 letGoTo;
     IdleLoop idle = IdleLoop::WaveThenRest;
-    // The last level: the overlay shows its closing form.
-    bool lastLevel = false;
 };
 
 inline constexpr LevelConfig kLevel3{
@@ -103,7 +101,6 @@ inline constexpr LevelConfig kLevel3{
     .neutralScale = 0.49f,
     .letGoTo = {164, 252},
     .idle = IdleLoop::WaveThenRest,
-    .lastLevel = false,
 };
 
 inline constexpr LevelConfig kLevel4{
@@ -146,7 +143,6 @@ inline constexpr LevelConfig kLevel4{
     .neutralScale = 0.49f,
     .letGoTo = {147, 256},
     .idle = IdleLoop::WaveBounceThenRest,
-    .lastLevel = true,
 };
 
 }  // namespace game::dressup

@@ -53,8 +53,11 @@ TEST_F(SelectionTest, EntrySequenceBringsTheButtonsInThenLetsTouchesThrough) {
     EXPECT_TRUE(selection->isSelectionBusy());
 
     wait(0.2);
-    EXPECT_FALSE(selection->isSelectionBusy());
     EXPECT_EQ(selection->buttonsTimeline()->getCurrentAnimation(), "btnsAni");
+    // The buttons are in, but the big banner still covers the scene until it is closed.
+    EXPECT_TRUE(selection->isSelectionBusy());
+    closeBigBanner();
+    EXPECT_FALSE(selection->isSelectionBusy());
     EXPECT_TRUE(selection->buttonsTimeline()->isPlaying());
     EXPECT_EQ(errorsText(), "");
 }

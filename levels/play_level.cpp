@@ -1,0 +1,118 @@
+#include "levels/play_level.hpp"
+
+#include <cstdlib>
+
+#include "completion/camera_capture.hpp"
+#include "completion/level_up.hpp"
+#include "engine/base/log.hpp"
+#include "engine/particles/particle_system.hpp"
+#include "engine/scene/sprite.hpp"
+#include "engine/store/user_default.hpp"
+#include "levels/level_furniture.hpp"
+
+namespace game {
+
+namespace {
+constexpr const char* kPressSound = "sounds/selection.mp3";
+}  // namespace
+
+void PlayLevel::addCornerButtons() {
+    const CornerButtons& at = row_.buttons;
+    moreGamesButton_ = level_furniture::addButton(this, "moreGames.png", "moreGames", {928, 37}, 1);
+    moreGamesButton_->setScale(0.85f);
+    homeButton_ = level_furniture::addButton(this, "home.png", "home", at.home, 1);
+    music().addSoundButton(at.sound.x, at.sound.y, this);
+    nextButton_ = level_furniture::addButton(this, "next.png", "next", at.next, 1);
+    cameraButton_ = level_furniture::addButton(this, "camera.png", "camera", at.camera, 3);
+    cameraButton_->setScale(at.cameraScale);
+}
+
+bool PlayLevel::onTouchBegan(eng::Touch* touch, eng::Event*) {
+    if (!music().isSceneTouchEnable() || promoBlock_) return false;
+    const eng::Vec2 point = touchPoint(touch);
+    touchParticle_->setPosition(point);
+    touchParticle_->resetSystem();
+
+    if (hits(homeButton_, point)) {
+        goHome();
+        if (row_.homeEndsTouch) return false;
+    }
+    if (hits(nextButton_, point)) {
+        goNext();
+        return false;
+    }
+    if (hits(moreGamesButton_, point)) promo_.openMoreGames();
+    if (hits(cameraButton_, point) && cameraButton_->isVisible()) startCapture();
+    return touchTasks(point);
+}
+
+void PlayLevel::onTouchMoved(eng::Touch* touch, eng::Event*) {
+    const eng::Vec2 point = touchPoint(touch);
+    touchParticle_->setPosition(point);
+    moveTasks(point);
+}
+
+void PlayLevel::onTouchEnded(eng::Touch*, eng::Event*) {
+    touchParticle_->stopSystem();
+    releaseTasks();
+}
+
+void PlayLevel::goHome() {
+    eng::Log::write(eng::LogPriority::Debug, row_.logTag, "home");
+    music().disableSceneTouch();
+    // What the level started (finishing chains, polls, idle loops) must not play on over the
+    // next scene.
+    stopEverything();
+    music().stopAllEffect();
+    music().playEffect(kPressSound);
+    if (row_.homePointer != 0)
+        eng::UserDefault::instance().setInt("HandPointerPosition", row_.homePointer);
+    leaveFor(Destination::levelSelection(), row_.homeFade);
+}
+
+void PlayLevel::goNext() {
+    eng::Log::write(eng::LogPriority::Debug, row_.logTag, "next");
+    stopEverything();
+    music().stopAllEffect();
+    music().playEffect(kPressSound);
+    leaveFor(Destination::playLevel(row_.nextLevel));
+}
+
+void PlayLevel::levelComplete() {
+    eng::Log::write(eng::LogPriority::Debug, row_.logTag, "level complete");
+    music().playEffect("sounds/star-particles-2.mp3");
+    if (auto overlay = LevelUp::createLevelUp(nullptr, this, row_.level)) {
+        addChild(overlay, 20);
+        overlay->showLevel();
+        if (row_.lastLevel) overlay->returncapture();
+    }
+    burst();
+    // The overlay's own buttons lead on from here.
+    nextButton_->setScale(0);
+    homeButton_->setScale(0);
+    cameraButton_->setScale(0);
+    music().hideSoundBtn();
+}
+
+std::vector<eng::Node*> PlayLevel::captureControls() const {
+    return {homeButton_, cameraButton_, nextButton_};
+}
+
+void PlayLevel::startCapture() {
+    camera_capture::start(music(), this, captureControls(),
+                          [this](bool ok, const std::string& path) { onScreenShot(ok, path); });
+}
+
+void PlayLevel::onScreenShot(bool, const std::string&) {
+    camera_capture::finish(music(), captureControls());
+}
+
+void PlayLevel::burst() {
+    if (burstParticle_) burstParticle_->resetSystem();
+}
+
+void PlayLevel::cheer() {
+    music().playEffect("sounds/expressions/" + std::to_string(std::rand() % 9) + ".mp3");
+}
+
+}  // namespace game

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "levels/play_level_rows.hpp"
+#include "promotion/promoted_scene.hpp"
+
+namespace eng {
+class ParticleSystem;
+class Sprite;
+}  // namespace eng
+
+namespace game {
+
+// What every play level is, driven by its row: the promotion on entry, the corner buttons and
+// what they do (home, next, more games, camera), the sparkle that follows the finger, the end of
+// the level with its overlay, and the cheer. A level adds only its own tasks.
+class PlayLevel : public PromotedScene {
+public:
+    explicit PlayLevel(const PlayLevelRow& row) : PromotedScene(row.entry), row_(row) {}
+
+    // The gate and the promotion block, the sparkle, the corner buttons, then the level's tasks.
+    bool onTouchBegan(eng::Touch* touch, eng::Event* event) final;
+    void onTouchMoved(eng::Touch* touch, eng::Event* event) final;
+    void onTouchEnded(eng::Touch* touch, eng::Event* event) final;
+
+    void goHome();
+    void goNext();
+    // The level is done: the overlay comes up and only its buttons remain.
+    void levelComplete();
+    // The camera's completion: the controls come back, whatever the result.
+    virtual void onScreenShot(bool succeeded, const std::string& path);
+
+    const PlayLevelRow& row() const { return row_; }
+    eng::Node* homeButton() const { return homeButton_; }
+    eng::Node* nextButton() const { return nextButton_; }
+    eng::Node* moreGamesButton() const { return moreGamesButton_; }
+    eng::Node* cameraButton() const { return cameraButton_; }
+    eng::ParticleSystem* touchParticle() const { return touchParticle_; }
+    eng::ParticleSystem* burstParticle() const { return burstParticle_; }
+
+protected:
+    // The level's own part of a touch; began's answer is whether the level claims it.
+    virtual bool touchTasks(eng::Vec2 point) = 0;
+    virtual void moveTasks(eng::Vec2 point) = 0;
+    virtual void releaseTasks() = 0;
+    // The controls a picture is taken without; home, camera and next unless a level says more.
+    virtual std::vector<eng::Node*> captureControls() const;
+    virtual void startCapture();
+
+    // The corner buttons as the row lays them.
+    void addCornerButtons();
+    void burst();
+    // A random cheer of the nine; the level leaves the generator unseeded.
+    void cheer();
+
+    eng::Node* homeButton_ = nullptr;
+    eng::Node* nextButton_ = nullptr;
+    eng::Node* moreGamesButton_ = nullptr;
+    eng::Node* cameraButton_ = nullptr;
+    eng::ParticleSystem* touchParticle_ = nullptr;
+    eng::ParticleSystem* burstParticle_ = nullptr;
+
+private:
+    const PlayLevelRow& row_;
+};
+
+}  // namespace game
