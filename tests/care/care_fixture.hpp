@@ -6,7 +6,7 @@
 #include "levels/care/game_play_scene_level1.hpp"
 #include "promotion/exit_menu.hpp"
 #include "scenes/game_play_scence_selection.hpp"
-#include "support/game_fixture.hpp"
+#include "support/level_fixture.hpp"
 
 namespace care_tests {
 
@@ -17,26 +17,15 @@ using game::care::Look;
 using game::care::Target;
 
 // The care level run as the first scene, without the menus before it.
-class CareTest : public testing_support::GameTest {
+class CareTest : public testing_support::LevelTest<GamePlaySceneLevel1, 1> {
 protected:
     // The first task opens 1.3 s after the entry transition.
     static constexpr double kIntro = 1.3;
     // Moves on the target that fill the bar from empty.
     static constexpr int kFullBar = 250;
 
-    GamePlaySceneLevel1* enterLevel() {
-        start(GamePlaySceneLevel1::createScene());
-        level_ = layer<GamePlaySceneLevel1>();
-        EXPECT_TRUE(level_);
-        return level_;
-    }
-    // Entered, the big banner closed and the first task open.
-    GamePlaySceneLevel1* enterPlaying() {
-        enterLevel();
-        closeBigBanner();
-        EXPECT_TRUE(level_->toolEnabled(1));
-        return level_;
-    }
+    // The first task is open by the time the banner has gone.
+    void settleIntoPlay() override { EXPECT_TRUE(level_->toolEnabled(1)); }
 
     eng::Vec2 buttonOf(int task) const {
         return centreOf("btns/btn" + std::to_string(kTasks[size_t(task - 1)].button));
@@ -93,21 +82,12 @@ protected:
         EXPECT_FLOAT_EQ(at.x, p.x);
         EXPECT_NEAR(at.y, p.y, 5.5f);
     }
-    bool gate() const { return store().getBool("touchState", true); }
-    int effects(const std::string& path) const { return audioCalls("playEffect", path); }
     int cheers() const {
         int n = 0;
         for (int i = 0; i < 9; ++i)
             n += effects("sounds/expressions/" + std::to_string(i) + ".mp3");
         return n;
     }
-    // A touch handed straight to the level, to read what its handler answers.
-    bool touchBeganAt(eng::Vec2 p) {
-        eng::Touch touch(99, {p.x, 640 - p.y});
-        return level_->onTouchBegan(&touch, nullptr);
-    }
-
-    GamePlaySceneLevel1* level_ = nullptr;
 };
 
 }  // namespace care_tests

@@ -55,32 +55,6 @@ TEST_F(CareTest, TheLittleFriendWavesEverySixSeconds) {
     EXPECT_EQ(errorsText(), "");
 }
 
-TEST_F(CareTest, NextLeavesAtOnceAndRefusesTheTouch) {
-    auto* level = enterPlaying();
-    ASSERT_TRUE(level);
-    const int stopsBefore = audioCalls("stopAllEffects", "");
-    EXPECT_FALSE(touchBeganAt(level->nextButton()->getPosition()));
-    EXPECT_EQ(effects("sounds/selection.mp3"), 1);
-    EXPECT_EQ(audioCalls("stopAllEffects", ""), stopsBefore + 1);
-    EXPECT_EQ(level->getNumberOfRunningActions(), 0u);
-    wait(0.6);
-    EXPECT_TRUE(layer<game::GamePlaySceneCleaning>());
-    EXPECT_EQ(errorsText(), "");
-}
-
-TEST_F(CareTest, HomeLeavesForLevelSelectionAndTheTouchGoesOn) {
-    auto* level = enterPlaying();
-    ASSERT_TRUE(level);
-    // Accepted, unlike next: the rest of the checks run for the same touch.
-    EXPECT_TRUE(touchBeganAt(level->homeButton()->getPosition()));
-    EXPECT_FALSE(gate());
-    EXPECT_EQ(effects("sounds/selection.mp3"), 1);
-    EXPECT_EQ(level->getNumberOfRunningActions(), 0u);
-    wait(0.6);
-    EXPECT_TRUE(layer<game::GamePlayScenceSelection>());
-    EXPECT_EQ(errorsText(), "");
-}
-
 bool samePixel(eng::Color4B a, eng::Color4B b) {
     return a.r == b.r && a.g == b.g && a.b == b.b;
 }

@@ -4,7 +4,7 @@
 
 #include "engine/particles/particle_system.hpp"
 #include "levels/cleaning/game_play_scene_cleaning.hpp"
-#include "support/game_fixture.hpp"
+#include "support/level_fixture.hpp"
 
 namespace cleaning_tests {
 
@@ -34,24 +34,13 @@ enum class Stage {
 };
 
 // The cleaning level run as the first scene, without the menus before it.
-class CleaningTest : public testing_support::GameTest {
+class CleaningTest : public testing_support::LevelTest<GamePlaySceneCleaning, 2> {
 protected:
     // Moves on the dirt that fill the bar from empty; the next one finishes the task.
     static constexpr int kFullBar = 250;
 
-    GamePlaySceneCleaning* enterLevel() {
-        start(GamePlaySceneCleaning::createScene());
-        level_ = layer<GamePlaySceneCleaning>();
-        EXPECT_TRUE(level_);
-        return level_;
-    }
-    // Entered, the big banner closed and the first shelf item waiting.
-    GamePlaySceneCleaning* enterPlaying() {
-        enterLevel();
-        closeBigBanner();
-        EXPECT_TRUE(level_->group(Group::Shelf).available[0]);
-        return level_;
-    }
+    // The first shelf item waits by the time the banner has gone.
+    void settleIntoPlay() override { EXPECT_TRUE(level_->group(Group::Shelf).available[0]); }
 
     eng::Node* item(Group g, int k) const { return level_->group(g).items[size_t(k - 1)]; }
     static eng::Vec2 at(const eng::Node* n) { return eng::worldCentre(*n); }
@@ -182,8 +171,6 @@ protected:
         EXPECT_FLOAT_EQ(now.x, p.x);
         EXPECT_NEAR(now.y, p.y, 5.5f);
     }
-    bool gate() const { return store().getBool("touchState", true); }
-    int effects(const std::string& path) const { return audioCalls("playEffect", path); }
     int cheers() const {
         int n = 0;
         for (int i = 0; i < 9; ++i)
@@ -192,13 +179,6 @@ protected:
     }
     std::string sceneAnimation() const { return level_->sceneTimeline()->getCurrentAnimation(); }
     std::string panelAnimation() const { return level_->buttonsTimeline()->getCurrentAnimation(); }
-    // A touch handed straight to the level, to read what its handler answers.
-    bool touchBeganAt(eng::Vec2 p) {
-        eng::Touch touch(99, {p.x, 640 - p.y});
-        return level_->onTouchBegan(&touch, nullptr);
-    }
-
-    GamePlaySceneCleaning* level_ = nullptr;
 };
 
 }  // namespace cleaning_tests

@@ -75,15 +75,6 @@ TEST_F(CleaningTest, BlockedTouchesDoNothingNotEvenTheSparkles) {
     EXPECT_TRUE(level_->touchParticle()->isActive());
 }
 
-TEST_F(CleaningTest, NextLeadsToLevelThreeAtAnyStage) {
-    enterPlaying();
-    EXPECT_FALSE(touchBeganAt(at(level_->nextButton())));
-    wait(0.1);
-    ASSERT_TRUE(running());
-    EXPECT_EQ(running()->getChildren().front()->className(), "GamePlaySceneLevel3");
-    EXPECT_EQ(effects("sounds/selection.mp3"), 1);
-}
-
 TEST_F(CleaningTest, HomeStillRunsTheRestOfTheTouch) {
     enterPlaying();
     // This point lies on the home button and on the more-games button beside it.

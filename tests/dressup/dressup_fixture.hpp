@@ -6,7 +6,7 @@
 #include "engine/scene/sprite.hpp"
 #include "levels/dressup/game_play_scene_level3.hpp"
 #include "levels/dressup/game_play_scene_level4.hpp"
-#include "support/game_fixture.hpp"
+#include "support/level_fixture.hpp"
 
 namespace dressup_tests {
 
@@ -14,27 +14,15 @@ using game::DressUpLevel;
 using game::dressup::LevelConfig;
 
 // Either dress-up level run as the first scene, without the menus before it.
-class DressUpTest : public testing_support::GameTest {
+class DressUpTest : public testing_support::LevelTest<DressUpLevel, 3> {
 protected:
     // The bar has come down and the buttons have pulsed once.
     static constexpr double kIntro = 1.3 + 1.0;
     // From the drop until the friend stands back in her neutral view.
     static constexpr double kDressSeconds = 0.4 + 0.5 + 1.0 + 0.4;
 
-    DressUpLevel* enterLevel(int level) {
-        start(level == 3 ? game::GamePlaySceneLevel3::createScene()
-                         : game::GamePlaySceneLevel4::createScene());
-        level_ = layer<DressUpLevel>();
-        EXPECT_TRUE(level_);
-        return level_;
-    }
-    // Entered, the big banner closed and the entry sequence over.
-    DressUpLevel* enterPlaying(int level) {
-        enterLevel(level);
-        closeBigBanner();
-        wait(kIntro);
-        return level_;
-    }
+    // The entry sequence runs on past the banner.
+    void settleIntoPlay() override { wait(kIntro); }
 
     eng::Vec2 world(const eng::Node* node) const { return eng::worldCentre(*node); }
     eng::Vec2 categoryButton(int j) const { return world(level_->categoryButton(j)); }
@@ -76,20 +64,11 @@ protected:
         dressFromSlot(s);
     }
 
-    bool gate() const { return store().getBool("touchState", true); }
-    int effects(const std::string& path) const { return audioCalls("playEffect", path); }
     int numberedEffects(const std::string& prefix, int from, int to) const {
         int n = 0;
         for (int i = from; i <= to; ++i) n += effects(prefix + std::to_string(i) + ".mp3");
         return n;
     }
-    // A touch handed straight to the level, to read what its handler answers.
-    bool touchBeganAt(eng::Vec2 p) {
-        eng::Touch touch(99, {p.x, 640 - p.y});
-        return level_->onTouchBegan(&touch, nullptr);
-    }
-
-    DressUpLevel* level_ = nullptr;
 };
 
 }  // namespace dressup_tests

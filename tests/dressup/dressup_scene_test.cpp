@@ -186,26 +186,6 @@ TEST_P(EachLevel, TheCameraLeavesTheControlsOutAndClosesTheGrid) {
     EXPECT_EQ(errorsText(), "");
 }
 
-TEST_P(EachLevel, HomeLeadsToLevelSelection) {
-    enterPlaying();
-    EXPECT_FALSE(touchBeganAt(centreOf("home")));
-    EXPECT_EQ(store().getInt("HandPointerPosition", 0), 2);
-    EXPECT_EQ(effects("sounds/selection.mp3"), 1);
-    wait(1.0);
-    EXPECT_TRUE(layer<game::GamePlayScenceSelection>());
-}
-
-TEST_P(EachLevel, NextLeadsToTheLastLevelFromItsEntry) {
-    enterPlaying();
-    EXPECT_FALSE(touchBeganAt(centreOf("next")));
-    wait(1.0);
-    auto* next = layer<game::GamePlaySceneLevel4>();
-    ASSERT_TRUE(next);
-    EXPECT_TRUE(next->promoBlock());
-    EXPECT_EQ(audioCalls("playEffect", "sounds/level4/speaking/start.mp3"), 1);
-    EXPECT_EQ(errorsText(), "");
-}
-
 INSTANTIATE_TEST_SUITE_P(DressUp, EachLevel, ::testing::Values(3, 4),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 

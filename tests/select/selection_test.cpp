@@ -62,6 +62,33 @@ TEST_F(SelectionTest, EntrySequenceBringsTheButtonsInThenLetsTouchesThrough) {
     EXPECT_EQ(errorsText(), "");
 }
 
+// Each point of the bottom row belongs to one button at most: just left of the sound button is
+// home's, just right of home is the sound button's.
+struct RowCase {
+    const char* name;
+    eng::Vec2 at;
+    bool leavesForTheMenu;
+    bool soundStaysOn;
+};
+
+class SelectionRowTest : public FrontTest, public ::testing::WithParamInterface<RowCase> {};
+
+TEST_P(SelectionRowTest, HomeAndSoundNeverAnswerTheSameTouch) {
+    const RowCase& c = GetParam();
+    ASSERT_TRUE(enterIdleSelection());
+    ASSERT_FALSE(game::SceneFrame::overlaps(find("home"), find("soundButton")));
+    tap(c.at);
+    EXPECT_EQ(store().getBool("soundState", true), c.soundStaysOn);
+    wait(0.6);
+    EXPECT_EQ(layer<game::MainMenu>() != nullptr, c.leavesForTheMenu);
+    EXPECT_EQ(errorsText(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(BottomRow, SelectionRowTest,
+                         ::testing::Values(RowCase{"HomesRightEdge", {426, 40}, true, true},
+                                           RowCase{"SoundsLeftEdge", {430, 40}, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SelectionTest, CharactersTakeTurnsInPairs) {
     auto* selection = enterSelection();
     ASSERT_TRUE(selection);
