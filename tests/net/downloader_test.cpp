@@ -8,13 +8,14 @@
 
 #include "engine/net/http_client.hpp"
 #include "net_fixture.hpp"
+#include "support/net_failures.hpp"
 #include "support/temp_dir.hpp"
 
 using eng::net::Downloader;
 using eng::net::DownloadError;
 using eng::net::DownloadTask;
 using testing_support::HttpReply;
-using testing_support::HttpTestServer;
+using testing_support::NetFailure;
 
 namespace {
 
@@ -37,7 +38,7 @@ class DownloaderTest : public net_testing::NetTest {
 protected:
     void SetUp() override {
         downloader = std::make_shared<Downloader>();
-        downloader->setLimits(net_testing::quickLimits());
+        downloader->setLimits(testing_support::failureLimits());
         install("first");
     }
 
@@ -46,14 +47,16 @@ protected:
         downloader->setOnFileTaskSuccess([this, pair](const DownloadTask& t) {
             results.push_back(pair + " ok " + t.identifier);
         });
-        downloader->setOnTaskError([this, pair](const DownloadTask& t, const DownloadError&) {
+        downloader->setOnTaskError([this, pair](const DownloadTask& t, const DownloadError& e) {
             results.push_back(pair + " error " + t.identifier);
+            errorStatuses.push_back(e.statusCode);
         });
     }
 
     testing_support::TempDir dir;
     std::shared_ptr<Downloader> downloader;
     std::vector<std::string> results;
+    std::vector<long> errorStatuses;
 };
 
 TEST_F(DownloaderTest, WritesTheFileUnderItsTargetNameOnly) {
@@ -112,51 +115,27 @@ TEST_F(DownloaderTest, ShutdownLeavesNoPartialFileAndRunsNoHandler) {
 
 // A failed download reports an error and leaves the target as it was: absent stays absent, and
 // the previous run's complete picture is not replaced by a broken one.
-struct FailureCase {
-    const char* name;
-    HttpReply reply;
-};
-
 class DownloaderFailureTest : public DownloaderTest,
-                              public ::testing::WithParamInterface<FailureCase> {};
+                              public ::testing::WithParamInterface<NetFailure> {};
 
 TEST_P(DownloaderFailureTest, LeavesNoFileUnderTheTargetName) {
-    server.route("/x", GetParam().reply);
-    downloader->createDownloadFileTask(server.url("x"), dir.file("new.jpg"), "new");
+    const NetFailure& c = GetParam();
+    std::string url = testing_support::serveFailure(server, c, {"/x"}) + "x";
+    downloader->createDownloadFileTask(url, dir.file("new.jpg"), "new");
     std::ofstream(dir.file("old.jpg")) << "previous picture";
-    downloader->createDownloadFileTask(server.url("x"), dir.file("old.jpg"), "old");
+    downloader->createDownloadFileTask(url, dir.file("old.jpg"), "old");
     ASSERT_TRUE(settle());
     std::sort(results.begin(), results.end());
     EXPECT_EQ(results, (std::vector<std::string>{"first error new", "first error old"}));
+    EXPECT_EQ(errorStatuses, (std::vector<long>{c.status, c.status}));
+    EXPECT_EQ(server.requests("/x"), 2 * c.requests);
     EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"old.jpg"});
     EXPECT_EQ(readAll(dir.file("old.jpg")), "previous picture");
 }
 
-HttpReply unsized(std::string body) {
-    HttpReply r = HttpReply::ok(std::move(body));
-    r.sendLength = false;
-    return r;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Modes, DownloaderFailureTest,
-    ::testing::Values(FailureCase{"NotFound", HttpReply::code(404, "<html>missing</html>")},
-                      FailureCase{"ServerError", HttpReply::code(500, "oops")},
-                      FailureCase{"HeadersThenSilence", HttpReply::silence()},
-                      FailureCase{"SlowDrip", HttpReply::drip(std::string(300, 'd'), 20)},
-                      FailureCase{"ClosedMidBody", HttpReply::closeMidBody(std::string(900, 'c'))},
-                      FailureCase{"OverSizeAnnounced", HttpReply::ok(std::string(5000, 'o'))},
-                      FailureCase{"OverSizeUnannounced", unsized(std::string(5000, 'o'))},
-                      FailureCase{"RedirectToFile", HttpReply::redirect("file:///etc/passwd")}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(DownloaderTest, NothingListeningIsAnError) {
-    std::string url = "http://127.0.0.1:" + std::to_string(HttpTestServer::unusedPort()) + "/p";
-    downloader->createDownloadFileTask(url, dir.file("p.jpg"), "p");
-    ASSERT_TRUE(settle());
-    EXPECT_EQ(results, std::vector<std::string>{"first error p"});
-    EXPECT_TRUE(filesIn(dir.path()).empty());
-}
+INSTANTIATE_TEST_SUITE_P(Network, DownloaderFailureTest,
+                         ::testing::ValuesIn(testing_support::netFailures()),
+                         testing_support::failureName);
 
 TEST_F(DownloaderTest, PicturesHaveTheirOwnLargerBound) {
     EXPECT_EQ(Downloader::defaultLimits().maxBodyBytes, size_t(8) << 20);

@@ -4,11 +4,12 @@
 
 #include "engine/net/http_client.hpp"
 #include "net_fixture.hpp"
+#include "support/net_failures.hpp"
 
 using eng::net::HttpClient;
 using eng::net::HttpResponse;
 using testing_support::HttpReply;
-using testing_support::HttpTestServer;
+using testing_support::NetFailure;
 
 namespace {
 
@@ -16,7 +17,7 @@ class HttpClientTest : public net_testing::NetTest {
 protected:
     void SetUp() override {
         saved_ = HttpClient::instance().limits();
-        HttpClient::instance().setLimits(net_testing::quickLimits());
+        HttpClient::instance().setLimits(testing_support::failureLimits());
     }
     void TearDown() override {
         HttpClient::instance().setLimits(saved_);
@@ -103,53 +104,22 @@ TEST_F(HttpClientTest, OverlappingRequestsEachGetTheirOwnResponse) {
 }
 
 // Every way a response can go wrong ends as one failed response, never as a hang or a crash.
-struct FailureCase {
-    const char* name;
-    HttpReply reply;
-    long status;  // expected status code; -1 for "any"
-};
-
 class HttpClientFailureTest : public HttpClientTest,
-                              public ::testing::WithParamInterface<FailureCase> {};
+                              public ::testing::WithParamInterface<NetFailure> {};
 
 TEST_P(HttpClientFailureTest, ReportsOneFailedResponse) {
-    server.route("/r", GetParam().reply);
-    auto seen = get(server.url("r"));
+    const NetFailure& c = GetParam();
+    auto seen = get(testing_support::serveFailure(server, c, {"/r"}) + "r");
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_FALSE(seen[0].succeeded);
-    if (GetParam().status >= 0) {
-        EXPECT_EQ(seen[0].statusCode, GetParam().status);
-    }
+    EXPECT_EQ(seen[0].statusCode, c.status);
     EXPECT_FALSE(seen[0].error.empty());
+    EXPECT_EQ(server.requests("/r"), c.requests);
 }
 
-HttpReply unsized(std::string body) {
-    HttpReply r = HttpReply::ok(std::move(body));
-    r.sendLength = false;
-    return r;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Modes, HttpClientFailureTest,
-    ::testing::Values(FailureCase{"NotFound", HttpReply::code(404, "missing"), 404},
-                      FailureCase{"ServerError", HttpReply::code(500), 500},
-                      FailureCase{"HeadersThenSilence", HttpReply::silence(), 200},
-                      FailureCase{"SlowDrip", HttpReply::drip(std::string(300, 'd'), 20), 200},
-                      FailureCase{"ClosedMidBody", HttpReply::closeMidBody(std::string(800, 'c')),
-                                  200},
-                      FailureCase{"OverSizeAnnounced", HttpReply::ok(std::string(5000, 'o')), -1},
-                      FailureCase{"OverSizeUnannounced", unsized(std::string(5000, 'o')), -1},
-                      FailureCase{"RedirectToFile", HttpReply::redirect("file:///etc/passwd"), -1},
-                      FailureCase{"RedirectToFtp", HttpReply::redirect("ftp://127.0.0.1/x"), -1},
-                      FailureCase{"RedirectLoop", HttpReply::redirect("/r"), -1}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(HttpClientTest, NothingListeningIsAFailedResponse) {
-    auto seen = get("http://127.0.0.1:" + std::to_string(HttpTestServer::unusedPort()) + "/x");
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_FALSE(seen[0].succeeded);
-    EXPECT_EQ(seen[0].statusCode, 0);
-}
+INSTANTIATE_TEST_SUITE_P(Network, HttpClientFailureTest,
+                         ::testing::ValuesIn(testing_support::netFailures()),
+                         testing_support::failureName);
 
 TEST_F(HttpClientTest, RefusesSchemesOtherThanHttp) {
     auto seen = get("file:///etc/hostname");

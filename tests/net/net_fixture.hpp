@@ -11,18 +11,6 @@
 
 namespace net_testing {
 
-// Short bounds so that every failure mode ends within about a second.
-inline eng::net::TransferLimits quickLimits() {
-    eng::net::TransferLimits limits;
-    limits.connectTimeout = 2;
-    limits.totalTimeout = 3;
-    limits.lowSpeedBytes = 100;
-    limits.lowSpeedSeconds = 1;
-    limits.maxBodyBytes = 4096;
-    limits.maxRedirects = 2;
-    return limits;
-}
-
 class NetTest : public ::testing::Test {
 protected:
     void TearDown() override {

@@ -13,11 +13,13 @@
 #include "engine/files/file_utils.hpp"
 #include "engine/store/user_default.hpp"
 #include "support/http_test_server.hpp"
+#include "support/net_failures.hpp"
 #include "support/temp_dir.hpp"
 
 using eng::UserDefault;
 using testing_support::HttpReply;
 using testing_support::HttpTestServer;
+using testing_support::NetFailure;
 
 namespace {
 
@@ -44,13 +46,7 @@ class PromotionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         savedClientLimits_ = eng::net::HttpClient::instance().limits();
-        eng::net::TransferLimits quick;
-        quick.connectTimeout = 2;
-        quick.totalTimeout = 3;
-        quick.lowSpeedBytes = 100;
-        quick.lowSpeedSeconds = 1;
-        quick.maxBodyBytes = 8192;
-        quick.maxRedirects = 2;
+        eng::net::TransferLimits quick = testing_support::failureLimits();
         eng::net::HttpClient::instance().setLimits(quick);
         eng::FileUtils::instance().setWritablePath(dir.path());
         w = eng::FileUtils::instance().writablePath();
@@ -242,12 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Whatever goes wrong with a feed request, the previous run's keys stay as they were.
-struct FeedFailure {
-    const char* name;
-    HttpReply reply;
-};
-
-class FeedFailureTest : public PromotionTest, public ::testing::WithParamInterface<FeedFailure> {
+class FeedFailureTest : public PromotionTest, public ::testing::WithParamInterface<NetFailure> {
 protected:
     Store previousRun() {
         Store before;
@@ -266,51 +257,31 @@ protected:
 };
 
 TEST_P(FeedFailureTest, LeavesThePreviousKeysInPlace) {
-    server.route("/mobileGameAd.xml", GetParam().reply);
-    server.route("/mobileGameAd2.xml", GetParam().reply);
+    const NetFailure& c = GetParam();
+    promotion->setFeedBaseUrl(
+        testing_support::serveFailure(server, c, {"/mobileGameAd.xml", "/mobileGameAd2.xml"}));
     Store before = previousRun();
     promotion->callforMoreApps();
     promotion->callForLinks();
     settle();
     EXPECT_EQ(snapshot(), before);
-    EXPECT_EQ(server.requests("/mobileGameAd.xml"), 1);
-    EXPECT_EQ(server.requests("/mobileGameAd2.xml"), 1);
+    EXPECT_EQ(server.requests("/mobileGameAd.xml"), c.requests);
+    EXPECT_EQ(server.requests("/mobileGameAd2.xml"), c.requests);
     EXPECT_EQ(promotion->finishedTasks, 0);
 }
 
-HttpReply unsized(std::string body) {
-    HttpReply r = HttpReply::ok(std::move(body));
-    r.sendLength = false;
-    return r;
-}
+INSTANTIATE_TEST_SUITE_P(Network, FeedFailureTest,
+                         ::testing::ValuesIn(testing_support::netFailures()),
+                         testing_support::failureName);
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, FeedFailureTest,
-    ::testing::Values(
-        FeedFailure{"NotFound",
-                    HttpReply::code(404, "<name>x</name><image>i</image><link>l</link>")},
-        FeedFailure{"ServerError", HttpReply::code(500, "<name>x</name>")},
-        FeedFailure{"EmptyBody", HttpReply::ok("")},
-        FeedFailure{"ZeroByteFirst", HttpReply::ok(std::string("\0<name>x</name>", 15))},
-        FeedFailure{"HeadersThenSilence", HttpReply::silence()},
-        FeedFailure{"SlowDrip", HttpReply::drip("<name>x</name><image>i</image><link>l</link>" +
-                                                    std::string(200, ' '),
-                                                20)},
-        FeedFailure{"ClosedMidBody",
-                    HttpReply::closeMidBody("<name>x</name><image>i</image><link>l</link>")},
-        FeedFailure{"OverSize", unsized("<name>x</name>" + std::string(9000, ' '))},
-        FeedFailure{"RedirectToFile", HttpReply::redirect("file:///etc/passwd")}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(PromotionTest, NoServerListeningLeavesTheStoreAlone) {
-    UserDefault::instance().setString("gameName0", "Old");
-    Store before = snapshot();
-    promotion->setFeedBaseUrl("http://127.0.0.1:" + std::to_string(HttpTestServer::unusedPort()));
-    promotion->callforMoreApps();
-    promotion->callForLinks();
-    settle();
-    EXPECT_EQ(snapshot(), before);
-}
+// Complete transfers that hold no feed text: the text runs to the first zero byte.
+INSTANTIATE_TEST_SUITE_P(NoText, FeedFailureTest,
+                         ::testing::Values(NetFailure{"EmptyBody", HttpReply::ok(""), 200, 1},
+                                           NetFailure{"ZeroByteFirst",
+                                                      HttpReply::ok(std::string(1, '\0') +
+                                                                    testing_support::kFailureFeed),
+                                                      200, 1}),
+                         testing_support::failureName);
 
 // A failed picture resets its own batch only, whichever batch installed the handlers last and
 // in whatever order the pictures finish.

@@ -55,6 +55,12 @@ HttpReply HttpReply::ok(std::string body) {
     return r;
 }
 
+HttpReply HttpReply::unsized(std::string body) {
+    HttpReply r = ok(std::move(body));
+    r.sendLength = false;
+    return r;
+}
+
 HttpReply HttpReply::file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
@@ -93,6 +99,10 @@ HttpReply HttpReply::redirect(std::string location) {
     r.status = 302;
     r.location = std::move(location);
     return r;
+}
+
+HttpReply HttpReply::redirectToItself() {
+    return redirect("");
 }
 
 HttpTestServer::HttpTestServer() {
@@ -205,7 +215,8 @@ void HttpTestServer::serve(int fd) {
 
     std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) +
                        "\r\nConnection: close\r\n";
-    if (reply.kind == HttpReply::Kind::Redirect) head += "Location: " + reply.location + "\r\n";
+    if (reply.kind == HttpReply::Kind::Redirect)
+        head += "Location: " + (reply.location.empty() ? path : reply.location) + "\r\n";
     if (reply.sendLength) head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
     head += "\r\n";
     if (!sendAll(fd, head)) return;

@@ -23,16 +23,18 @@ struct HttpReply {
     int status = 200;
     std::string body;
     bool sendLength = true;  // false: the end of the body is the end of the connection
-    std::string location;
+    std::string location;    // Redirect: where to; empty: the path asked for
     int dripIntervalMs = 50;
 
     static HttpReply ok(std::string body);
+    static HttpReply unsized(std::string body);  // 200 without a length
     static HttpReply file(const std::string& path);
     static HttpReply code(int code, std::string body = "");
     static HttpReply silence();
     static HttpReply drip(std::string body, int intervalMs);
     static HttpReply closeMidBody(std::string body);
     static HttpReply redirect(std::string location);
+    static HttpReply redirectToItself();  // a loop: 302 to the very path asked for
 };
 
 // An HTTP/1.1 server on 127.0.0.1 at an ephemeral port, in a thread of the test process. Each
