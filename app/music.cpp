@@ -55,9 +55,9 @@ uint32_t Music::playEffect(const std::string& path, bool loop) {
 
 void Music::playEffectWithDelay(const std::string& path, float delay, eng::Node* layer) {
     if (!layer) return;
-    layer->runAction(eng::Sequence::create(
-        {eng::DelayTime::create(delay),
-         eng::CallFunc::create([path] { audio().playEffect(path, false, 1.0f, 0.0f, 1.0f); })}));
+    layer->runAction(eng::Sequence::create({eng::delay(delay), eng::call([path] {
+                                                audio().playEffect(path, false, 1.0f, 0.0f, 1.0f);
+                                            })}));
 }
 
 void Music::stopEffect(uint32_t id) {
@@ -163,9 +163,8 @@ void Music::shakeNodeEase(eng::Node* node, float dx, float dy, float t) {
 
 void Music::scaleUpDown(eng::Node* node, float t, float a, float b) {
     if (!node) return;
-    node->runAction(eng::RepeatForever::create(eng::ease::bounceInOut(
-        eng::Sequence::create({eng::DelayTime::create(t), eng::ScaleTo::create(t, a),
-                               eng::DelayTime::create(t), eng::ScaleTo::create(t, b)}))));
+    node->runAction(eng::RepeatForever::create(eng::ease::bounceInOut(eng::Sequence::create(
+        {eng::delay(t), eng::ScaleTo::create(t, a), eng::delay(t), eng::ScaleTo::create(t, b)}))));
 }
 
 void Music::reSetNode(eng::Node* node) {
@@ -177,9 +176,8 @@ void Music::reSetNode(eng::Node* node) {
 
 void Music::eyeBlink(eng::Node* node, float hold) {
     if (!node) return;
-    node->runAction(eng::RepeatForever::create(
-        eng::Sequence::create({eng::FadeIn::create(0.05), eng::DelayTime::create(hold),
-                               eng::FadeOut::create(0.05), eng::DelayTime::create(5)})));
+    node->runAction(eng::RepeatForever::create(eng::Sequence::create(
+        {eng::FadeIn::create(0.05), eng::delay(hold), eng::FadeOut::create(0.05), eng::delay(5)})));
 }
 
 void Music::playAnimation(eng::Node* node, int frames, const std::string& prefix, float delay,

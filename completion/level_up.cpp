@@ -93,16 +93,16 @@ bool LevelUp::init(eng::Menu* menu, eng::Node* layer, int level) {
 
 void LevelUp::showLevel() {
     runAction(eng::Sequence::create({
-        eng::CallFunc::create([this] {
+        eng::call([this] {
             music_.playEffect(kDropSound);
             panelTimeline_->play("ToyRewardGiven", false);
         }),
-        eng::DelayTime::create(0.33),
-        eng::CallFunc::create([this] { restart(heart0_); }),
-        eng::DelayTime::create(0.15),
-        eng::CallFunc::create([this] { restart(heart1_); }),
-        eng::DelayTime::create(kRewardSeconds - 0.48),
-        eng::CallFunc::create([this] {
+        eng::delay(0.33),
+        eng::call([this] { restart(heart0_); }),
+        eng::delay(0.15),
+        eng::call([this] { restart(heart1_); }),
+        eng::delay(kRewardSeconds - 0.48),
+        eng::call([this] {
             restart(star_);
             music_.playEffect(kCheerSound);
             panelTimeline_->play("TextAni", true);

@@ -101,15 +101,15 @@ void loadAd::showImage() {
     if (useCase != 1 && useCase != 2) return;
 
     progressBar_->runAction(eng::Sequence::create({
-        eng::DelayTime::create(1.0),
+        eng::delay(1.0),
         eng::ProgressFromTo::create(double(load), 0, 100),
-        eng::CallFunc::create([] { store().setBool("isOnLoading", false); }),
-        eng::DelayTime::create(0.2),
-        eng::CallFunc::create([this] { finish(); }),
+        eng::call([] { store().setBool("isOnLoading", false); }),
+        eng::delay(0.2),
+        eng::call([this] { finish(); }),
     }));
     overlayLayer_->runAction(eng::Sequence::create({
-        eng::DelayTime::create(double(show) + 1.0),
-        eng::CallFunc::create([] { Root::getInstance()->showAds(kInterstitial); }),
+        eng::delay(double(show) + 1.0),
+        eng::call([] { Root::getInstance()->showAds(kInterstitial); }),
     }));
 }
 

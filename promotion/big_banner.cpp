@@ -1,5 +1,6 @@
 #include "promotion/big_banner.hpp"
 
+#include "engine/actions/after.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
@@ -88,9 +89,7 @@ bool BigBannerPromotion::onTouchBegan(const std::vector<eng::Touch*>& touches, e
         closeButton_->getBoundingBox().containsPoint(lastTouch_)) {
         eng::Log::write(eng::LogPriority::Debug, kTag, "closed");
         store().setBool("BigBannerCross", true);
-        runAction(eng::Sequence::create({eng::DelayTime::create(0.5), eng::CallFunc::create([] {
-                                             store().setBool("touchState", true);
-                                         })}));
+        eng::after(*this, 0.5, [] { store().setBool("touchState", true); });
         if (bannerTimeline_) bannerTimeline_->play("Empty", false);
         setTouchCover(TouchCover::None);
         Root::getInstance()->loadAds(kBanner);

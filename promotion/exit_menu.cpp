@@ -1,5 +1,6 @@
 #include "promotion/exit_menu.hpp"
 
+#include "engine/actions/after.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
@@ -20,14 +21,6 @@ eng::UserDefault& store() {
     return eng::UserDefault::instance();
 }
 
-// Runs fn on the node after the delay, as part of the node's actions: leaving the scene or
-// stopping the node's actions cancels it.
-void after(eng::Node* node, double seconds, std::function<void()> fn, int tag = -1) {
-    auto steps = eng::Sequence::create(
-        {eng::DelayTime::create(seconds), eng::CallFunc::create(std::move(fn))});
-    steps->setTag(tag);
-    node->runAction(steps);
-}
 }  // namespace
 
 std::shared_ptr<exitMenu> exitMenu::createExitMenu(eng::Menu* menu, eng::Node* layer) {
@@ -61,7 +54,7 @@ bool exitMenu::init(eng::Menu* menu, eng::Node* layer) {
 
     // A finger still down from the previous scene must not land on the dialog's buttons.
     touchBlocked_ = true;
-    after(this, 1.0, [this] { touchBlocked_ = false; });
+    eng::after(*this, 1.0, [this] { touchBlocked_ = false; });
 
     if (!exitPictureReady) loadDefault();
     return true;
@@ -129,18 +122,14 @@ void exitMenu::close(bool clearVisibleAtOnce) {
     eng::Log::write(eng::LogPriority::Debug, kTag, "exit dialog closed");
     isOpen_ = false;
     // The scene below stays frozen while the dialog slides away.
-    after(
-        this, 1.5,
-        [this] {
-            setTouchCover(TouchCover::None);
-            store().setBool("touchState", true);
-        },
-        kClosingTag);
+    eng::after(*this, 1.5, [this] {
+        setTouchCover(TouchCover::None);
+        store().setBool("touchState", true);
+    })->setTag(kClosingTag);
     if (dialogTimeline_) dialogTimeline_->play("exitOut", false);
     if (blackOverlay_) blackOverlay_->setVisible(false);
     if (clearVisibleAtOnce) store().setBool("exitVisible", false);
-    after(
-        this, 0.1, [] { store().setBool("exitVisible", false); }, kClosingTag);
+    eng::after(*this, 0.1, [] { store().setBool("exitVisible", false); })->setTag(kClosingTag);
     if (ownerMenu_) ownerMenu_->setEnabled(true);
 }
 

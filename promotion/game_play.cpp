@@ -1,5 +1,6 @@
 #include "promotion/game_play.hpp"
 
+#include "engine/actions/after.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
@@ -94,9 +95,7 @@ bool GamePlay::onTouchBegan(const std::vector<eng::Touch*>& touches, eng::Event*
         Root::getInstance()->loadAds(kBanner);
         Root::getInstance()->showAds(kBanner);
         store().setBool("hidetestbaanner", false);
-        runAction(eng::Sequence::create({eng::DelayTime::create(0.5), eng::CallFunc::create([] {
-                                             store().setBool("touchState", true);
-                                         })}));
+        eng::after(*this, 0.5, [] { store().setBool("touchState", true); });
         if (moreTimeline_) moreTimeline_->play("Empty", false);
         setTouchCover(TouchCover::None);
     }

@@ -1,5 +1,6 @@
 #include "promotion/scene_promotion.hpp"
 
+#include "engine/actions/after.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
@@ -19,11 +20,6 @@ eng::UserDefault& store() {
     return eng::UserDefault::instance();
 }
 
-// On the scene itself, so that stopping its actions or leaving it ends the polling.
-void after(eng::Node* scene, double seconds, std::function<void()> fn) {
-    scene->runAction(eng::Sequence::create(
-        {eng::DelayTime::create(seconds), eng::CallFunc::create(std::move(fn))}));
-}
 }  // namespace
 
 void ScenePromotion::enter(const std::function<void()>& baseEntry, BaseEntry when) {
@@ -52,7 +48,8 @@ void ScenePromotion::loadBigBanner() {
         *promoBlock_ = false;
         return;
     }
-    after(scene_, kPollSeconds, [this] { loadBigBanner(); });
+    // On the scene itself, so that stopping its actions or leaving it ends the polling.
+    eng::after(*scene_, kPollSeconds, [this] { loadBigBanner(); });
 }
 
 void ScenePromotion::moreappCheck() {
@@ -61,7 +58,7 @@ void ScenePromotion::moreappCheck() {
         *promoBlock_ = false;
         return;
     }
-    after(scene_, kPollSeconds, [this] { moreappCheck(); });
+    eng::after(*scene_, kPollSeconds, [this] { moreappCheck(); });
 }
 
 void ScenePromotion::openMoreGames() {

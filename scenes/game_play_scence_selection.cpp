@@ -103,27 +103,26 @@ void GamePlayScenceSelection::LoadButton() {
 void GamePlayScenceSelection::startEntrySequence() {
     music().playEffect("sounds/start.mp3");
     runAction(eng::Sequence::create({
-        eng::DelayTime::create(1.0),
-        eng::CallFunc::create([this] {
+        eng::delay(1.0),
+        eng::call([this] {
             if (buttonsTimeline_) buttonsTimeline_->play("incoming", false);
             selectionTimeline_->play("selectionAni", true);
         }),
-        eng::DelayTime::create(2.5),
-        eng::CallFunc::create([this] {
+        eng::delay(2.5),
+        eng::call([this] {
             if (buttonsTimeline_) buttonsTimeline_->play("btnsAni", true);
             selectionBusy_ = false;
         }),
     }));
     // The characters take turns in pairs, for as long as the scene is shown.
     auto gesture = [this](int a, int b) {
-        return eng::CallFunc::create([this, a, b] {
+        return eng::call([this, a, b] {
             charGesture_[a - 1]->play("ani1", false);
             charGesture_[b - 1]->play("ani1", false);
         });
     };
     runAction(eng::RepeatForever::create(eng::Sequence::create(
-        {eng::DelayTime::create(1.0), gesture(1, 3), eng::DelayTime::create(3.333), gesture(2, 4),
-         eng::DelayTime::create(2.333)})));
+        {eng::delay(1.0), gesture(1, 3), eng::delay(3.333), gesture(2, 4), eng::delay(2.333)})));
 }
 
 bool GamePlayScenceSelection::onTouchBegan(eng::Touch* touch, eng::Event*) {

@@ -1,6 +1,7 @@
 #include "scenes/main_menu.hpp"
 
 #include "app/scene_router.hpp"
+#include "engine/actions/after.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
@@ -36,10 +37,6 @@ std::shared_ptr<eng::Scene> MainMenu::createScene() {
 
 std::shared_ptr<MainMenu> MainMenu::create() {
     return eng::Node::make<MainMenu>();
-}
-
-void MainMenu::after(double seconds, std::function<void()> fn) {
-    runAction(eng::Sequence::create({delay(seconds), call(std::move(fn))}));
 }
 
 bool MainMenu::buildContent() {
@@ -300,7 +297,7 @@ void MainMenu::acknowledgeCookies() {
     cookieOkEnabled_ = false;
     cookieBannerEnabled_ = false;
     // A second tap of the same finger must not land on what was under the notice at once.
-    after(1.0, [this] {
+    eng::after(*this, 1.0, [this] {
         moreFunEnabled_ = true;
         playEnabled_ = true;
         privacyEnabled_ = true;
@@ -329,7 +326,7 @@ void MainMenu::pressPlay() {
     eng::EventDispatcher::instance().removeAllEventListeners();
     stopAllActions();
     music().stopAllEffect();
-    after(1.5, [this] {
+    eng::after(*this, 1.5, [this] {
         music().playEffect(kPressSound);
         leaveFor(Destination::levelSelection());
     });
@@ -348,7 +345,7 @@ void MainMenu::openRatePopup() {
     ratePopup_->setTouchCover(TouchCover::Screen);
     menuBusy_ = true;
     playEnabled_ = false;
-    after(0.5, [this] {
+    eng::after(*this, 0.5, [this] {
         menuBusy_ = false;
         rateNoEnabled_ = true;
         rateYesEnabled_ = true;
@@ -362,7 +359,7 @@ void MainMenu::closeRatePopup(bool rated) {
     menuBusy_ = true;
     rateYesEnabled_ = false;
     rateNoEnabled_ = false;
-    after(0.5, [this] {
+    eng::after(*this, 0.5, [this] {
         ratePopup_->setTouchCover(TouchCover::None);
         playEnabled_ = true;
         menuBusy_ = false;
@@ -388,7 +385,7 @@ void MainMenu::resumeWhenStored(const char* key, void (MainMenu::*pollAgain)()) 
         privacyEnabled_ = true;
         return;
     }
-    after(kPollSeconds, [this, pollAgain] { (this->*pollAgain)(); });
+    eng::after(*this, kPollSeconds, [this, pollAgain] { (this->*pollAgain)(); });
 }
 
 }  // namespace game

@@ -83,8 +83,6 @@ private:
     bool touchCookieNotice(eng::Vec2 p);
     bool touchRatePopup(eng::Vec2 p);
     void trailTo(eng::Vec2 p);
-    // Runs fn after the delay as one of the layer's actions, so leaving the menu cancels it.
-    void after(double seconds, std::function<void()> fn);
 
     bool menuBusy_ = false;
     bool titleReady_ = false;

@@ -40,11 +40,11 @@ void Splash::showLoading() {
 void Splash::makeLoad() {
     // The schedule starts counting in set-up, before the first frame is drawn.
     runAction(eng::Sequence::create({
-        eng::CallFunc::create([this] { loadingTimeline_->play("loadingAni", true); }),
-        eng::DelayTime::create(kEmptyAt),
-        eng::CallFunc::create([this] { loadingTimeline_->play("Empty", false); }),
-        eng::DelayTime::create(kLeaveAt - kEmptyAt),
-        eng::CallFunc::create([this] {
+        eng::call([this] { loadingTimeline_->play("loadingAni", true); }),
+        eng::delay(kEmptyAt),
+        eng::call([this] { loadingTimeline_->play("Empty", false); }),
+        eng::delay(kLeaveAt - kEmptyAt),
+        eng::call([this] {
             eng::Log::write(eng::LogPriority::Debug, "Splash", "loading done, to the main menu");
             music().enableSceneTouch();
             leaveFor(Destination::mainMenu());

@@ -48,9 +48,9 @@ void GamePlaySceneLevel1::dragFood(eng::Vec2 point) {
     foodPicked_[size_t(k - 1)] = false;
     foodEnabled_[size_t(k - 1)] = false;
     runAction(eng::Sequence::create({
-        eng::CallFunc::create([this, k] { eat(k); }),
-        eng::DelayTime::create(kMealSeconds),
-        eng::CallFunc::create([this, k] { afterMeal(k); }),
+        eng::call([this, k] { eat(k); }),
+        eng::delay(kMealSeconds),
+        eng::call([this, k] { afterMeal(k); }),
     }));
 }
 
@@ -70,11 +70,11 @@ void GamePlaySceneLevel1::afterMeal(int k) {
         return;
     }
     runAction(eng::Sequence::create({
-        eng::CallFunc::create([this] { music().playEffect("sounds/completion.mp3"); }),
-        eng::CallFunc::create([this] { burstParticle_->resetSystem(); }),
-        eng::CallFunc::create([this] { cheer(); }),
-        eng::DelayTime::create(1.0),
-        eng::CallFunc::create([this] { levelComplete(); }),
+        eng::call([this] { music().playEffect("sounds/completion.mp3"); }),
+        eng::call([this] { burstParticle_->resetSystem(); }),
+        eng::call([this] { cheer(); }),
+        eng::delay(1.0),
+        eng::call([this] { levelComplete(); }),
     }));
 }
 
@@ -88,8 +88,8 @@ void GamePlaySceneLevel1::releaseFood() {
     if (eng::Node* node = food(k))
         node->runAction(eng::MoveTo::create(kGlideSeconds, foodHomePositions_[size_t(k - 1)]));
     runAction(eng::Sequence::create({
-        eng::DelayTime::create(kGlideSeconds),
-        eng::CallFunc::create([this, k] {
+        eng::delay(kGlideSeconds),
+        eng::call([this, k] {
             backgroundTimeline_->play("foodAni" + std::to_string(k), true);
             openTouchGate();
         }),

@@ -200,17 +200,17 @@ void GamePlaySceneLevel1::startEntrySequence() {
     music().stopAllEffect();
     // The little friend in the corner waves every 6.666 s for as long as the level runs.
     runAction(eng::RepeatForever::create(eng::Sequence::create({
-        eng::DelayTime::create(3.333),
-        eng::CallFunc::create([this] { actionTimelines_[0]->play("ani2", false); }),
-        eng::DelayTime::create(3.333),
+        eng::delay(3.333),
+        eng::call([this] { actionTimelines_[0]->play("ani2", false); }),
+        eng::delay(3.333),
     })));
     runAction(eng::Sequence::create({
-        eng::CallFunc::create([this] {
+        eng::call([this] {
             music().playEffect("sounds/level1/speaking/start.mp3");
             buttonsTimeline_->play("btnsCome", false);
         }),
-        eng::DelayTime::create(1.3),
-        eng::CallFunc::create([this] {
+        eng::delay(1.3),
+        eng::call([this] {
             buttonsTimeline_->play("btnAni1", true);
             toolEnabled_[0] = true;
             music().playEffect("sounds/level1/speaking/shampoo.mp3");

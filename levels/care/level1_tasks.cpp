@@ -87,8 +87,8 @@ void GamePlaySceneLevel1::startCutting() {
 void GamePlaySceneLevel1::runFinish(int task) {
     const CareTask& t = kTasks[size_t(task - 1)];
     eng::Node* node = tool(task);
-    auto call = [](std::function<void()> fn) { return eng::CallFunc::create(std::move(fn)); };
-    auto delay = [](double s) { return eng::DelayTime::create(s); };
+    auto call = [](std::function<void()> fn) { return eng::call(std::move(fn)); };
+    auto delay = [](double s) { return eng::delay(s); };
     std::vector<eng::FiniteActionPtr> steps;
     if (t.finish == Finish::Cut) {
         steps = {

@@ -39,9 +39,9 @@ void GamePlaySceneLevel1::releaseTool(int task) {
     if (!node) return;
     node->runAction(eng::Sequence::create({
         eng::MoveTo::create(kGlideSeconds, t.rest),
-        eng::DelayTime::create(kGlideSeconds),
-        eng::CallFunc::create([this, task] { putAway(task); }),
-        eng::CallFunc::create([this, task] { reHint(task); }),
+        eng::delay(kGlideSeconds),
+        eng::call([this, task] { putAway(task); }),
+        eng::call([this, task] { reHint(task); }),
     }));
 }
 

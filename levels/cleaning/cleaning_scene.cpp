@@ -137,15 +137,15 @@ void GamePlaySceneCleaning::startEntrySequence() {
     music().stopAllEffect();
     // The two friends take turns to hop for as long as the level runs, the overlay included.
     runAction(eng::RepeatForever::create(eng::Sequence::create({
-        eng::DelayTime::create(2.0),
-        eng::CallFunc::create([this] { charTimelines_[0]->play("ani1", false); }),
-        eng::DelayTime::create(3.333),
-        eng::CallFunc::create([this] { charTimelines_[1]->play("ani1", false); }),
-        eng::DelayTime::create(1.333),
+        eng::delay(2.0),
+        eng::call([this] { charTimelines_[0]->play("ani1", false); }),
+        eng::delay(3.333),
+        eng::call([this] { charTimelines_[1]->play("ani1", false); }),
+        eng::delay(1.333),
     })));
     runAction(eng::Sequence::create({
-        eng::CallFunc::create([this] { music().playEffect("sounds/level2/speaking/start.mp3"); }),
-        eng::CallFunc::create([this] { startGroup(Group::Shelf); }),
+        eng::call([this] { music().playEffect("sounds/level2/speaking/start.mp3"); }),
+        eng::call([this] { startGroup(Group::Shelf); }),
     }));
 }
 

@@ -184,13 +184,13 @@ void DressUpLevel::dragTo(eng::Vec2 point) {
 
     dragItem_->runAction(eng::Sequence::create({
         eng::MoveTo::create(kZoomSeconds, hintHandPosition(k)),
-        eng::CallFunc::create([this, k, n] { dress(k, n); }),
-        eng::CallFunc::create([this] {
+        eng::call([this, k, n] { dress(k, n); }),
+        eng::call([this] {
             dragItem_->setVisible(false);
             dragItem_->setPosition(kDressedItemRest);
         }),
-        eng::DelayTime::create(0.5),
-        eng::CallFunc::create([this] {
+        eng::delay(0.5),
+        eng::call([this] {
             music().playEffect("sounds/completion.mp3");
             if (shineParticle_) {
                 shineParticle_->resetSystem();
@@ -199,8 +199,8 @@ void DressUpLevel::dragTo(eng::Vec2 point) {
             burstParticle_->resetSystem();
             cheer();
         }),
-        eng::DelayTime::create(1),
-        eng::CallFunc::create([this] { zoomOut(); }),
+        eng::delay(1),
+        eng::call([this] { zoomOut(); }),
     }));
 }
 
@@ -228,8 +228,8 @@ void DressUpLevel::letGo() {
     zoomOut();
     dragItem_->runAction(eng::MoveTo::create(kLetGoSeconds, config_.letGoTo));
     runAction(eng::Sequence::create({
-        eng::DelayTime::create(kLetGoSeconds),
-        eng::CallFunc::create([this] {
+        eng::delay(kLetGoSeconds),
+        eng::call([this] {
             dragItem_->setVisible(false);
             openTouchGate();
         }),

@@ -96,33 +96,33 @@ void DressUpLevel::loadCharacters() {
 
 void DressUpLevel::startEntrySequence() {
     runAction(eng::Sequence::create({
-        eng::CallFunc::create([this] { music().playEffect(config_.entrySpeech); }),
-        eng::CallFunc::create([this] {
+        eng::call([this] { music().playEffect(config_.entrySpeech); }),
+        eng::call([this] {
             sceneTimeline_->play("gridIn", false);
             girlAni();
         }),
-        eng::DelayTime::create(1.3),
-        eng::CallFunc::create([this] { sceneTimeline_->play("blink", false); }),
+        eng::delay(1.3),
+        eng::call([this] { sceneTimeline_->play("blink", false); }),
     }));
     for (eng::Node* hand : hintHands_) music().shakeNode(hand, 7, 0, 0.25f);
 }
 
 void DressUpLevel::girlAni() {
     runAction(eng::RepeatForever::create(eng::Sequence::create({
-        eng::DelayTime::create(2),
-        eng::CallFunc::create([this] { charTimeline1_->play("ani1", false); }),
-        eng::DelayTime::create(3.333),
+        eng::delay(2),
+        eng::call([this] { charTimeline1_->play("ani1", false); }),
+        eng::delay(3.333),
     })));
     std::vector<eng::FiniteActionPtr> second{
-        eng::CallFunc::create([this] { charTimeline2_->play("ani2", false); }),
-        eng::DelayTime::create(3.333),
+        eng::call([this] { charTimeline2_->play("ani2", false); }),
+        eng::delay(3.333),
     };
     if (config_.idle == IdleLoop::WaveBounceThenRest) {
-        second.push_back(eng::CallFunc::create([this] { charTimeline2_->play("ani1", false); }));
-        second.push_back(eng::DelayTime::create(3.333));
-        second.push_back(eng::DelayTime::create(2));
+        second.push_back(eng::call([this] { charTimeline2_->play("ani1", false); }));
+        second.push_back(eng::delay(3.333));
+        second.push_back(eng::delay(2));
     } else {
-        second.push_back(eng::DelayTime::create(3));
+        second.push_back(eng::delay(3));
     }
     runAction(eng::RepeatForever::create(eng::Sequence::create(std::move(second))));
 }
@@ -156,13 +156,13 @@ void DressUpLevel::pressTick() {
     tickButton_->setScale(0);
     touchParticle_->stopSystem();
     runAction(eng::Sequence::create({
-        eng::DelayTime::create(0.5),
-        eng::CallFunc::create([this] {
+        eng::delay(0.5),
+        eng::call([this] {
             music().playEffect("sounds/completion.mp3");
             burstParticle_->resetSystem();
         }),
-        eng::DelayTime::create(1),
-        eng::CallFunc::create([this] { levelComplete(); }),
+        eng::delay(1),
+        eng::call([this] { levelComplete(); }),
     }));
 }
 
