@@ -16,20 +16,21 @@
 #include "host/host_session.hpp"
 #include "host/state_report.hpp"
 #include "levels/cleaning/game_play_scene_cleaning.hpp"
-#include "support/temp_dir.hpp"
+#include "support/headless_host_fixture.hpp"
 
 namespace cleaning_tests {
 namespace {
 
-TEST(CleaningAutoplayTest, PlaysEveryTaskToTheOverlay) {
-    game::LevelUp::resetCreatedLevels();
-    testing_support::TempDir data;
-    host::HostOptions o;
-    o.headless = true;
-    o.dataDir = data.path();
-    o.contentDir = std::getenv("GAME_CONTENT_DIR");
-    host::HostSession session(o);
-    ASSERT_TRUE(session.start());
+class CleaningAutoplayTest : public testing_support::HeadlessHostTest {
+protected:
+    void SetUp() override {
+        game::LevelUp::resetCreatedLevels();
+        HeadlessHostTest::SetUp();
+    }
+};
+
+TEST_F(CleaningAutoplayTest, PlaysEveryTaskToTheOverlay) {
+    host::HostSession& session = *session_;
     // Straight into the level, as level selection may not lead there yet.
     eng::Director::instance().replaceScene(game::GamePlaySceneCleaning::createScene());
     host::AutoPlayer player(session, {2}, host::AutoPlayer::headlessPace());

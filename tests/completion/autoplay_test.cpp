@@ -16,6 +16,7 @@
 #include "host/host_session.hpp"
 #include "host/state_report.hpp"
 #include "levels/care/game_play_scene_level1.hpp"
+#include "support/headless_host_fixture.hpp"
 #include "support/temp_dir.hpp"
 
 namespace completion_tests {
@@ -61,16 +62,11 @@ TEST(AutoplayOptionTest, TakesTheLevelsOrEveryLevel) {
 }
 
 // The game as the host runs it, from its first scene, with the player at the finger.
-class AutoplayRunTest : public ::testing::Test {
+class AutoplayRunTest : public testing_support::HeadlessHostTest {
 protected:
     void SetUp() override {
         game::LevelUp::resetCreatedLevels();
-        host::HostOptions o;
-        o.headless = true;
-        o.dataDir = data_.path();
-        o.contentDir = std::getenv("GAME_CONTENT_DIR");
-        session_ = std::make_unique<host::HostSession>(o);
-        ASSERT_TRUE(session_->start());
+        HeadlessHostTest::SetUp();
     }
     int effects(const std::string& path) const {
         int n = 0;
@@ -83,9 +79,6 @@ protected:
         for (const auto& e : eng::Diagnostics::errors()) all += e.message + "\n";
         return all;
     }
-
-    testing_support::TempDir data_;
-    std::unique_ptr<host::HostSession> session_;
 };
 
 TEST_F(AutoplayRunTest, WorksEveryTaskAndFoodOfTheCareLevel) {

@@ -17,21 +17,18 @@
 #include "host/state_report.hpp"
 #include "levels/dressup/game_play_scene_level3.hpp"
 #include "levels/dressup/game_play_scene_level4.hpp"
+#include "support/headless_host_fixture.hpp"
 #include "support/temp_dir.hpp"
 
 namespace dressup_tests {
 namespace {
 
-class DressUpAutoplay : public ::testing::TestWithParam<int> {
+class DressUpAutoplay : public testing_support::HeadlessHostTest,
+                        public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
         game::LevelUp::resetCreatedLevels();
-        host::HostOptions o;
-        o.headless = true;
-        o.dataDir = data_.path();
-        o.contentDir = std::getenv("GAME_CONTENT_DIR");
-        session_ = std::make_unique<host::HostSession>(o);
-        ASSERT_TRUE(session_->start());
+        HeadlessHostTest::SetUp();
     }
     int effectsStartingWith(const std::string& prefix) const {
         int n = 0;
@@ -44,9 +41,6 @@ protected:
         for (const auto& e : eng::Diagnostics::errors()) all += e.message + "\n";
         return all;
     }
-
-    testing_support::TempDir data_;
-    std::unique_ptr<host::HostSession> session_;
 };
 
 TEST_P(DressUpAutoplay, DressesEveryCategoryAndPressesTheTick) {

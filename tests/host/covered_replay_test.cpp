@@ -12,7 +12,7 @@
 #include "host/input_script.hpp"
 #include "host/script_runner.hpp"
 #include "host/state_report.hpp"
-#include "support/temp_dir.hpp"
+#include "support/headless_host_fixture.hpp"
 
 namespace {
 
@@ -31,32 +31,14 @@ void PrintTo(const ReplayCase& c, std::ostream* os) {
 // Past the loading scene and the first run's cookie notice: the menu takes touches.
 constexpr const char* kMenu = "wait 4\ntap @cookiesOk\nwait 1.5\n";
 
-class CoveredReplayTest : public ::testing::TestWithParam<ReplayCase> {
-protected:
-    void SetUp() override {
-        host::HostOptions o;
-        o.headless = true;
-        o.dataDir = data_.path();
-        o.contentDir = std::getenv("GAME_CONTENT_DIR");
-        session_ = std::make_unique<host::HostSession>(o);
-        ASSERT_TRUE(session_->start());
-    }
-    void run(const std::string& text) {
-        std::istringstream in(text);
-        auto parsed = host::parseScript(in);
-        ASSERT_EQ(parsed.error, "");
-        ASSERT_EQ(host::runScript(*session_, parsed.commands), "");
-    }
-
-    testing_support::TempDir data_;
-    std::unique_ptr<host::HostSession> session_;
-};
+class CoveredReplayTest : public testing_support::HeadlessHostTest,
+                          public ::testing::WithParamInterface<ReplayCase> {};
 
 TEST_P(CoveredReplayTest, TheReportBeneathTheCoverDoesNotChange) {
     const ReplayCase& c = GetParam();
-    run(std::string(kMenu) + c.toTheCover);
+    ASSERT_EQ(run(std::string(kMenu) + c.toTheCover), "");
     auto before = host::buildStateReport(*session_);
-    run(c.touch);
+    ASSERT_EQ(run(c.touch), "");
     auto after = host::buildStateReport(*session_);
     for (const std::string& key : c.ownKeys) {
         before["store"].erase(key);

@@ -11,32 +11,13 @@
 #include "host/input_script.hpp"
 #include "host/script_runner.hpp"
 #include "host/state_report.hpp"
+#include "support/headless_host_fixture.hpp"
 #include "support/http_test_server.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
 
-class HostSessionTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        host::HostOptions o;
-        o.headless = true;
-        o.dataDir = data_.path();
-        o.contentDir = std::getenv("GAME_CONTENT_DIR");
-        session_ = std::make_unique<host::HostSession>(o);
-        ASSERT_TRUE(session_->start());
-    }
-
-    std::string run(const std::string& text) {
-        std::istringstream in(text);
-        auto parsed = host::parseScript(in);
-        EXPECT_EQ(parsed.error, "");
-        return host::runScript(*session_, parsed.commands);
-    }
-
-    testing_support::TempDir data_;
-    std::unique_ptr<host::HostSession> session_;
-};
+using HostSessionTest = testing_support::HeadlessHostTest;
 
 TEST_F(HostSessionTest, TapOnANamedNodeReachesTheGame) {
     EXPECT_EQ(run("wait 4\ntap @cookiesOk\n"), "");
