@@ -86,8 +86,7 @@ int runHeadless(const HostOptions& options) {
             status = 2;
         }
     }
-    if (!options.report.empty() &&
-        !writeStateReport(buildStateReport(session, scriptError), options.report)) {
+    if (!options.report.empty() && !writeStateReport(session, options.report, scriptError)) {
         std::cerr << "game: cannot write the report to " << options.report << "\n";
         status = 2;
     }

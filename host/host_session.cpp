@@ -7,17 +7,13 @@
 
 #include "app/game_application.hpp"
 #include "app/game_settings.hpp"
-#include "completion/level_up.hpp"
-#include "engine/audio/audio_engine.hpp"
-#include "engine/base/diagnostics.hpp"
+#include "app/process_reset.hpp"
 #include "engine/base/game_clock.hpp"
 #include "engine/director/director.hpp"
 #include "engine/files/file_utils.hpp"
 #include "engine/net/net_service.hpp"
 #include "engine/platform/platform.hpp"
-#include "engine/render/screen_capture.hpp"
 #include "engine/scene/node_lookup.hpp"
-#include "engine/scene/texture.hpp"
 #include "engine/store/user_default.hpp"
 #include "host/desktop_host_activity.hpp"
 #include "host/url_opener.hpp"
@@ -44,12 +40,7 @@ std::string sceneLayerName(const eng::Node* scene) {
 HostSession::HostSession(const HostOptions& options) : options_(options) {}
 
 HostSession::~HostSession() {
-    if (!started_) return;
-    game::nativeStop();
-    eng::net::shutdown();
-    eng::Director::instance().reset();
-    eng::TextureCache::instance().removeAllTextures();
-    eng::UserDefault::instance().close();
+    if (started_) game::resetProcess();
 }
 
 bool HostSession::start() {
@@ -60,12 +51,8 @@ bool HostSession::start() {
                   << "\": " << ec.message() << "\n";
         return false;
     }
-    eng::Director::instance().reset();
-    eng::Diagnostics::clear();
-    eng::Platform::instance().reset();
-    eng::AudioEngine::instance().reset();
-    eng::ScreenCapture::reset();
-    game::LevelUp::resetCreatedLevels();
+    // Whatever an earlier session (or anything else in this process) left goes first.
+    game::resetProcess();
     eng::Platform::instance().setHostActivity(&hostActivity());
     eng::Platform::instance().setExitHandler([](int) { eng::Director::instance().end(); });
 
@@ -75,7 +62,6 @@ bool HostSession::start() {
     settings.privacyUrl = options_.privacyUrl;
 
     auto& files = eng::FileUtils::instance();
-    files.clearSearchPaths();
     files.setContentRoot(options_.contentDir.empty() ? GAME_DEFAULT_CONTENT_DIR
                                                      : options_.contentDir);
     files.setWritablePath(options_.dataDir);

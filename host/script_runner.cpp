@@ -100,7 +100,7 @@ private:
                 if (!s_.snapNextFrame(c.file)) error_ = "could not write the frame to " + c.file;
                 break;
             case Kind::Report:
-                if (!writeStateReport(buildStateReport(s_), c.file))
+                if (!writeStateReport(s_, c.file))
                     error_ = "could not write the report to " + c.file;
                 break;
         }

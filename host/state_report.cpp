@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "completion/level_up.hpp"
 #include "engine/audio/audio_engine.hpp"
@@ -120,7 +121,9 @@ json buildStateReport(const HostSession& session, const std::string& scriptError
     return report;
 }
 
-bool writeStateReport(const json& report, const std::string& file) {
+bool writeStateReport(const HostSession& session, const std::string& file,
+                      const std::string& scriptError) {
+    const json report = buildStateReport(session, scriptError);
     const std::string tmp = file + ".tmp";
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);

@@ -134,8 +134,7 @@ int runWindowed(const HostOptions& options) {
                 if (options.seconds && eng::GameClock::now() >= *options.seconds) quit = true;
             }
             status = 0;
-            if (!options.report.empty())
-                writeStateReport(buildStateReport(session), options.report);
+            if (!options.report.empty()) writeStateReport(session, options.report);
             if (auto exit = eng::Platform::instance().exitStatus()) status = *exit;
             eng::AudioEngine::instance().setBackend(nullptr);
         }

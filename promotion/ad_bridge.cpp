@@ -31,6 +31,11 @@ Root* Root::getInstance() {
     return RootObject;
 }
 
+void Root::resetInstance() {
+    delete RootObject;
+    RootObject = nullptr;
+}
+
 Root::Root() {
     const std::string answer = eng::Platform::instance().callHostString("getUniqueID");
     if (!answer.empty()) deviceId = answer;

@@ -18,9 +18,11 @@ namespace game {
 // the platform, so the desktop host and the tests see them and the phone forwards them over JNI.
 class Root {
 public:
-    // The process-wide instance, created on first use and never deleted.
+    // The process-wide instance, created on first use; only a reset of the whole process
+    // (game::resetProcess) deletes it.
     static Root* RootObject;
     static Root* getInstance();
+    static void resetInstance();
 
     // Asks the host for the device identifier once.
     Root();

@@ -70,6 +70,11 @@ Promotion* Promotion::getInstance() {
     return s_instance;
 }
 
+void Promotion::resetInstance() {
+    delete s_instance;
+    s_instance = nullptr;
+}
+
 Promotion::Promotion()
     : downloader(std::make_shared<eng::net::Downloader>()), feedBaseUrl_(defaultFeedBaseUrl()) {}
 

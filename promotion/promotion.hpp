@@ -14,9 +14,11 @@
 // the writable directory. The promotion screens only ever read what this writes.
 class Promotion {
 public:
-    // The process-wide instance, created on first use and never deleted.
+    // The process-wide instance, created on first use; only a reset of the whole process
+    // (game::resetProcess) deletes it.
     static Promotion* s_instance;
     static Promotion* getInstance();
+    static void resetInstance();
 
     // Public so that tests can use a fresh client; the game only uses getInstance().
     Promotion();

@@ -62,4 +62,8 @@ void FileUtils::setWritablePath(const std::string& dir) {
     fs::create_directories(writablePath_, ec);
 }
 
+void FileUtils::reset() {
+    *this = FileUtils();
+}
+
 }  // namespace eng

@@ -29,6 +29,10 @@ public:
     void setWritablePath(const std::string& dir);
     const std::string& writablePath() const { return writablePath_; }
 
+    // As a fresh process has it: no content root, no search paths, the working directory as
+    // the writable one.
+    void reset();
+
 private:
     std::string resolveDir(const std::string& dir) const;
 

@@ -1,5 +1,7 @@
 #include "engine/net/downloader.hpp"
 
+#include "engine/net/net_service.hpp"
+
 namespace eng::net {
 
 Downloader::Downloader() : handlers_(std::make_shared<Handlers>()), limits_(defaultLimits()) {}

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "engine/net/net_service.hpp"
+
 namespace eng::net {
 
 HttpClient& HttpClient::instance() {

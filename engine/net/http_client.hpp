@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/net/net_service.hpp"
+#include "engine/net/transfer_limits.hpp"
 
 namespace eng::net {
 

@@ -2,6 +2,8 @@
 // directory: what the report shows beneath the cover is the same after the touch as before it.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 #include <ostream>
 #include <set>

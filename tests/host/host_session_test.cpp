@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/game_settings.hpp"
 #include "engine/base/game_clock.hpp"
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/input/event_listener.hpp"
+#include "engine/platform/platform.hpp"
 #include "engine/store/user_default.hpp"
 #include "host/input_script.hpp"
 #include "host/script_runner.hpp"
 #include "host/state_report.hpp"
+#include "promotion/promotion.hpp"
 #include "support/headless_host_fixture.hpp"
 #include "support/http_test_server.hpp"
 #include "support/temp_dir.hpp"
@@ -116,6 +120,58 @@ TEST(HostSessionNetwork, SettleWaitsForTheFeedsAndCountsTheWait) {
     EXPECT_EQ(server.requests("/mobileGameAd2.xml"), 1);
     EXPECT_EQ(server.requests("/mobileGameAd.xml"), 1);
     EXPECT_NE(report["store"].value("rulesloadMoreAppResponce", ""), "");
+}
+
+// A process may run one session after another (the tests do): the game's own process-wide
+// objects (its settings, the feed client, the ad bridge) start afresh in each, as the engine's
+// do.
+TEST(HostSessionSequence, TheGameKeepsNothingOfTheSessionBefore) {
+    testing_support::HttpTestServer feeds;
+    feeds.route("/mobileGameAd2.xml", testing_support::HttpReply::file(
+                                          std::string(FEED_SAMPLES_DIR) + "/mobileGameAd2.xml"));
+    testing_support::HttpTestServer noFeeds;
+    testing_support::TempDir firstData, secondData;
+    auto options = [](const std::string& dataDir, const std::string& feedUrl) {
+        host::HostOptions o;
+        o.headless = true;
+        o.dataDir = dataDir;
+        o.contentDir = std::getenv("GAME_CONTENT_DIR");
+        o.feedUrl = feedUrl;
+        o.privacyUrl = "https://privacy.example.org/kids";
+        return o;
+    };
+    // Up to the main menu, which shows the banner through the ad bridge, and its feeds answered.
+    auto play = [](host::HostSession& session) {
+        std::istringstream script("wait 4\nsettle 10\n");
+        auto parsed = host::parseScript(script);
+        EXPECT_EQ(host::runScript(session, parsed.commands), "");
+    };
+    auto deviceQueries = [] {
+        int n = 0;
+        for (const auto& call : eng::Platform::instance().hostCalls())
+            if (call.method == "getUniqueID") ++n;
+        return n;
+    };
+
+    {
+        host::HostSession first(options(firstData.path(), feeds.base()));
+        ASSERT_TRUE(first.start());
+        play(first);
+        ASSERT_EQ(Promotion::getInstance()->moreAppNames.size(), 11u);
+        ASSERT_EQ(deviceQueries(), 1);
+    }
+    EXPECT_EQ(game::GameSettings::instance().feedUrl, "http://127.0.0.1:8765/");
+    EXPECT_EQ(game::GameSettings::instance().privacyUrl,
+              "https://www.example.com/privacy-mobile.html");
+
+    host::HostSession second(options(secondData.path(), noFeeds.base()));
+    ASSERT_TRUE(second.start());
+    play(second);
+    EXPECT_EQ(noFeeds.requests("/mobileGameAd2.xml"), 2);
+    // This session's feed server has no feed: the first session's list must not show instead.
+    EXPECT_TRUE(Promotion::getInstance()->moreAppNames.empty());
+    // The bridge asks this session's host for the device, not the first one's.
+    EXPECT_EQ(deviceQueries(), 1);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "engine/base/main_queue.hpp"
 #include "engine/files/file_utils.hpp"
+#include "engine/net/net_service.hpp"
 #include "engine/store/user_default.hpp"
 #include "support/http_test_server.hpp"
 #include "support/net_failures.hpp"

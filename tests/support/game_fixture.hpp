@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/process_reset.hpp"
 #include "engine/audio/audio_engine.hpp"
 #include "engine/base/diagnostics.hpp"
 #include "engine/base/game_clock.hpp"
@@ -14,7 +15,6 @@
 #include "engine/files/file_utils.hpp"
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/input/finger.hpp"
-#include "engine/net/net_service.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/scene/node_lookup.hpp"
 #include "engine/scene/scene.hpp"
@@ -24,34 +24,25 @@
 
 namespace testing_support {
 
-// The game's world for one test: a fresh store in a temporary directory, the built content with
-// the game's search paths, a recording audio engine, and the director stepped in frames of
-// 1/30 s. Scenes under test are run directly, without going through the loading scene.
+// The game's world for one test: a fresh process as the host's sessions have it (the same
+// game::resetProcess before and after each case), a fresh store in a temporary directory, the
+// built content with the game's search paths, a recording audio engine, and the director stepped
+// in frames of 1/30 s. Scenes under test are run directly, without going through the loading
+// scene.
 class GameTest : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 30;
 
     void SetUp() override {
-        eng::Director::instance().reset();
-        eng::Diagnostics::clear();
-        eng::Platform::instance().reset();
-        eng::AudioEngine::instance().reset();
+        game::resetProcess();
         auto& files = eng::FileUtils::instance();
-        files.clearSearchPaths();
         files.setContentRoot(std::getenv("GAME_CONTENT_DIR"));
         for (const char* dir : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"})
             files.addSearchPath(dir);
         files.setWritablePath(data_.path());
         store().open(data_.path());
     }
-    void TearDown() override {
-        // Workers stop before the queue they post to is emptied, so no result runs late.
-        eng::net::shutdown();
-        eng::Director::instance().reset();
-        eng::TextureCache::instance().removeAllTextures();
-        store().close();
-        eng::Platform::instance().reset();
-    }
+    void TearDown() override { game::resetProcess(); }
 
     static eng::UserDefault& store() { return eng::UserDefault::instance(); }
     static eng::AudioEngine& audio() { return eng::AudioEngine::instance(); }

@@ -1,0 +1,41 @@
+# Include faces: include directories generated in the build tree, each holding links to exactly
+# the headers one kind of code may include, under the spelling that code already uses
+# ("engine/<area>/<file>.hpp", "app/...", "host/..."). No target compiles with the repository
+# root on its include path, so a header that is not linked into a face a target sees cannot be
+# included by it: the engine cannot reach the game, and the game cannot reach the engine's
+# backends. (A path climbing out with ".." is the one way around; tests/layering looks for it.)
+#
+#   include/engine/engine/<area>/<file>.hpp              the engine's public face
+#   include/<module>_backend/engine/<area>/<file>.hpp    one engine module's backend headers
+#   include/game/{app,scenes,...}                        the game's folders
+#   include/host/host                                    the desktop host
+set(FACES_DIR ${PROJECT_BINARY_DIR}/include)
+
+# face_link(FACE NAME TARGET): <FACES_DIR>/<FACE>/<NAME> becomes a link to TARGET. Links are only
+# replaced when they point elsewhere, so configuring again rebuilds nothing.
+function(face_link face name target)
+  set(link ${FACES_DIR}/${face}/${name})
+  set_property(GLOBAL APPEND PROPERTY FACE_LINKS ${link})
+  if(IS_SYMLINK ${link})
+    file(READ_SYMLINK ${link} current)
+    if(current STREQUAL target)
+      return()
+    endif()
+  endif()
+  get_filename_component(dir ${link} DIRECTORY)
+  file(MAKE_DIRECTORY ${dir})
+  file(REMOVE ${link})
+  file(CREATE_LINK ${target} ${link} SYMBOLIC)
+endfunction()
+
+# Removes the links an earlier configuration made that this one did not (a header deleted, or
+# moved between the public face and a backend). Call once every face is made.
+function(face_prune)
+  get_property(wanted GLOBAL PROPERTY FACE_LINKS)
+  file(GLOB_RECURSE present LIST_DIRECTORIES false ${FACES_DIR}/*)
+  foreach(entry ${present})
+    if(NOT entry IN_LIST wanted)
+      file(REMOVE ${entry})
+    endif()
+  endforeach()
+endfunction()

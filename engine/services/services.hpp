@@ -1,0 +1,20 @@
+#pragma once
+
+namespace eng {
+
+// Puts every process-wide engine service back as a fresh process has it, so that one run of
+// the game (a host session, a test case) starts from nothing the previous one left:
+//   - transfers under way are cancelled and their results dropped; the HTTP client's limits
+//     are the defaults again;
+//   - the director lets its scenes go (their exit handlers run while the store is still open),
+//     and with them the input listeners, the main-thread queue and the game clock;
+//   - textures and parsed scene files are forgotten, the store is closed;
+//   - the audio engine forgets its recording and has no backend (silence);
+//   - screen captures, the platform (host activity, exit handler, opened links and pages,
+//     host calls), the content and writable directories, the GL attributes and the recorded
+//     engine errors are cleared.
+// The log's sink and verbosity stay: they belong to the process, not to a run.
+// Main thread only.
+void resetServices();
+
+}  // namespace eng

@@ -1,0 +1,80 @@
+# The include faces (cmake/include_faces.cmake) stop a wrong include when it is compiled. This
+# catches the two it cannot: an include that climbs out with ".." or names an absolute path (it
+# is found next to the including file, whatever the faces hold), and code the desktop build
+# never compiles (the phone's JNI glue, code behind a platform #ifdef).
+#
+#   cmake -DSOURCE_DIR=<root> -DGAME_FOLDERS=app,scenes,... -DBACKEND_HEADERS=audio/x.hpp,...
+#         -P check_includes.cmake
+#
+# Prints one "layering: <file>: <what>: <include>" line for each include that breaks the
+# direction, and fails when there is any.
+cmake_minimum_required(VERSION 3.25)
+
+foreach(var SOURCE_DIR GAME_FOLDERS)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "check_includes.cmake needs -D${var}=...")
+  endif()
+endforeach()
+string(REPLACE "," ";" game_folders "${GAME_FOLDERS}")
+string(REPLACE "," ";" backend_headers "${BACKEND_HEADERS}")
+
+# Files of one folder, relative to the root, in a stable order.
+function(sources_of folder out)
+  file(GLOB_RECURSE found RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${folder}/*.cpp
+       ${SOURCE_DIR}/${folder}/*.hpp ${SOURCE_DIR}/${folder}/*.h)
+  list(SORT found)
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+set(findings 0)
+# check(FILE KIND): KIND is engine, game or host.
+function(check file kind)
+  file(STRINGS ${SOURCE_DIR}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  foreach(line ${lines})
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*$" "\\1" path "${line}")
+    set(what "")
+    if(path MATCHES "^/" OR path MATCHES "(^|/)\\.\\.(/|$)")
+      set(what "climbs out of the include faces")
+    elseif(kind STREQUAL "engine")
+      foreach(folder ${game_folders} host)
+        if(path MATCHES "^${folder}/")
+          set(what "engine code includes the game")
+        endif()
+      endforeach()
+    elseif(kind STREQUAL "game")
+      if(path MATCHES "^host/")
+        set(what "game code includes the host")
+      endif()
+      foreach(header ${backend_headers})
+        if(path STREQUAL "engine/${header}")
+          set(what "game code includes an engine backend")
+        endif()
+      endforeach()
+    endif()
+    if(what)
+      message(NOTICE "layering: ${file}: ${what}: ${path}")
+      math(EXPR n "${findings} + 1")
+      set(findings ${n} PARENT_SCOPE)
+      set(findings ${n})
+    endif()
+  endforeach()
+endfunction()
+
+sources_of(engine engine_files)
+foreach(file ${engine_files})
+  check(${file} engine)
+endforeach()
+foreach(folder ${game_folders})
+  sources_of(${folder} folder_files)
+  foreach(file ${folder_files})
+    check(${file} game)
+  endforeach()
+endforeach()
+sources_of(host host_files)
+foreach(file ${host_files})
+  check(${file} host)
+endforeach()
+
+if(findings GREATER 0)
+  message(FATAL_ERROR "${findings} include(s) break the direction engine <- game <- host")
+endif()

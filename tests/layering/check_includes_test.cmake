@@ -1,0 +1,67 @@
+# The include check against a small tree of known wrong includes, and against the same tree
+# with them taken out: it must name exactly the wrong ones, and pass the right ones.
+#
+#   cmake -DCHECKER=<check_includes.cmake> -DWORK_DIR=<scratch directory> -P check_includes_test.cmake
+cmake_minimum_required(VERSION 3.25)
+
+set(tree ${WORK_DIR}/tree)
+file(REMOVE_RECURSE ${tree})
+
+# FILE followed by the include lines it holds.
+function(write file)
+  list(JOIN ARGN "\n" text)
+  file(WRITE ${tree}/${file} "${text}\nint x;\n")
+endfunction()
+
+# Includes every kind of code may have.
+write(engine/base/fine.cpp "#include \"engine/base/log.hpp\"" "#include <string>"
+      "// #include \"app/game_settings.hpp\" in a comment is no include")
+write(engine/audio/backend.cpp "#include \"engine/audio/sdl_audio_backend.hpp\"")
+write(app/fine.cpp "#include \"engine/audio/audio_engine.hpp\"" "#include \"scenes/main_menu.hpp\""
+      "#include <nlohmann/json.hpp>")
+write(host/fine.cpp "#include \"engine/audio/sdl_audio_backend.hpp\"" "#include \"app/music.hpp\"")
+
+function(run_check out_result out_findings)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${tree} -DGAME_FOLDERS=app,scenes,levels
+            -DBACKEND_HEADERS=audio/sdl_audio_backend.hpp,net/net_service.hpp -P ${CHECKER}
+    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  string(REGEX MATCHALL "layering: [^\n]*" findings "${out}")
+  set(${out_result} ${result} PARENT_SCOPE)
+  set(${out_findings} "${findings}" PARENT_SCOPE)
+endfunction()
+
+set(failures "")
+run_check(result findings)
+if(NOT result EQUAL 0 OR NOT findings STREQUAL "")
+  string(APPEND failures "a tree of right includes: result ${result}, found \"${findings}\"\n")
+endif()
+
+write(engine/base/reaches_game.cpp "#include \"app/game_settings.hpp\"")
+write(engine/net/reaches_host.hpp "  #  include <host/host_session.hpp>")
+write(engine/platform/climbs.cpp "#include \"../../levels/level_furniture.hpp\"")
+write(app/uses_backend.cpp "#include \"engine/audio/sdl_audio_backend.hpp\"")
+write(levels/care/uses_host.hpp "#include \"host/host_session.hpp\"")
+write(scenes/absolute.cpp "#include \"/usr/include/engine/net/net_service.hpp\"")
+write(host/climbs.cpp "#include \"engine/net/../net/net_service.hpp\"")
+run_check(result findings)
+set(expected
+  "layering: engine/base/reaches_game.cpp: engine code includes the game: app/game_settings.hpp"
+  "layering: engine/net/reaches_host.hpp: engine code includes the game: host/host_session.hpp"
+  "layering: engine/platform/climbs.cpp: climbs out of the include faces: ../../levels/level_furniture.hpp"
+  "layering: app/uses_backend.cpp: game code includes an engine backend: engine/audio/sdl_audio_backend.hpp"
+  "layering: scenes/absolute.cpp: climbs out of the include faces: /usr/include/engine/net/net_service.hpp"
+  "layering: levels/care/uses_host.hpp: game code includes the host: host/host_session.hpp"
+  "layering: host/climbs.cpp: climbs out of the include faces: engine/net/../net/net_service.hpp")
+if(result EQUAL 0)
+  string(APPEND failures "a tree of wrong includes passed\n")
+endif()
+if(NOT findings STREQUAL expected)
+  list(JOIN expected "\n  " e)
+  list(JOIN findings "\n  " f)
+  string(APPEND failures "expected\n  ${e}\nfound\n  ${f}\n")
+endif()
+
+if(failures)
+  message(FATAL_ERROR "${failures}")
+endif()
