@@ -3,7 +3,7 @@
 # ("engine/<area>/<file>.hpp", "app/...", "host/..."). No target compiles with the repository
 # root on its include path, so a header that is not linked into a face a target sees cannot be
 # included by it: the engine cannot reach the game, and the game cannot reach the engine's
-# backends. (A path climbing out with ".." is the one way around; tests/layering looks for it.)
+# backends. (A path climbing out with ".." is the one way around; tests/cmake looks for it.)
 #
 #   include/engine/engine/<area>/<file>.hpp              the engine's public face
 #   include/<module>_backend/engine/<area>/<file>.hpp    one engine module's backend headers

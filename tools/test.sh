@@ -21,7 +21,7 @@ cmake --build "$root/build-tsan" --parallel "$jobs" --target test_programs
 # ThreadSanitizer's fixed memory layout leaves it unable to start ("unexpected memory mapping")
 # where the kernel randomises more address bits than it allows; without randomisation it can.
 tsan_prefix=()
-probe="$("$root/build-tsan/tests/net/net_tests" --gtest_list_tests 2>&1 || true)"
+probe="$("$root/build-tsan/tests/engine/net/net_tests" --gtest_list_tests 2>&1 || true)"
 if [[ "$probe" == *"unexpected memory mapping"* ]]; then
   tsan_prefix=(setarch "$(uname -m)" -R)
 fi

@@ -1,6 +1,6 @@
 #include "levels/care/game_play_scene_level1.hpp"
 #include "scenes/main_menu.hpp"
-#include "select_fixture.hpp"
+#include "support/front_fixture.hpp"
 
 namespace select_tests {
 namespace {

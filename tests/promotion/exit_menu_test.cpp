@@ -1,4 +1,4 @@
-#include "select_fixture.hpp"
+#include "support/front_fixture.hpp"
 
 namespace select_tests {
 namespace {
