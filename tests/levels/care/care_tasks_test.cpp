@@ -99,7 +99,7 @@ TEST_F(CareTest, LettingGoKeepsTheProgressAndRefusesTouchesUntilTheToolIsBack) {
     up(buttonOf(1));
     wait(0.1);
     EXPECT_TRUE(gate());
-    EXPECT_EQ(level->tool(1)->getPosition(), kTasks[0].rest);
+    EXPECT_EQ(level->tool(1)->getPosition(), eng::Vec2(78, 398));
     EXPECT_FALSE(level->tool(1)->isVisible());
     EXPECT_TRUE(level->toolButtonIcon(1)->isVisible());
     EXPECT_EQ(level->buttonsTimeline()->getCurrentAnimation(), "btnAni1");

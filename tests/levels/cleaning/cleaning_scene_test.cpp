@@ -14,10 +14,12 @@ namespace {
 
 TEST_F(CleaningTest, SetUpFindsEveryNodeAndHidesWhatWaits) {
     enterLevel();
+    // Four things each for the shelf, the dresser and the basket; three flowers for the vase.
+    const int counts[] = {4, 4, 4, 3};
     for (int g = 0; g < 4; ++g) {
         const auto& group = level_->group(Group(g));
-        EXPECT_EQ(group.count, kGroups[size_t(g)].count);
-        EXPECT_TRUE(group.target) << kGroups[size_t(g)].target;
+        EXPECT_EQ(group.count, counts[g]);
+        EXPECT_TRUE(group.target) << g;
         for (int k = 0; k < group.count; ++k) EXPECT_TRUE(group.items[size_t(k)]) << g << "/" << k;
     }
     for (int r = 0; r < 4; ++r) {

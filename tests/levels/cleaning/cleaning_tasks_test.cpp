@@ -8,10 +8,17 @@ namespace {
 
 // ---- Sorting groups
 
+constexpr const char* kBasketSound = "sounds/level1/put-in-basket.mp3";
+
 struct GroupCase {
     Group group;
     Stage stage;
+    const char* highlight;      // while item 1 waits
+    const char* place;          // as item 1 arrives
     const char* nextHighlight;  // after item 1 is placed
+    const char* placeSound;
+    int pauseFrame;  // of the level timeline while item 1 is held
+    eng::Vec2 pointer;
 };
 
 class SortingTest : public CleaningTest, public testing::WithParamInterface<GroupCase> {};
@@ -22,11 +29,11 @@ TEST_P(SortingTest, ReleasedAwayFromItsPlaceAnItemGlidesHomeAndWaitsAgain) {
     reach(c.stage);
     ASSERT_FALSE(HasFatalFailure());
     const eng::Vec2 home = item(c.group, 1)->getPosition();
-    const int placeSounds = effects(kGroups[size_t(c.group)].placeSound);
+    const int placeSounds = effects(c.placeSound);
     const int cheered = cheers();
     down(at(item(c.group, 1)));
-    EXPECT_EQ(level_->sceneTimeline()->getCurrentFrame(), kGroups[size_t(c.group)].pauseFrames[0]);
-    expectPointerAt(kGroups[size_t(c.group)].pointer);
+    EXPECT_EQ(level_->sceneTimeline()->getCurrentFrame(), c.pauseFrame);
+    expectPointerAt(c.pointer);
     slide(at(item(c.group, 1)), offTarget());
     up(offTarget());
     EXPECT_FALSE(gate());
@@ -34,16 +41,16 @@ TEST_P(SortingTest, ReleasedAwayFromItsPlaceAnItemGlidesHomeAndWaitsAgain) {
     wait(0.25);
     EXPECT_TRUE(gate());
     EXPECT_EQ(item(c.group, 1)->getPosition(), home);
-    EXPECT_EQ(sceneAnimation(), std::string(kGroups[size_t(c.group)].highlight) + "1");
+    EXPECT_EQ(sceneAnimation(), c.highlight);
     EXPECT_TRUE(level_->group(c.group).available[0]);
     // Taken again, it is placed at the first touch of its place, the finger still down.
     carryOnto(c.group, 1);
     EXPECT_FALSE(level_->group(c.group).available[0]);
     EXPECT_FALSE(level_->group(c.group).held[0]);
-    EXPECT_EQ(sceneAnimation(), std::string(kGroups[size_t(c.group)].place) + "1");
+    EXPECT_EQ(sceneAnimation(), c.place);
     up(targetOf(c.group));
     EXPECT_TRUE(gate()) << "the later release does nothing";
-    EXPECT_EQ(effects(kGroups[size_t(c.group)].placeSound), placeSounds + 1);
+    EXPECT_EQ(effects(c.placeSound), placeSounds + 1);
     wait(1.05);
     EXPECT_TRUE(level_->group(c.group).available[1]);
     EXPECT_EQ(sceneAnimation(), c.nextHighlight);
@@ -52,10 +59,38 @@ TEST_P(SortingTest, ReleasedAwayFromItsPlaceAnItemGlidesHomeAndWaitsAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Groups, SortingTest,
-                         testing::Values(GroupCase{Group::Shelf, Stage::Shelf, "itemAni2"},
-                                         GroupCase{Group::Table, Stage::Table, "bitemAni2"},
-                                         GroupCase{Group::Basket, Stage::Basket, "citemAni2"},
-                                         GroupCase{Group::Vase, Stage::Vase, "vItemAni2"}));
+                         testing::Values(GroupCase{Group::Shelf,
+                                                   Stage::Shelf,
+                                                   "itemAni1",
+                                                   "itemMove1",
+                                                   "itemAni2",
+                                                   kBasketSound,
+                                                   20,
+                                                   {589, 460}},
+                                         GroupCase{Group::Table,
+                                                   Stage::Table,
+                                                   "bitemAni1",
+                                                   "bitemMove1",
+                                                   "bitemAni2",
+                                                   kBasketSound,
+                                                   420,
+                                                   {224, 455}},
+                                         GroupCase{Group::Basket,
+                                                   Stage::Basket,
+                                                   "citemAni1",
+                                                   "citemMove1",
+                                                   "citemAni2",
+                                                   kBasketSound,
+                                                   870,
+                                                   {277, 257}},
+                                         GroupCase{Group::Vase,
+                                                   Stage::Vase,
+                                                   "vItemAni1",
+                                                   "vitemmove1",
+                                                   "vItemAni2",
+                                                   "sounds/level1/pieces-move.mp3",
+                                                   1980,
+                                                   {263, 287}}));
 
 TEST_F(CleaningTest, AnItemAlreadyOnItsPlaceIsPlacedAtTheFirstMove) {
     enterPlaying();
@@ -116,7 +151,14 @@ TEST_F(CleaningTest, TheBasketButtonAnswersOnlyOnceAfterTheTable) {
 struct RubCase {
     Rub rub;
     Stage stage;
+    int button;  // taken from this tool button; 0: the glue, taken itself
+    const char* sound;
+    bool fades;  // the dirt fades as it is rubbed
+    eng::Vec2 home;
+    const char* highlight;
 };
+
+constexpr const char* kRubbingSound = "sounds/level1/colour-rubing.mp3";
 
 class RubbingTest : public CleaningTest, public testing::WithParamInterface<RubCase> {};
 
@@ -125,18 +167,17 @@ TEST_P(RubbingTest, ReleasedHalfWayTheToolGoesHomeAndTheWorkStays) {
     enterPlaying();
     reach(c.stage);
     ASSERT_FALSE(HasFatalFailure());
-    const auto& row = kRubs[size_t(c.rub)];
     eng::Node* dirt = level_->rubTarget(c.rub);
     const int opacity = dirt->getOpacity();
     ASSERT_EQ(opacity, 255) << "the dirt starts fully opaque";
-    const int rubSounds = effects(row.sound);
+    const int rubSounds = effects(c.sound);
     const int completions = effects("sounds/completion.mp3");
     takeAndRub(c.rub, 100);
     EXPECT_NEAR(level_->progress(), 0.4f, 1e-5);
     EXPECT_TRUE(level_->progressBar()->isVisible());
-    EXPECT_EQ(dirt->getOpacity(), row.fades ? opacity - 100 : opacity);
+    EXPECT_EQ(dirt->getOpacity(), c.fades ? opacity - 100 : opacity);
     EXPECT_TRUE(level_->rubParticle(c.rub)->isEmitting());
-    EXPECT_EQ(effects(row.sound), rubSounds + 1);
+    EXPECT_EQ(effects(c.sound), rubSounds + 1);
     const int stops = audioCalls("stopAllEffects", "");
     up(offTarget());
     EXPECT_FALSE(gate());
@@ -144,36 +185,39 @@ TEST_P(RubbingTest, ReleasedHalfWayTheToolGoesHomeAndTheWorkStays) {
     EXPECT_EQ(audioCalls("stopAllEffects", ""), stops + 1);
     wait(0.45);
     EXPECT_TRUE(gate());
-    EXPECT_EQ(level_->rubTool(c.rub)->getPosition(), row.home);
+    EXPECT_EQ(level_->rubTool(c.rub)->getPosition(), c.home);
     EXPECT_TRUE(level_->progressBar()->isVisible());
-    EXPECT_EQ(level_->rubTool(c.rub)->isVisible(), row.button == 0);
-    if (row.button > 0) {
-        EXPECT_TRUE(level_->toolButtonIcon(row.button)->isVisible());
-        EXPECT_EQ(panelAnimation(), row.highlight);
+    EXPECT_EQ(level_->rubTool(c.rub)->isVisible(), c.button == 0);
+    if (c.button > 0) {
+        EXPECT_TRUE(level_->toolButtonIcon(c.button)->isVisible());
+        EXPECT_EQ(panelAnimation(), c.highlight);
     } else {
         EXPECT_FLOAT_EQ(level_->rubTool(c.rub)->getRotation(), 119.13f);
-        EXPECT_EQ(sceneAnimation(), row.highlight);
+        EXPECT_EQ(sceneAnimation(), c.highlight);
     }
     // Taken again, the bar goes on from 0.4: 150 moves fill it, the next finishes.
     takeAndRub(c.rub, 150);
     EXPECT_TRUE(level_->rubEnabled(c.rub));
-    EXPECT_EQ(dirt->getOpacity(), row.fades ? opacity - 250 : opacity);
+    EXPECT_EQ(dirt->getOpacity(), c.fades ? opacity - 250 : opacity);
     rubOn(c.rub, 1);
     EXPECT_FALSE(level_->rubEnabled(c.rub));
     EXPECT_FALSE(level_->progressBar()->isVisible());
     EXPECT_FLOAT_EQ(level_->progress(), 0.0f);
-    EXPECT_EQ(dirt->getOpacity(), row.fades ? 0 : opacity);
+    EXPECT_EQ(dirt->getOpacity(), c.fades ? 0 : opacity);
     EXPECT_EQ(effects("sounds/completion.mp3"), completions + 1);
     up(at(dirt));
     EXPECT_TRUE(gate()) << "a finished tool is not released";
     EXPECT_EQ(errorsText(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Tools, RubbingTest,
-                         testing::Values(RubCase{Rub::Floor, Stage::Floor},
-                                         RubCase{Rub::TableDust, Stage::TableDust},
-                                         RubCase{Rub::Spider, Stage::Spider},
-                                         RubCase{Rub::Glue, Stage::Glue}));
+INSTANTIATE_TEST_SUITE_P(
+    Tools, RubbingTest,
+    testing::Values(
+        RubCase{Rub::Floor, Stage::Floor, 2, kRubbingSound, true, {96, 314}, "btnAni2"},
+        RubCase{Rub::TableDust, Stage::TableDust, 3, kRubbingSound, true, {89, 221}, "btnAni3"},
+        RubCase{Rub::Spider, Stage::Spider, 4, kRubbingSound, true, {91, 112}, "btnAni4"},
+        RubCase{
+            Rub::Glue, Stage::Glue, 0, "sounds/level1/drop.mp3", false, {535, 103}, "glueAni"}));
 
 TEST_F(CleaningTest, TouchingAToolButtonWithoutMovingPutsTheToolBack) {
     enterPlaying();

@@ -1,6 +1,8 @@
 // The grid and the dressing of both dress-up levels.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "dressup_fixture.hpp"
 
 namespace dressup_tests {
@@ -18,6 +20,11 @@ protected:
 
 TEST_P(GridTest, HoldsTwelvePicturesPerCategoryInThreePagesOfFour) {
     auto* level = enterPlaying();
+    // The four slots of a page, top to bottom, where each level's grid has them.
+    const std::array<eng::Vec2, 4> slots =
+        GetParam() == 3 ? std::array<eng::Vec2, 4>{{{76, 383}, {76, 293}, {76, 203}, {76, 112}}}
+                        : std::array<eng::Vec2, 4>{
+                              {{76, 387.18f}, {76, 297.76f}, {76, 208.33f}, {76, 118.91f}}};
     for (int k = 0; k < 5; ++k)
         for (int p = 0; p < 3; ++p)
             for (int s = 0; s < 4; ++s) {
@@ -26,7 +33,7 @@ TEST_P(GridTest, HoldsTwelvePicturesPerCategoryInThreePagesOfFour) {
                 EXPECT_EQ(picture->getParent(), level->gridPanel());
                 EXPECT_EQ(picture->getTag(), p * 4 + s);
                 EXPECT_EQ(picture->getFile(), level->smallPicture(k, p * 4 + s + 1));
-                EXPECT_EQ(picture->getPosition(), level->config().slots[size_t(s)]);
+                EXPECT_EQ(picture->getPosition(), slots[size_t(s)]);
             }
     EXPECT_EQ(level->smallPicture(2, 7),
               std::string("level") + std::to_string(GetParam()) + "/item_2/small/7.png");
