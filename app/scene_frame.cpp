@@ -1,5 +1,6 @@
 #include "app/scene_frame.hpp"
 
+#include "engine/csb/scene_reader.hpp"
 #include "engine/director/director.hpp"
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/platform/platform.hpp"
@@ -111,6 +112,16 @@ void stopBranch(eng::Node& node) {
 
 void SceneFrame::stopEverything() {
     stopBranch(*this);
+}
+
+void SceneFrame::animateFriend(eng::Node* character, const std::string& file,
+                               eng::TimelinePtr& gestures, eng::TimelinePtr& breathing) {
+    gestures = eng::SceneReader::createTimeline(file);
+    breathing = eng::SceneReader::createTimeline(file);
+    if (!character) return;
+    character->runAction(gestures);
+    character->runAction(breathing);
+    breathing->play("breathing", true);
 }
 
 void SceneFrame::addStretchedCover() {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/music.hpp"
+#include "engine/csb/timeline.hpp"
 #include "engine/input/event_listener.hpp"
 #include "engine/scene/layer.hpp"
 #include "engine/scene/scene.hpp"
@@ -81,6 +82,10 @@ protected:
     void listenOnCover(eng::Node* cover, std::function<bool(eng::Vec2)> began);
     // Everything this scene set running stops: its delayed chains, timelines and polls.
     void stopEverything();
+    // A friend's two timelines of the same file, one for gestures and one for breathing, which
+    // loops from now on. The timelines are made even when the scene file lacks the friend.
+    static void animateFriend(eng::Node* character, const std::string& file,
+                              eng::TimelinePtr& gestures, eng::TimelinePtr& breathing);
 
 public:
     // Every listener of the game goes, then the next scene is made (its set-up registers its own

@@ -1,6 +1,7 @@
 #include "levels/level_furniture.hpp"
 
 #include "app/music.hpp"
+#include "engine/csb/scene_reader.hpp"
 #include "engine/particles/particle_system.hpp"
 #include "engine/scene/sprite.hpp"
 
@@ -49,6 +50,22 @@ eng::ParticleSystem* addTouchTrail(eng::Node* layer) {
     layer->addChild(trail, 6);
     trail->stopSystem();
     return trail.get();
+}
+
+eng::Node* loadToolPanel(eng::Node* sceneRoot, const char* timelineFile, eng::TimelinePtr& timeline,
+                         std::span<eng::Node*> buttons, std::span<eng::Node*> icons) {
+    eng::Node* panel = sceneRoot->getChildByName("btns");
+    timeline = eng::SceneReader::createTimeline(timelineFile);
+    if (panel) {
+        panel->runAction(timeline);
+        timeline->gotoFrameAndPause(0);
+    }
+    for (size_t b = 0; b < buttons.size(); ++b) {
+        eng::Node* button = panel ? panel->getChildByName("btn" + std::to_string(b + 1)) : nullptr;
+        buttons[b] = button;
+        if (b < icons.size()) icons[b] = button ? button->getChildByName("item") : nullptr;
+    }
+    return panel;
 }
 
 }  // namespace game::level_furniture

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <span>
+
 #include "engine/base/geometry.hpp"
+#include "engine/csb/timeline.hpp"
 
 namespace eng {
 class Node;
@@ -26,6 +29,11 @@ eng::Sprite* addHandPointer(eng::Node* layer, Music& music);
 eng::ParticleSystem* adoptBurst(eng::Node* layer, eng::Node* sceneRoot);
 // The sparkle trail of "particles/moveParticle.plist" at the centre, z-order 6, stopped.
 eng::ParticleSystem* addTouchTrail(eng::Node* layer);
+// The scene file's tool panel "btns", run by the timeline of timelineFile resting on its first
+// frame, and the panel's buttons "btn1", "btn2", ... with their icons "item". What the scene file
+// lacks stays null; the timeline is made all the same.
+eng::Node* loadToolPanel(eng::Node* sceneRoot, const char* timelineFile, eng::TimelinePtr& timeline,
+                         std::span<eng::Node*> buttons, std::span<eng::Node*> icons);
 
 }  // namespace level_furniture
 }  // namespace game

@@ -58,13 +58,8 @@ bool GamePlayScenceSelection::buildContent() {
     for (int i = 1; i <= 4; ++i) {
         eng::Node* character = root_->getChildByName("char" + std::to_string(i));
         characters_[i - 1] = character;
-        const std::string file = "selec_Char" + std::to_string(i) + ".csb";
-        charGesture_[i - 1] = eng::SceneReader::createTimeline(file);
-        charBreathing_[i - 1] = eng::SceneReader::createTimeline(file);
-        if (!character) continue;
-        character->runAction(charGesture_[i - 1]);
-        character->runAction(charBreathing_[i - 1]);
-        charBreathing_[i - 1]->play("breathing", true);
+        animateFriend(character, "selec_Char" + std::to_string(i) + ".csb", charGesture_[i - 1],
+                      charBreathing_[i - 1]);
     }
 
     for (int i = 1; i <= 4; ++i)

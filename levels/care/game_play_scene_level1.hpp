@@ -24,7 +24,6 @@ class GamePlaySceneLevel1 : public PlayLevel {
 public:
     GamePlaySceneLevel1() : PlayLevel(playLevelRow(1)) {}
     static std::shared_ptr<eng::Scene> createScene();
-    static std::shared_ptr<GamePlaySceneLevel1> create(eng::PhysicsWorld* world);
     bool init(eng::PhysicsWorld* world);
     std::string className() const override { return "GamePlaySceneLevel1"; }
 

@@ -62,10 +62,6 @@ std::shared_ptr<eng::Scene> GamePlaySceneLevel1::createScene() {
     return createPhysicsScene<GamePlaySceneLevel1>();
 }
 
-std::shared_ptr<GamePlaySceneLevel1> GamePlaySceneLevel1::create(eng::PhysicsWorld* world) {
-    return eng::Node::make<GamePlaySceneLevel1>(world);
-}
-
 bool GamePlaySceneLevel1::init(eng::PhysicsWorld* world) {
     return initFrame(Form::WithPhysics, world);
 }
@@ -120,13 +116,8 @@ void GamePlaySceneLevel1::loadCharacters() {
         eng::Node* character =
             parent ? parent->getChildByName("char" + std::to_string(i)) : nullptr;
         characters_[size_t(i - 1)] = character;
-        const std::string file = "level1_Char" + std::to_string(i) + ".csb";
-        actionTimelines_[size_t(i - 1)] = eng::SceneReader::createTimeline(file);
-        breathingTimelines_[size_t(i - 1)] = eng::SceneReader::createTimeline(file);
-        if (!character) continue;
-        character->runAction(actionTimelines_[size_t(i - 1)]);
-        character->runAction(breathingTimelines_[size_t(i - 1)]);
-        breathingTimelines_[size_t(i - 1)]->play("breathing", true);
+        animateFriend(character, "level1_Char" + std::to_string(i) + ".csb",
+                      actionTimelines_[size_t(i - 1)], breathingTimelines_[size_t(i - 1)]);
     }
     for (const LookNode& l : kLookNodes) {
         eng::Node* character = characters_[size_t(l.character - 1)];
@@ -140,18 +131,8 @@ void GamePlaySceneLevel1::loadCharacters() {
 }
 
 void GamePlaySceneLevel1::loadPanelAndFoods() {
-    buttonsPanel_ = sceneRoot_->getChildByName("btns");
-    buttonsTimeline_ = eng::SceneReader::createTimeline("level1_Btns.csb");
-    if (buttonsPanel_) {
-        buttonsPanel_->runAction(buttonsTimeline_);
-        buttonsTimeline_->gotoFrameAndPause(0);
-    }
-    for (int b = 1; b <= kButtonCount; ++b) {
-        eng::Node* button =
-            buttonsPanel_ ? buttonsPanel_->getChildByName("btn" + std::to_string(b)) : nullptr;
-        toolButtons_[size_t(b - 1)] = button;
-        toolButtonIcons_[size_t(b - 1)] = button ? button->getChildByName("item") : nullptr;
-    }
+    buttonsPanel_ = level_furniture::loadToolPanel(sceneRoot_, "level1_Btns.csb", buttonsTimeline_,
+                                                   toolButtons_, toolButtonIcons_);
     for (int k = 1; k <= kFoodCount; ++k) {
         if (!backgroundNode_) break;
         foods_[size_t(k - 1)] = backgroundNode_->getChildByName("food" + std::to_string(k));

@@ -28,10 +28,6 @@ std::shared_ptr<eng::Scene> GamePlaySceneCleaning::createScene() {
     return createPhysicsScene<GamePlaySceneCleaning>();
 }
 
-std::shared_ptr<GamePlaySceneCleaning> GamePlaySceneCleaning::create(eng::PhysicsWorld* world) {
-    return eng::Node::make<GamePlaySceneCleaning>(world);
-}
-
 bool GamePlaySceneCleaning::init(eng::PhysicsWorld* world) {
     return initFrame(Form::WithPhysics, world);
 }
@@ -83,29 +79,14 @@ void GamePlaySceneCleaning::loadCharacters() {
     for (int i = 1; i <= kCharacterCount; ++i) {
         eng::Node* character = sceneRoot_->getChildByName("char" + std::to_string(i));
         charNodes_[size_t(i - 1)] = character;
-        const std::string file = "level2_Char" + std::to_string(i) + ".csb";
-        charTimelines_[size_t(i - 1)] = eng::SceneReader::createTimeline(file);
-        breathTimelines_[size_t(i - 1)] = eng::SceneReader::createTimeline(file);
-        if (!character) continue;
-        character->runAction(charTimelines_[size_t(i - 1)]);
-        character->runAction(breathTimelines_[size_t(i - 1)]);
-        breathTimelines_[size_t(i - 1)]->play("breathing", true);
+        animateFriend(character, "level2_Char" + std::to_string(i) + ".csb",
+                      charTimelines_[size_t(i - 1)], breathTimelines_[size_t(i - 1)]);
     }
 }
 
 void GamePlaySceneCleaning::loadPanel() {
-    buttonsPanel_ = sceneRoot_->getChildByName("btns");
-    buttonsTimeline_ = eng::SceneReader::createTimeline("level2_Btns.csb");
-    if (buttonsPanel_) {
-        buttonsPanel_->runAction(buttonsTimeline_);
-        buttonsTimeline_->gotoFrameAndPause(0);
-    }
-    for (int b = 1; b <= kButtonCount; ++b) {
-        eng::Node* button =
-            buttonsPanel_ ? buttonsPanel_->getChildByName("btn" + std::to_string(b)) : nullptr;
-        toolButtons_[size_t(b - 1)] = button;
-        toolButtonIcons_[size_t(b - 1)] = button ? button->getChildByName("item") : nullptr;
-    }
+    buttonsPanel_ = level_furniture::loadToolPanel(sceneRoot_, "level2_Btns.csb", buttonsTimeline_,
+                                                   toolButtons_, toolButtonIcons_);
 }
 
 void GamePlaySceneCleaning::loadTaskNodes() {

@@ -25,7 +25,6 @@ class GamePlaySceneCleaning : public PlayLevel {
 public:
     GamePlaySceneCleaning() : PlayLevel(playLevelRow(2)) {}
     static std::shared_ptr<eng::Scene> createScene();
-    static std::shared_ptr<GamePlaySceneCleaning> create(eng::PhysicsWorld* world);
     bool init(eng::PhysicsWorld* world);
     std::string className() const override { return "GamePlaySceneCleaning"; }
 

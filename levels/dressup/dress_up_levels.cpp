@@ -10,18 +10,10 @@ std::shared_ptr<eng::Scene> GamePlaySceneLevel3::createScene() {
     return createPlainScene<GamePlaySceneLevel3>();
 }
 
-std::shared_ptr<GamePlaySceneLevel3> GamePlaySceneLevel3::create() {
-    return eng::Node::make<GamePlaySceneLevel3>();
-}
-
 GamePlaySceneLevel4::GamePlaySceneLevel4() : DressUpLevel(dressup::kLevel4) {}
 
 std::shared_ptr<eng::Scene> GamePlaySceneLevel4::createScene() {
     return createPlainScene<GamePlaySceneLevel4>();
-}
-
-std::shared_ptr<GamePlaySceneLevel4> GamePlaySceneLevel4::create() {
-    return eng::Node::make<GamePlaySceneLevel4>();
 }
 
 }  // namespace game

@@ -66,18 +66,11 @@ void DressUpLevel::loadParticles() {
 }
 
 void DressUpLevel::loadCharacters() {
-    // One timeline for gestures, one for breathing, on each friend; the gesture one rests on its
-    // first frame until the idle loops start.
+    // The gesture timeline rests on its first frame until the idle loops start.
     auto attach = [](eng::Node* character, const char* file, eng::TimelinePtr& gestures,
                      eng::TimelinePtr& breathing) {
-        gestures = eng::SceneReader::createTimeline(file);
-        breathing = eng::SceneReader::createTimeline(file);
-        if (!character) return;
-        character->runAction(gestures);
-        gestures->gotoFrameAndPause(0);
-        character->runAction(breathing);
-        breathing->gotoFrameAndPause(0);
-        breathing->play("breathing", true);
+        animateFriend(character, file, gestures, breathing);
+        if (character) gestures->gotoFrameAndPause(0);
     };
     charNode1_ = sceneRoot_->getChildByName("char1");
     attach(charNode1_, config_.character1File, charTimeline1_, breathTimeline1_);

@@ -12,7 +12,6 @@ class GamePlaySceneLevel3 : public DressUpLevel {
 public:
     GamePlaySceneLevel3();
     static std::shared_ptr<eng::Scene> createScene();
-    static std::shared_ptr<GamePlaySceneLevel3> create();
 };
 
 }  // namespace game

@@ -12,7 +12,6 @@ class GamePlaySceneLevel4 : public DressUpLevel {
 public:
     GamePlaySceneLevel4();
     static std::shared_ptr<eng::Scene> createScene();
-    static std::shared_ptr<GamePlaySceneLevel4> create();
 };
 
 }  // namespace game
