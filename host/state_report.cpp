@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "app/stored_keys.hpp"
 #include "completion/level_up.hpp"
 #include "engine/audio/audio_engine.hpp"
 #include "engine/base/diagnostics.hpp"
@@ -103,7 +104,7 @@ json buildStateReport(const HostSession& session, const std::string& scriptError
         {"framesDrawn", session.framesDrawn()},
         {"scene", sceneLayerName(running)},
         {"scenes", std::move(scenes)},
-        {"touchGate", eng::UserDefault::instance().getBool("touchState", true)},
+        {"touchGate", game::read(game::keys::kTouchState)},
         {"store", storeJson()},
         {"audio", audioJson()},
         {"urlsOpened", urlsJson(platform.urlsOpened())},

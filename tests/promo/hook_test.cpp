@@ -124,9 +124,9 @@ TEST_P(EntryOrderTest, BaseEntryRunsWhereTheSceneNeedsIt) {
     game::exitMenu* dialog = level->promo.exitDialog();
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->isRunning());
-    EXPECT_EQ(dialog->getLocalZOrder(), ScenePromotion::kExitDialogZ);
+    EXPECT_EQ(dialog->getLocalZOrder(), 30);
     EXPECT_EQ(dialog->getGlobalZOrder(), 10);
-    EXPECT_EQ(overlay<game::BigBannerPromotion>()->getLocalZOrder(), ScenePromotion::kPromotionZ);
+    EXPECT_EQ(overlay<game::BigBannerPromotion>()->getLocalZOrder(), 31);
     // The back key reaches the dialog of either kind of scene.
     key(eng::KeyCode::Back);
     EXPECT_TRUE(dialog->isOpen());
