@@ -4,17 +4,16 @@
 
 #include "app/game_settings.hpp"
 #include "app/scene_router.hpp"
+#include "app/screen_layout.hpp"
+#include "app/stored_keys.hpp"
 #include "engine/base/log.hpp"
 #include "engine/director/director.hpp"
 #include "engine/files/file_utils.hpp"
-#include "engine/store/user_default.hpp"
 #include "promotion/promotion.hpp"
 
 namespace game {
 
 namespace {
-constexpr float kDesignWidth = 960.0f;
-constexpr float kDesignHeight = 640.0f;
 std::unique_ptr<GameApplication> heldApplication;
 }  // namespace
 
@@ -28,7 +27,7 @@ bool GameApplication::applicationDidFinishLaunching() {
         director.setOpenGLView(std::make_unique<eng::GLView>("thisGame"));
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 30);
-    director.getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
+    director.getOpenGLView()->setDesignResolutionSize(kDesignSize.width, kDesignSize.height,
                                                       eng::ResolutionPolicy::ExactFit);
     auto& files = eng::FileUtils::instance();
     for (const char* dir : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"})
@@ -36,9 +35,9 @@ bool GameApplication::applicationDidFinishLaunching() {
     // The first scene is made before the per-run flags are reset, so its set-up still sees what
     // the previous run left.
     auto first = buildScene(Destination::loading());
-    auto& store = eng::UserDefault::instance();
-    for (const char* key : {"downloadBigBanner", "downloadmoreapps", "dDone", "exitVisible"})
-        store.setBool(key, false);
+    for (const auto& key : {keys::kBigBannerDownloaded, keys::kMoreAppsDownloaded,
+                            keys::kFirstMenuDone, keys::kExitVisible})
+        write(key, false);
     // Both requests only start: their answers come back on the main thread in a later frame.
     Promotion::getInstance()->setFeedBaseUrl(GameSettings::instance().feedUrl);
     Promotion::getInstance()->callforMoreApps();

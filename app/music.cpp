@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "app/screen_layout.hpp"
+#include "app/stored_keys.hpp"
 #include "engine/actions/animate.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/ease.hpp"
@@ -12,23 +14,17 @@
 #include "engine/director/director.hpp"
 #include "engine/scene/menu.hpp"
 #include "engine/scene/sprite.hpp"
-#include "engine/store/user_default.hpp"
 
 namespace game {
 
 namespace {
 constexpr const char* kTag = "Music";
-constexpr const char* kTouchKey = "touchState";
-constexpr const char* kSoundKey = "soundState";
 eng::AudioEngine& audio() {
     return eng::AudioEngine::instance();
 }
-eng::UserDefault& store() {
-    return eng::UserDefault::instance();
-}
 }  // namespace
 
-Music::Music() : soundOn_(store().getBool(kSoundKey, true)) {
+Music::Music() : soundOn_(read(keys::kSoundState)) {
     audio().setBackgroundMusicVolume(soundOn_ ? 1.0f : 0.0f);
 }
 
@@ -83,7 +79,7 @@ void Music::addSoundButton(eng::Vec2 position, eng::Node* owner) {
     auto menu = eng::Menu::create({item});
     menu->setName("soundButtonMenu");
     menu->setPosition(0, 0);
-    owner->addChild(menu, 1);
+    owner->addChild(menu, z::kButton);
     soundButton_ = item.get();
     soundButtonMenu_ = menu.get();
 }
@@ -102,13 +98,13 @@ void Music::toggleSound() {
     if (!gate) return;
     const char* picture;
     if (soundOn_) {
-        store().setBool(kSoundKey, false);
+        write(keys::kSoundState, false);
         soundOn_ = false;
         audio().setBackgroundMusicVolume(0.0f);
         eng::Log::write(eng::LogPriority::Debug, kTag, "sound off call");
         picture = "soundOff.png";
     } else {
-        store().setBool(kSoundKey, true);
+        write(keys::kSoundState, true);
         soundOn_ = true;
         audio().setBackgroundMusicVolume(1.0f);
         eng::Log::write(eng::LogPriority::Debug, kTag, "sound on call");
@@ -132,13 +128,13 @@ void Music::hideSoundBtn() {
 }
 
 void Music::enableSceneTouch() {
-    store().setBool(kTouchKey, true);
+    write(keys::kTouchState, true);
 }
 void Music::disableSceneTouch() {
-    store().setBool(kTouchKey, false);
+    write(keys::kTouchState, false);
 }
 bool Music::isSceneTouchEnable() const {
-    return store().getBool(kTouchKey, true);
+    return read(keys::kTouchState);
 }
 
 void Music::runScene(const std::shared_ptr<eng::Scene>& scene) {

@@ -1,5 +1,6 @@
 #include "app/scene_frame.hpp"
 
+#include "app/screen_layout.hpp"
 #include "engine/csb/scene_reader.hpp"
 #include "engine/director/director.hpp"
 #include "engine/input/event_dispatcher.hpp"
@@ -129,8 +130,8 @@ void SceneFrame::addStretchedCover() {
     cover->setName("cover");
     cover->setAnchorPoint({0, 0});
     cover->setScale(9.8f, 10.0f);
-    cover->setPosition(0, 640);
-    addChild(cover, 20);
+    cover->setPosition(0, kDesignSize.height);
+    addChild(cover, z::kCover);
 }
 
 void SceneFrame::addPlainCover() {
@@ -138,8 +139,8 @@ void SceneFrame::addPlainCover() {
     cover->setName("cover");
     cover->setAnchorPoint({0, 1});
     cover->setScale(1.0f);
-    cover->setPosition(0, 640);
-    addChild(cover, 20);
+    cover->setPosition(0, kDesignSize.height);
+    addChild(cover, z::kCover);
 }
 
 void SceneFrame::leaveTo(const SceneFactory& makeNext) {

@@ -1,6 +1,7 @@
 #include "completion/level_up.hpp"
 
 #include "app/scene_router.hpp"
+#include "app/screen_layout.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
@@ -69,11 +70,11 @@ bool LevelUp::init(eng::Menu* menu, eng::Node* layer, int level) {
         menu->setEnabled(false);
         menu->setVisible(false);
     }
-    panel->setPosition(480, 320);
+    panel->setPosition(kScreenCentre);
     panel->setAnchorPoint({0.5f, 0.5f});
     panel->setScale(1.0f);
     addChild(panel, 15);
-    panel->setGlobalZOrder(10);
+    panel->setGlobalZOrder(global_z::kLevelCompletePanel);
     panel_ = panel.get();
 
     panelTimeline_ = eng::SceneReader::createTimeline(kPanelFile);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "app/screen_layout.hpp"
 #include "engine/base/game_clock.hpp"
 #include "engine/scene/node.hpp"
 #include "engine/scene/node_lookup.hpp"
@@ -50,7 +51,8 @@ bool nearPoint(eng::Vec2 a, eng::Vec2 b) {
 bool onScreen(const eng::Node* n) {
     if (!n || !n->isShown()) return false;
     const eng::Vec2 c = eng::worldCentre(*n);
-    return c.x >= 0 && c.x <= 960 && c.y >= 0 && c.y <= 640;
+    return c.x >= 0 && c.x <= game::kDesignSize.width && c.y >= 0 &&
+           c.y <= game::kDesignSize.height;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "app/stored_keys.hpp"
 #include "completion/level_up.hpp"
 #include "engine/audio/audio_engine.hpp"
 #include "engine/base/diagnostics.hpp"
@@ -104,7 +105,7 @@ json buildStateReport(const HostSession& session, const std::string& scriptError
         {"framesDrawn", session.framesDrawn()},
         {"scene", sceneLayerName(running)},
         {"scenes", std::move(scenes)},
-        {"touchGate", eng::UserDefault::instance().getBool("touchState", true)},
+        {"touchGate", game::read(game::keys::kTouchState)},
         {"store", storeJson()},
         {"audio", audioJson()},
         {"urlsOpened", urlsJson(platform.urlsOpened())},

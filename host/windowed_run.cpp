@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/game_application.hpp"
+#include "app/screen_layout.hpp"
 #include "engine/audio/audio_engine.hpp"
 #include "engine/audio/sdl_audio_backend.hpp"
 #include "engine/base/game_clock.hpp"
@@ -81,7 +82,8 @@ int runWindowed(const HostOptions& options) {
         return 2;
     }
     SDL_Window* window = SDL_CreateWindow("Little Helpers", SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, 960, 640, SDL_WINDOW_RESIZABLE);
+                                          SDL_WINDOWPOS_CENTERED, int(game::kDesignSize.width),
+                                          int(game::kDesignSize.height), SDL_WINDOW_RESIZABLE);
     if (!window) {
         std::cerr << "game: cannot open a window: " << SDL_GetError() << "\n";
         return 2;

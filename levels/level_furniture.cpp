@@ -1,15 +1,12 @@
 #include "levels/level_furniture.hpp"
 
 #include "app/music.hpp"
+#include "app/screen_layout.hpp"
 #include "engine/csb/scene_reader.hpp"
 #include "engine/particles/particle_system.hpp"
 #include "engine/scene/sprite.hpp"
 
 namespace game::level_furniture {
-
-namespace {
-constexpr eng::Vec2 kScreenCentre{480, 320};
-}
 
 eng::Sprite* addButton(eng::Node* layer, const char* picture, const char* name, eng::Vec2 at,
                        int z) {
@@ -25,7 +22,7 @@ eng::Sprite* addHandPointer(eng::Node* layer, Music& music) {
     hand->setName("handPointer");
     music.shakeNodeEase(hand.get(), 0, -5, 0.5f);
     hand->setVisible(false);
-    layer->addChild(hand, 7);
+    layer->addChild(hand, z::kHandPointer);
     return hand.get();
 }
 
@@ -37,7 +34,7 @@ eng::ParticleSystem* adoptBurst(eng::Node* layer, eng::Node* sceneRoot) {
     auto kept = std::static_pointer_cast<eng::ParticleSystem>(explosion->shared());
     kept->removeFromParent(false);
     kept->setPosition(kScreenCentre);
-    layer->addChild(kept, 5);
+    layer->addChild(kept, z::kBurst);
     kept->stopSystem();
     kept->setScale(1.0f);
     return kept.get();
@@ -47,7 +44,7 @@ eng::ParticleSystem* addTouchTrail(eng::Node* layer) {
     auto trail = eng::ParticleSystem::create("particles/moveParticle.plist");
     trail->setName("touchParticle");
     trail->setPosition(kScreenCentre);
-    layer->addChild(trail, 6);
+    layer->addChild(trail, z::kTouchTrail);
     trail->stopSystem();
     return trail.get();
 }

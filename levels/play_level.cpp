@@ -2,12 +2,13 @@
 
 #include <cstdlib>
 
+#include "app/screen_layout.hpp"
+#include "app/stored_keys.hpp"
 #include "completion/camera_capture.hpp"
 #include "completion/level_up.hpp"
 #include "engine/base/log.hpp"
 #include "engine/particles/particle_system.hpp"
 #include "engine/scene/sprite.hpp"
-#include "engine/store/user_default.hpp"
 #include "levels/level_furniture.hpp"
 
 namespace game {
@@ -18,12 +19,14 @@ constexpr const char* kPressSound = "sounds/selection.mp3";
 
 void PlayLevel::addCornerButtons() {
     const CornerButtons& at = row_.buttons;
-    moreGamesButton_ = level_furniture::addButton(this, "moreGames.png", "moreGames", {928, 37}, 1);
+    moreGamesButton_ =
+        level_furniture::addButton(this, "moreGames.png", "moreGames", {928, 37}, z::kButton);
     moreGamesButton_->setScale(0.85f);
-    homeButton_ = level_furniture::addButton(this, "home.png", "home", at.home, 1);
+    homeButton_ = level_furniture::addButton(this, "home.png", "home", at.home, z::kButton);
     music().addSoundButton(at.sound.x, at.sound.y, this);
-    nextButton_ = level_furniture::addButton(this, "next.png", "next", at.next, 1);
-    cameraButton_ = level_furniture::addButton(this, "camera.png", "camera", at.camera, 3);
+    nextButton_ = level_furniture::addButton(this, "next.png", "next", at.next, z::kButton);
+    cameraButton_ =
+        level_furniture::addButton(this, "camera.png", "camera", at.camera, z::kCameraButton);
     cameraButton_->setScale(at.cameraScale);
 }
 
@@ -65,8 +68,7 @@ void PlayLevel::goHome() {
     stopEverything();
     music().stopAllEffect();
     music().playEffect(kPressSound);
-    if (row_.homePointer != 0)
-        eng::UserDefault::instance().setInt("HandPointerPosition", row_.homePointer);
+    if (row_.homePointer != 0) write(keys::kHandPointerPosition, row_.homePointer);
     leaveFor(Destination::levelSelection(), row_.homeFade);
 }
 
@@ -82,7 +84,7 @@ void PlayLevel::levelComplete() {
     eng::Log::write(eng::LogPriority::Debug, row_.logTag, "level complete");
     music().playEffect("sounds/star-particles-2.mp3");
     if (auto overlay = LevelUp::createLevelUp(nullptr, this, row_.level)) {
-        addChild(overlay, 20);
+        addChild(overlay, z::kLevelComplete);
         overlay->showLevel();
         if (row_.lastLevel) overlay->returncapture();
     }

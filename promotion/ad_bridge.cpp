@@ -1,5 +1,7 @@
 #include "promotion/ad_bridge.hpp"
 
+#include "app/screen_layout.hpp"
+#include "app/stored_keys.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
@@ -8,7 +10,6 @@
 #include "engine/scene/menu.hpp"
 #include "engine/scene/progress_bar.hpp"
 #include "engine/scene/sprite.hpp"
-#include "engine/store/user_default.hpp"
 
 namespace game {
 
@@ -16,12 +17,6 @@ namespace {
 constexpr const char* kTag = "Root";
 // The interstitial; kind 1 is the banner the menus and promotion layers ask for.
 constexpr int kInterstitial = 2;
-// Above the big banner (31) and the exit dialog (30).
-constexpr int kOverlayZ = 33;
-
-eng::UserDefault& store() {
-    return eng::UserDefault::instance();
-}
 }  // namespace
 
 Root* Root::RootObject = nullptr;
@@ -68,17 +63,17 @@ void loadAd::showImage() {
     backdrop->setPosition(0, 0);
     // Nothing beneath the loading screen hears a touch while it is up, the banner included.
     backdrop->setTouchCover(eng::Node::TouchCover::Screen);
-    overlayLayer_->addChild(backdrop, kOverlayZ);
+    overlayLayer_->addChild(backdrop, z::kAdLoading);
     backdrop_ = backdrop.get();
 
     // The big banner waits for this to turn true before it counts as uncovered.
-    store().setBool("BigBannerload", false);
+    write(keys::kBigBannerLoaded, false);
     if (overlayMenu_) overlayMenu_->setEnabled(false);
     Root::getInstance()->loadAds(kInterstitial);
 
     const eng::Size visible = eng::Director::instance().getVisibleSize();
     barCenter_ = {visible.width * 0.5f, visible.height * 0.5f - visible.height * 34 / 100};
-    store().setBool("isOnLoading", true);
+    write(keys::kOnLoading, true);
 
     auto strip = eng::Sprite::create("promotion/Adloading/strip.png");
     strip->setName("adLoadingStrip");
@@ -95,11 +90,11 @@ void loadAd::showImage() {
     backdrop->addChild(bar, 5);
     progressBar_ = bar.get();
 
-    const int useCase = store().getInt("useCase", 2);
+    const int useCase = read(keys::kAdUseCase);
     // The fill time is pinned to one second whatever an earlier run left.
-    store().setInt("load", 1);
-    const int load = store().getInt("load", 5);
-    const int show = store().getInt("show", 1);
+    write(keys::kAdLoadSeconds, 1);
+    const int load = read(keys::kAdLoadSeconds);
+    const int show = read(keys::kAdShowSeconds);
     eng::Log::printf(eng::LogPriority::Debug, kTag, "useCase %d load %d show %d", useCase, load,
                      show);
     // Any other case is the host's to finish: the overlay stays for the whole visit.
@@ -108,7 +103,7 @@ void loadAd::showImage() {
     progressBar_->runAction(eng::Sequence::create({
         eng::delay(1.0),
         eng::ProgressFromTo::create(double(load), 0, 100),
-        eng::call([] { store().setBool("isOnLoading", false); }),
+        eng::call([] { write(keys::kOnLoading, false); }),
         eng::delay(0.2),
         eng::call([this] { finish(); }),
     }));
@@ -128,7 +123,7 @@ void loadAd::finish() {
         keep->removeFromParent(true);
     }
     if (overlayMenu_) overlayMenu_->setEnabled(true);
-    store().setBool("BigBannerload", true);
+    write(keys::kBigBannerLoaded, true);
 }
 
 }  // namespace game

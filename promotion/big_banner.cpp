@@ -1,5 +1,7 @@
 #include "promotion/big_banner.hpp"
 
+#include "app/screen_layout.hpp"
+#include "app/stored_keys.hpp"
 #include "engine/actions/after.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
@@ -10,7 +12,6 @@
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/scene/sprite.hpp"
-#include "engine/store/user_default.hpp"
 #include "promotion/ad_bridge.hpp"
 #include "promotion/promotion.hpp"
 
@@ -19,10 +20,6 @@ namespace game {
 namespace {
 constexpr const char* kTag = "BigBanner";
 constexpr int kBanner = 1;
-
-eng::UserDefault& store() {
-    return eng::UserDefault::instance();
-}
 }  // namespace
 
 std::shared_ptr<BigBannerPromotion> BigBannerPromotion::scene(int, int) {
@@ -43,12 +40,12 @@ void BigBannerPromotion::initGame() {
     Root::getInstance()->hideAds(kBanner);
     Promotion::getInstance()->callForLinks();
     // Cleared before the scene's first poll, so every entry waits for this banner's close.
-    store().setBool("BigBannerCross", false);
+    write(keys::kBigBannerClosed, false);
 
     auto root = eng::SceneReader::createNode("promotion/BigBannerland.csb");
-    root->setPosition(480, 320);
+    root->setPosition(kScreenCentre);
     root->setAnchorPoint({0.5f, 0.5f});
-    root->setGlobalZOrder(3);
+    root->setGlobalZOrder(global_z::kPromotionScreen);
     addChild(root, 0);
     bannerRoot_ = root.get();
     bannerTimeline_ = eng::SceneReader::createTimeline("promotion/BigBannerland.csb");
@@ -61,12 +58,12 @@ void BigBannerPromotion::initGame() {
         closeButton_->setPosition(closeButton_->getPositionX(), closeButton_->getPositionY() - 90);
     bannerPicture_ = bannerRoot_->getChildByName("white");
 
-    feedReady_ = store().getBool("downloadBigBanner", false);
+    feedReady_ = read(keys::kBigBannerDownloaded);
     if (!feedReady_) return;
-    const std::string name = store().getString("gameName0", "");
-    if (store().getBool("downloadComplete1" + name, false)) return;
+    const std::string name = read(keys::kBannerGameName.at(0));
+    if (read(keys::kBannerPictureDone.with(name))) return;
     // The landscape picture suits the landscape screen.
-    const std::string picture = store().getString("ImagePathgameName1.png", "");
+    const std::string picture = read(keys::kPicturePath.with("gameName1.png"));
     auto* sprite = dynamic_cast<eng::Sprite*>(bannerPicture_);
     // A picture that never arrived leaves the banner's own in place.
     if (sprite && eng::FileUtils::instance().isFileExist(picture)) {
@@ -88,17 +85,17 @@ bool BigBannerPromotion::onTouchBegan(const std::vector<eng::Touch*>& touches, e
     if (closeButton_ && closeButton_->isVisible() &&
         closeButton_->getBoundingBox().containsPoint(lastTouch_)) {
         eng::Log::write(eng::LogPriority::Debug, kTag, "closed");
-        store().setBool("BigBannerCross", true);
-        eng::after(*this, 0.5, [] { store().setBool("touchState", true); });
+        write(keys::kBigBannerClosed, true);
+        eng::after(*this, 0.5, [] { write(keys::kTouchState, true); });
         if (bannerTimeline_) bannerTimeline_->play("Empty", false);
         setTouchCover(TouchCover::None);
         Root::getInstance()->loadAds(kBanner);
         Root::getInstance()->showAds(kBanner);
     }
     if (bannerPicture_ && bannerPicture_->isVisible() &&
-        bannerPicture_->getBoundingBox().containsPoint(lastTouch_) &&
-        !store().getBool("exitVisible", false) && feedReady_) {
-        const std::string link = store().getString("BiggBannerlinkget0", "");
+        bannerPicture_->getBoundingBox().containsPoint(lastTouch_) && !read(keys::kExitVisible) &&
+        feedReady_) {
+        const std::string link = read(keys::kBigBannerLink);
         if (!link.empty()) eng::Platform::instance().openURL(link);
     }
     return true;

@@ -1,5 +1,7 @@
 #include "promotion/exit_menu.hpp"
 
+#include "app/screen_layout.hpp"
+#include "app/stored_keys.hpp"
 #include "engine/actions/after.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
@@ -8,7 +10,6 @@
 #include "engine/director/director.hpp"
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/platform/platform.hpp"
-#include "engine/store/user_default.hpp"
 
 namespace game {
 
@@ -17,10 +18,6 @@ constexpr const char* kTag = "exitMenu";
 // The delayed steps of a close: opening again before they ran cancels them, so they cannot open
 // what the dialog has just closed.
 constexpr int kClosingTag = 0x0e17;
-eng::UserDefault& store() {
-    return eng::UserDefault::instance();
-}
-
 }  // namespace
 
 std::shared_ptr<exitMenu> exitMenu::createExitMenu(eng::Menu* menu, eng::Node* layer) {
@@ -42,8 +39,8 @@ bool exitMenu::init(eng::Menu* menu, eng::Node* layer) {
     setName("exitMenu");
     ownerMenu_ = menu;
     ownerLayer_ = layer;
-    onMainMenu_ = store().getBool("isOnMain", false);
-    const bool exitPictureReady = store().getBool("downloadExitImageComplete", false);
+    onMainMenu_ = read(keys::kOnMainMenu);
+    const bool exitPictureReady = read(keys::kExitPictureDownloaded);
 
     touchListener_ = eng::EventListenerTouchOneByOne::create();
     touchListener_->setSwallowTouches(true);
@@ -62,7 +59,7 @@ bool exitMenu::init(eng::Menu* menu, eng::Node* layer) {
 
 void exitMenu::loadDefault() {
     // The scene that left closed the gate; the dialog of the scene that arrives opens it again.
-    if (!onMainMenu_) store().setBool("touchState", true);
+    if (!onMainMenu_) write(keys::kTouchState, true);
     touchBlocked_ = false;
     isOpen_ = false;
 
@@ -73,17 +70,17 @@ void exitMenu::loadDefault() {
     eng::EventDispatcher::instance().addEventListenerWithFixedPriority(keyListener_, 3);
 
     auto overlay = eng::SceneReader::createNode("Armatures/black.csb");
-    overlay->setPosition(480, 320);
+    overlay->setPosition(kScreenCentre);
     overlay->setAnchorPoint({0.5f, 0.5f});
-    overlay->setGlobalZOrder(2);
+    overlay->setGlobalZOrder(global_z::kExitDialogParts);
     overlay->setVisible(false);
     addChild(overlay, 0);
     blackOverlay_ = overlay.get();
 
     auto dialog = eng::SceneReader::createNode("exitMenu.csb");
-    dialog->setPosition(480, 320);
+    dialog->setPosition(kScreenCentre);
     dialog->setAnchorPoint({0.5f, 0.5f});
-    dialog->setGlobalZOrder(2);
+    dialog->setGlobalZOrder(global_z::kExitDialogParts);
     addChild(dialog, 0);
     dialogNode_ = dialog.get();
     dialogTimeline_ = eng::SceneReader::createTimeline("exitMenu.csb");
@@ -111,10 +108,10 @@ void exitMenu::open() {
     while (getActionByTag(kClosingTag)) stopActionByTag(kClosingTag);
     // The scene below is frozen while the dialog is up, whatever its own handlers think.
     setTouchCover(TouchCover::Screen);
-    store().setBool("touchState", false);
+    write(keys::kTouchState, false);
     if (dialogTimeline_) dialogTimeline_->play("exitIn", false);
     if (blackOverlay_) blackOverlay_->setVisible(true);
-    store().setBool("exitVisible", true);
+    write(keys::kExitVisible, true);
     if (ownerMenu_) ownerMenu_->setEnabled(false);
 }
 
@@ -124,18 +121,18 @@ void exitMenu::close(bool clearVisibleAtOnce) {
     // The scene below stays frozen while the dialog slides away.
     eng::after(*this, 1.5, [this] {
         setTouchCover(TouchCover::None);
-        store().setBool("touchState", true);
+        write(keys::kTouchState, true);
     })->setTag(kClosingTag);
     if (dialogTimeline_) dialogTimeline_->play("exitOut", false);
     if (blackOverlay_) blackOverlay_->setVisible(false);
-    if (clearVisibleAtOnce) store().setBool("exitVisible", false);
-    eng::after(*this, 0.1, [] { store().setBool("exitVisible", false); })->setTag(kClosingTag);
+    if (clearVisibleAtOnce) write(keys::kExitVisible, false);
+    eng::after(*this, 0.1, [] { write(keys::kExitVisible, false); })->setTag(kClosingTag);
     if (ownerMenu_) ownerMenu_->setEnabled(true);
 }
 
 void exitMenu::leaveGame() {
     eng::Log::write(eng::LogPriority::Info, kTag, "leaving the game");
-    store().setBool("exitVisible", false);
+    write(keys::kExitVisible, false);
     eng::Director::instance().end();
     // The host closes the store safely and ends the process with this status.
     eng::Platform::instance().requestExit(0);

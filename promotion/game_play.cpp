@@ -1,5 +1,7 @@
 #include "promotion/game_play.hpp"
 
+#include "app/screen_layout.hpp"
+#include "app/stored_keys.hpp"
 #include "engine/actions/after.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
@@ -10,7 +12,6 @@
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/scene/sprite.hpp"
-#include "engine/store/user_default.hpp"
 #include "promotion/ad_bridge.hpp"
 #include "promotion/promotion.hpp"
 
@@ -19,10 +20,6 @@ namespace game {
 namespace {
 constexpr const char* kTag = "MoreApps";
 constexpr int kBanner = 1;
-
-eng::UserDefault& store() {
-    return eng::UserDefault::instance();
-}
 
 bool hitVisible(const eng::Node* node, eng::Vec2 point) {
     return node && node->isVisible() && node->getBoundingBox().containsPoint(point);
@@ -45,13 +42,13 @@ bool GamePlay::init() {
 
 void GamePlay::initGame() {
     Promotion::getInstance()->callforMoreApps();
-    store().setBool("hidetestbaanner", true);
+    write(keys::kHideTestBanner, true);
     Root::getInstance()->hideAds(kBanner);
 
     auto root = eng::SceneReader::createNode("promotion/moreappPromotionland.csb");
-    root->setPosition(480, 320);
+    root->setPosition(kScreenCentre);
     root->setAnchorPoint({0.5f, 0.5f});
-    root->setGlobalZOrder(3);
+    root->setGlobalZOrder(global_z::kPromotionScreen);
     addChild(root, 0);
     moreRoot_ = root.get();
     moreTimeline_ = eng::SceneReader::createTimeline("promotion/moreappPromotionland.csb");
@@ -65,13 +62,13 @@ void GamePlay::initGame() {
     for (int i = 0; i < kTiles; ++i)
         gameTiles_[size_t(i)] = moreRoot_->getChildByName("exitAd_" + std::to_string(i));
 
-    feedReady_ = store().getBool("downloadmoreapps", false);
+    feedReady_ = read(keys::kMoreAppsDownloaded);
     if (!feedReady_) return;
     for (int i = 0; i < kTiles; ++i) {
         const std::string index = std::to_string(i);
-        const std::string name = store().getString("moregameName" + index, "");
-        if (i != 0 && store().getBool("downloadComplete" + name, false)) continue;
-        const std::string picture = store().getString("ImagePathmoregameName" + index + ".jpg", "");
+        const std::string name = read(keys::kMoreAppName.at(i));
+        if (i != 0 && read(keys::kMoreAppPictureDone.with(name))) continue;
+        const std::string picture = read(keys::kPicturePath.with("moregameName" + index + ".jpg"));
         auto* tile = dynamic_cast<eng::Sprite*>(gameTiles_[size_t(i)]);
         // A feed with fewer games, or a picture that never arrived, leaves the tile's own.
         if (tile && eng::FileUtils::instance().isFileExist(picture)) tile->setTexture(picture);
@@ -91,11 +88,11 @@ bool GamePlay::onTouchBegan(const std::vector<eng::Touch*>& touches, eng::Event*
     const eng::Vec2 point = lastTouch_;
     if (hitVisible(closeButton_, point)) {
         eng::Log::write(eng::LogPriority::Debug, kTag, "closed");
-        store().setBool("MoreAppClick", true);
+        write(keys::kMoreAppsClosed, true);
         Root::getInstance()->loadAds(kBanner);
         Root::getInstance()->showAds(kBanner);
-        store().setBool("hidetestbaanner", false);
-        eng::after(*this, 0.5, [] { store().setBool("touchState", true); });
+        write(keys::kHideTestBanner, false);
+        eng::after(*this, 0.5, [] { write(keys::kTouchState, true); });
         if (moreTimeline_) moreTimeline_->play("Empty", false);
         setTouchCover(TouchCover::None);
     }
@@ -105,7 +102,7 @@ bool GamePlay::onTouchBegan(const std::vector<eng::Touch*>& touches, eng::Event*
         moreTimeline_->play("showScreen", false);
     for (int i = 0; i < kTiles; ++i) {
         if (!hitVisible(gameTiles_[size_t(i)], point) || !feedReady_) continue;
-        const std::string link = store().getString("moregamelinkget" + std::to_string(i), "");
+        const std::string link = read(keys::kMoreAppLink.at(i));
         // A game the feed did not list has no link: there is nothing to open.
         if (!link.empty()) eng::Platform::instance().openURL(link);
     }

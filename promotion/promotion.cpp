@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/stored_keys.hpp"
 #include "engine/base/log.hpp"
 #include "engine/files/file_utils.hpp"
-#include "engine/store/user_default.hpp"
 #include "promotion/feed_data.hpp"
 
 using eng::LogPriority;
@@ -14,6 +14,7 @@ using eng::net::DownloadError;
 using eng::net::DownloadTask;
 using eng::net::HttpClient;
 using eng::net::HttpResponse;
+namespace keys = game::keys;
 
 namespace {
 
@@ -27,10 +28,6 @@ constexpr double kConnectTimeout = 4;
 // result counts for that batch whichever handler pair happens to be installed.
 constexpr const char* kBigBannerId = "bigbanner";
 constexpr const char* kMoreAppsId = "moreapps";
-
-eng::UserDefault& store() {
-    return eng::UserDefault::instance();
-}
 
 // The feed as a text: the body runs to its first zero byte.
 std::string bodyText(const HttpResponse& response) {
@@ -107,20 +104,20 @@ void Promotion::request(const std::string& path,
 }
 
 void Promotion::callForLinks() {
-    if (store().getBool("downloadBigBanner", false)) return;
+    if (game::read(keys::kBigBannerDownloaded)) return;
     request(kBigBannerFeed, &Promotion::onHttpRequestCompletedBigBanner);
 }
 
 void Promotion::callforMoreApps() {
-    if (store().getBool("downloadmoreapps", false)) return;
+    if (game::read(keys::kMoreAppsDownloaded)) return;
     request(kMoreAppsFeed, &Promotion::onHttpRequestCompletedMoreApps);
 }
 
 void Promotion::onHttpRequestCompletedBigBanner(HttpClient*, const HttpResponse& response) {
     std::string body = bodyText(response);
     if (!usable(response, body, kBigBannerFeed)) return;
-    store().setString("rulesloadBiggerBannerResponce", body);
-    std::string text = store().getString("rulesloadBiggerBannerResponce", "");
+    game::write(keys::kBigBannerFeed, body);
+    std::string text = game::read(keys::kBigBannerFeed);
 
     bannerNames = getData(text, "name");
     bannerPortraits = getData(text, "portrait");
@@ -133,10 +130,10 @@ void Promotion::onHttpRequestCompletedBigBanner(HttpClient*, const HttpResponse&
         bannerLinks.empty())
         return;
 
-    store().setString("gameName0", bannerNames[0]);
-    if (bannerNames.size() > 1) store().setString("gameName1", bannerNames[1]);
-    store().setString("BiggBannerlinkget0", bannerLinks[0]);
-    store().setBool("downloadBigBanner", false);
+    game::write(keys::kBannerGameName.at(0), bannerNames[0]);
+    if (bannerNames.size() > 1) game::write(keys::kBannerGameName.at(1), bannerNames[1]);
+    game::write(keys::kBigBannerLink, bannerLinks[0]);
+    game::write(keys::kBigBannerDownloaded, false);
     downloadImageFromUrlForNewClient({bannerPortraits[0], bannerLandscapes[0]},
                                      {"gameName0.jpg", "gameName1.jpg"}, "");
 }
@@ -144,8 +141,8 @@ void Promotion::onHttpRequestCompletedBigBanner(HttpClient*, const HttpResponse&
 void Promotion::onHttpRequestCompletedMoreApps(HttpClient*, const HttpResponse& response) {
     std::string body = bodyText(response);
     if (!usable(response, body, kMoreAppsFeed)) return;
-    store().setString("rulesloadMoreAppResponce", body);
-    std::string text = store().getString("rulesloadMoreAppResponce", "");
+    game::write(keys::kMoreAppsFeed, body);
+    std::string text = game::read(keys::kMoreAppsFeed);
 
     moreAppNames = getData(text, "name");
     moreAppImages = getData(text, "image");
@@ -156,12 +153,11 @@ void Promotion::onHttpRequestCompletedMoreApps(HttpClient*, const HttpResponse& 
     if (moreAppNames.empty() || moreAppImages.empty() || moreAppLinks.empty()) return;
 
     for (size_t i = 0; i < moreAppNames.size(); ++i) {
-        std::string n = std::to_string(i);
-        store().setString("moregameName" + n, moreAppNames[i]);
+        game::write(keys::kMoreAppName.at(i), moreAppNames[i]);
         // A feed with fewer links than names gets no link key for the extra names.
-        if (i < moreAppLinks.size()) store().setString("moregamelinkget" + n, moreAppLinks[i]);
+        if (i < moreAppLinks.size()) game::write(keys::kMoreAppLink.at(i), moreAppLinks[i]);
     }
-    store().setBool("downloadmoreapps", false);
+    game::write(keys::kMoreAppsDownloaded, false);
     size_t count = std::min(moreAppImages.size(), kMoreAppsPictures);
     std::vector<std::string> urls(moreAppImages.begin(), moreAppImages.begin() + long(count));
     std::vector<std::string> fileNames;
@@ -180,13 +176,13 @@ void Promotion::downloadImageFromUrlForNewClient(const std::vector<std::string>&
                                                  const std::vector<std::string>& fileNames,
                                                  const std::string&) {
     if (!downloader) return;
-    store().setBool("laodingImages", true);
+    game::write(keys::kLoadingImages, true);
     const std::string& w = eng::FileUtils::instance().writablePath();
     std::string id = startBatch(BatchKind::BigBanner);
     for (size_t i = 0; i < urls.size() && i < fileNames.size(); ++i) {
         std::string n = std::to_string(i);
-        store().setBool("downloadComplete1gameName" + n, false);
-        store().setString("ImagePathgameName" + n + ".png", w + fileNames[i]);
+        game::write(keys::kBannerPictureDone.with("gameName" + n), false);
+        game::write(keys::kPicturePath.with("gameName" + n + ".png"), w + fileNames[i]);
         downloader->createDownloadFileTask(urls[i], w + fileNames[i], id + n);
     }
     installHandlers();
@@ -195,13 +191,13 @@ void Promotion::downloadImageFromUrlForNewClient(const std::vector<std::string>&
 void Promotion::downloadImageMoreAppFromUrl(const std::vector<std::string>& urls,
                                             const std::vector<std::string>& fileNames) {
     if (!downloader) return;
-    store().setBool("laodingImages", true);
+    game::write(keys::kLoadingImages, true);
     const std::string& w = eng::FileUtils::instance().writablePath();
     std::string id = startBatch(BatchKind::MoreApps);
     for (size_t i = 0; i < urls.size() && i < fileNames.size(); ++i) {
         std::string n = std::to_string(i);
-        store().setBool("downloadCompletemoregameName" + n, false);
-        store().setString("ImagePathmoregameName" + n + ".jpg", w + fileNames[i]);
+        game::write(keys::kMoreAppPictureDone.with("moregameName" + n), false);
+        game::write(keys::kPicturePath.with("moregameName" + n + ".jpg"), w + fileNames[i]);
         downloader->createDownloadFileTask(urls[i], w + fileNames[i], id + n);
     }
     installHandlers();
@@ -221,15 +217,15 @@ void Promotion::onTaskSuccess(const DownloadTask& task) {
     bool failedBefore = failedBatches_.count(batch.serial) > 0;
     eng::Log::printf(LogPriority::Debug, kTag, "downloaded %s", task.storagePath.c_str());
     if (batch.kind == kBigBannerId) {
-        store().setBool("downloadComplete1gameName1", true);
-        store().setBool("downloadComplete1gameName2", true);
-        store().setBool("internetoff", true);
-        if (!failedBefore) store().setBool("downloadBigBanner", true);
+        game::write(keys::kBannerPictureDone.with("gameName1"), true);
+        game::write(keys::kBannerPictureDone.with("gameName2"), true);
+        game::write(keys::kInternetOff, true);
+        if (!failedBefore) game::write(keys::kBigBannerDownloaded, true);
     } else if (batch.kind == kMoreAppsId) {
-        if (!failedBefore) store().setBool("downloadmoreapps", true);
+        if (!failedBefore) game::write(keys::kMoreAppsDownloaded, true);
         for (size_t i = 0; i < kMoreAppsPictures; ++i)
-            store().setBool("downloadCompletemoregameName" + std::to_string(i), true);
-        store().setBool("internetoff", true);
+            game::write(keys::kMoreAppPictureDone.with("moregameName" + std::to_string(i)), true);
+        game::write(keys::kInternetOff, true);
     }
 }
 
@@ -240,10 +236,10 @@ void Promotion::onTaskError(const DownloadTask& task, const DownloadError& error
                      error.message.c_str());
     failedBatches_.insert(batch.serial);
     if (batch.kind == kBigBannerId) {
-        store().setString("rulesloadBiggerBannerResponce", "NULL");
-        store().setBool("downloadBigBanner", false);
+        game::write(keys::kBigBannerFeed, "NULL");
+        game::write(keys::kBigBannerDownloaded, false);
     } else if (batch.kind == kMoreAppsId) {
-        store().setString("rulesloadMoreAppResponce", "NULL");
-        store().setBool("downloadmoreapps", false);
+        game::write(keys::kMoreAppsFeed, "NULL");
+        game::write(keys::kMoreAppsDownloaded, false);
     }
 }

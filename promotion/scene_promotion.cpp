@@ -1,11 +1,12 @@
 #include "promotion/scene_promotion.hpp"
 
+#include "app/screen_layout.hpp"
+#include "app/stored_keys.hpp"
 #include "engine/actions/after.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
 #include "engine/scene/node.hpp"
-#include "engine/store/user_default.hpp"
 #include "promotion/big_banner.hpp"
 #include "promotion/exit_menu.hpp"
 #include "promotion/game_play.hpp"
@@ -16,15 +17,11 @@ namespace {
 constexpr const char* kTag = "promotionHook";
 constexpr double kPollSeconds = 2.0;
 
-eng::UserDefault& store() {
-    return eng::UserDefault::instance();
-}
-
 }  // namespace
 
 void ScenePromotion::enter(const std::function<void()>& baseEntry, BaseEntry when) {
     adOverlay_.loadInterAd(scene_, nullptr);
-    scene_->addChild(BigBannerPromotion::scene(1, 2), kPromotionZ);
+    scene_->addChild(BigBannerPromotion::scene(1, 2), z::kPromotionScreen);
     // The banner has just stored false under "BigBannerCross", so this entry blocks until it is
     // closed whatever an earlier scene left.
     loadBigBanner();
@@ -36,14 +33,14 @@ void ScenePromotion::enter(const std::function<void()>& baseEntry, BaseEntry whe
 exitMenu* ScenePromotion::addExitDialog(eng::Node* scene) {
     auto dialog = exitMenu::createExitMenu(nullptr, scene);
     if (!dialog) return nullptr;
-    dialog->setGlobalZOrder(10);
-    scene->addChild(dialog, kExitDialogZ);
+    dialog->setGlobalZOrder(global_z::kExitDialog);
+    scene->addChild(dialog, z::kExitDialog);
     return dialog.get();
 }
 
 void ScenePromotion::loadBigBanner() {
     *promoBlock_ = true;
-    if (store().getBool("BigBannerCross", false)) {
+    if (read(keys::kBigBannerClosed)) {
         eng::Log::write(eng::LogPriority::Debug, kTag, "big banner closed, touches back");
         *promoBlock_ = false;
         return;
@@ -53,7 +50,7 @@ void ScenePromotion::loadBigBanner() {
 }
 
 void ScenePromotion::moreappCheck() {
-    if (store().getBool("MoreAppClick", false)) {
+    if (read(keys::kMoreAppsClosed)) {
         eng::Log::write(eng::LogPriority::Debug, kTag, "more games closed, touches back");
         *promoBlock_ = false;
         return;
@@ -66,9 +63,9 @@ void ScenePromotion::openMoreGames() {
     // A press silences what was playing and clicks before the layer comes up.
     adOverlay_.stopAllEffect();
     adOverlay_.playEffect("sounds/selection.mp3");
-    store().setBool("MoreAppClick", false);
+    write(keys::kMoreAppsClosed, false);
     moreappCheck();
-    scene_->addChild(GamePlay::scene(1, 2), kPromotionZ);
+    scene_->addChild(GamePlay::scene(1, 2), z::kPromotionScreen);
 }
 
 }  // namespace game

@@ -23,8 +23,6 @@ public:
         AfterExitDialog,   // level selection, the care level, the cleaning level
         BeforeExitDialog,  // the dress-up levels
     };
-    static constexpr int kExitDialogZ = 30;
-    static constexpr int kPromotionZ = 31;
 
     ScenePromotion(eng::Node* scene, bool& promoBlock) : scene_(scene), promoBlock_(&promoBlock) {}
     ScenePromotion(const ScenePromotion&) = delete;

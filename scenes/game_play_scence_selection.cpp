@@ -1,6 +1,7 @@
 #include "scenes/game_play_scence_selection.hpp"
 
 #include "app/scene_router.hpp"
+#include "app/screen_layout.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
@@ -37,9 +38,9 @@ bool GamePlayScenceSelection::buildContent() {
     addStretchedCover();
 
     auto root = eng::SceneReader::createNode("Selection.csb");
-    root->setPosition(480, 320);
+    root->setPosition(kScreenCentre);
     root->setAnchorPoint({0.5f, 0.5f});
-    addChild(root, 0);
+    addChild(root, z::kSceneContent);
     root_ = root.get();
     selectionTimeline_ = eng::SceneReader::createTimeline("Selection.csb");
     root_->runAction(selectionTimeline_);
@@ -74,7 +75,7 @@ void GamePlayScenceSelection::LoadButton() {
     auto moreGames = eng::Sprite::create("moreGames.png");
     moreGames->setName("moreGames");
     moreGames->setPosition(330, 40);
-    addChild(moreGames, 1);
+    addChild(moreGames, z::kButton);
     moreGamesButton_ = moreGames.get();
 
     auto home = eng::Sprite::create("home.png");
@@ -82,15 +83,15 @@ void GamePlayScenceSelection::LoadButton() {
     // The row's buttons are 64 points wide: home sits a little left of its 60-point slot so that
     // it neither overlaps the sound button nor touches the more-games button.
     home->setPosition(395, 40);
-    addChild(home, 1);
+    addChild(home, z::kButton);
     homeButton_ = home.get();
 
     music().addSoundButton(460, 40, this);
 
     auto trail = eng::ParticleSystem::create("particles/tinyExp.plist");
     trail->setName("touchTrail");
-    trail->setPosition(480, 320);
-    addChild(trail, 6);
+    trail->setPosition(kScreenCentre);
+    addChild(trail, z::kTouchTrail);
     trail->stopSystem();
     touchTrail_ = trail.get();
 }

@@ -1,6 +1,8 @@
 #include "scenes/main_menu.hpp"
 
 #include "app/scene_router.hpp"
+#include "app/screen_layout.hpp"
+#include "app/stored_keys.hpp"
 #include "engine/actions/after.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
@@ -10,7 +12,6 @@
 #include "engine/particles/particle_system.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/scene/sprite.hpp"
-#include "engine/store/user_default.hpp"
 #include "promotion/ad_bridge.hpp"
 #include "promotion/exit_menu.hpp"
 #include "promotion/game_play.hpp"
@@ -22,10 +23,6 @@ namespace game {
 namespace {
 constexpr const char* kTag = "MainMenu";
 constexpr const char* kPressSound = "sounds/selection.mp3";
-
-eng::UserDefault& store() {
-    return eng::UserDefault::instance();
-}
 
 using eng::call;
 using eng::delay;
@@ -42,8 +39,8 @@ std::shared_ptr<MainMenu> MainMenu::create() {
 bool MainMenu::buildContent() {
     setName("mainMenuLayer");
     // The first menu of each run asks for the more-apps feed again; later ones leave it be.
-    if (!store().getBool("dDone", false)) {
-        store().setBool("dDone", true);
+    if (!read(keys::kFirstMenuDone)) {
+        write(keys::kFirstMenuDone, true);
         Promotion::getInstance()->callforMoreApps();
     }
     Root::getInstance()->showAds(1);
@@ -51,12 +48,12 @@ bool MainMenu::buildContent() {
 
     menuBusy_ = false;
     titleReady_ = false;
-    store().setBool("internetoff", false);
+    write(keys::kInternetOff, false);
     privacyEnabled_ = false;
     moreFunEnabled_ = false;
     playEnabled_ = true;
     cookieBannerEnabled_ = false;
-    if (store().getBool("cookiesShow", false)) {
+    if (read(keys::kCookiesAccepted)) {
         moreFunEnabled_ = true;
         playEnabled_ = true;
         privacyEnabled_ = true;
@@ -65,13 +62,13 @@ bool MainMenu::buildContent() {
         // that lead away from the game wait for it.
         auto banner = eng::Sprite::create("privecypolicy/cookiesBg.png");
         banner->setName("cookiesBg");
-        banner->setPosition(480, 41.45f);
-        addChild(banner, 2);
+        banner->setPosition(kScreenCentre.x, 41.45f);
+        addChild(banner, z::kMenuPopup);
         cookieBanner_ = banner.get();
         auto ok = eng::Sprite::create("privecypolicy/okbtn.png");
         ok->setName("cookiesOk");
         ok->setPosition(891.96f, 74.31f);
-        addChild(ok, 3);
+        addChild(ok, z::kMenuPopupTop);
         cookieOk_ = ok.get();
         cookieOkEnabled_ = true;
         cookieBannerEnabled_ = true;
@@ -94,7 +91,7 @@ bool MainMenu::buildContent() {
 
 void MainMenu::loadMenuScene() {
     auto root = eng::SceneReader::createNode("mainMenu.csb");
-    addChild(root, 0);
+    addChild(root, z::kSceneContent);
     menuRoot_ = root.get();
     menuTimeline_ = eng::SceneReader::createTimeline("mainMenu.csb");
     menuRoot_->runAction(menuTimeline_);
@@ -138,9 +135,9 @@ void MainMenu::loadMenuScene() {
 
 void MainMenu::loadRatePopup() {
     auto popup = eng::SceneReader::createNode("rateusland.csb");
-    popup->setPosition(480, 320);
+    popup->setPosition(kScreenCentre);
     popup->setAnchorPoint({0.5f, 0.5f});
-    addChild(popup, 2);
+    addChild(popup, z::kMenuPopup);
     ratePopup_ = popup.get();
     // Paused on its first frame the popup waits out of sight until "rateusShow" plays.
     rateTimeline_ = eng::SceneReader::createTimeline("rateusland.csb");
@@ -154,13 +151,13 @@ void MainMenu::loadRatePopup() {
 void MainMenu::onEnter() {
     music().playbackGroundMusic("bg.mp3");
     music().addSoundButton(650, 40, this);
-    touchTrail_->setPosition(480, 320);
-    addChild(touchTrail_, 6);
+    touchTrail_->setPosition(kScreenCentre);
+    addChild(touchTrail_, z::kTouchTrail);
     touchTrail_->stopSystem();
     auto dialog = exitMenu::createExitMenu(nullptr, this);
     if (dialog) {
-        dialog->setGlobalZOrder(10);
-        addChild(dialog, 30);
+        dialog->setGlobalZOrder(global_z::kExitDialog);
+        addChild(dialog, z::kExitDialog);
         exitDialog_ = dialog.get();
     }
     SceneFrame::onEnter();
@@ -226,7 +223,7 @@ bool MainMenu::onTouchBegan(eng::Touch* touch, eng::Event*) {
         playEnabled_ = false;
         music().playEffect(kPressSound);
         // Asks the popup for its page view and arms the poll below.
-        store().setBool("privacyload", false);
+        write(keys::kPrivacyClosed, false);
         openPrivacyPopup();
     }
     if (moreFunEnabled_ && hits(moreFunButton_, p)) {
@@ -235,8 +232,8 @@ bool MainMenu::onTouchBegan(eng::Touch* touch, eng::Event*) {
         moreFunEnabled_ = false;
         playEnabled_ = false;
         privacyEnabled_ = false;
-        store().setBool("MoreAppClick", false);
-        if (auto layer = GamePlay::scene(1, 2)) addChild(layer, 31);
+        write(keys::kMoreAppsClosed, false);
+        if (auto layer = GamePlay::scene(1, 2)) addChild(layer, z::kPromotionScreen);
         morefunload();
     }
     if (playEnabled_ && hits(playButton_, p)) {
@@ -268,7 +265,7 @@ bool MainMenu::touchCookieNotice(eng::Vec2 p) {
         cookieOkEnabled_ = false;
         cookieBannerEnabled_ = false;
         music().playEffect(kPressSound);
-        store().setBool("cookiesShow", true);
+        write(keys::kCookiesAccepted, true);
         openPrivacyPopup();
     }
     return true;
@@ -293,7 +290,7 @@ void MainMenu::onTouchEnded(eng::Touch*, eng::Event*) {
 void MainMenu::acknowledgeCookies() {
     cookieBanner_->setVisible(false);
     cookieOk_->setVisible(false);
-    store().setBool("cookiesShow", true);
+    write(keys::kCookiesAccepted, true);
     cookieOkEnabled_ = false;
     cookieBannerEnabled_ = false;
     // A second tap of the same finger must not land on what was under the notice at once.
@@ -307,7 +304,7 @@ void MainMenu::acknowledgeCookies() {
 void MainMenu::openPrivacyPopup() {
     auto popup = tindlePolicy::createtindlePolicy(nullptr, this);
     if (popup) {
-        addChild(popup, 3);
+        addChild(popup, z::kMenuPopupTop);
         popup->showpolicyBg();
     }
     privacyEnabled_ = false;
@@ -321,7 +318,7 @@ void MainMenu::pressPlay() {
     if (playParticles_) playParticles_->resetSystem();
     menuBusy_ = true;
     playTimeline_->play("outGoing", false);
-    store().setBool("firstLoad", false);
+    write(keys::kFirstLoad, false);
     // Nothing may reach the menu any more; the button's way out still plays for 1.5 s.
     eng::EventDispatcher::instance().removeAllEventListeners();
     stopAllActions();
@@ -367,17 +364,17 @@ void MainMenu::closeRatePopup(bool rated) {
 }
 
 void MainMenu::privacyload() {
-    resumeWhenStored("privacyload", &MainMenu::privacyload);
+    resumeWhenStored(keys::kPrivacyClosed, &MainMenu::privacyload);
 }
 
 void MainMenu::morefunload() {
-    resumeWhenStored("MoreAppClick", &MainMenu::morefunload);
+    resumeWhenStored(keys::kMoreAppsClosed, &MainMenu::morefunload);
 }
 
 // The popups say they have closed through a stored key; the menu looks again every 2 s.
-void MainMenu::resumeWhenStored(const char* key, void (MainMenu::*pollAgain)()) {
+void MainMenu::resumeWhenStored(const StoredKey<bool>& closed, void (MainMenu::*pollAgain)()) {
     menuBusy_ = true;
-    if (store().getBool(key, false)) {
+    if (read(closed)) {
         menuBusy_ = false;
         music().enableSceneTouch();
         moreFunEnabled_ = true;

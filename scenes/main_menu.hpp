@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/scene_frame.hpp"
+#include "app/stored_key.hpp"
 #include "engine/csb/timeline.hpp"
 
 namespace eng {
@@ -69,7 +70,7 @@ protected:
     bool buildContent() override;
 
 private:
-    void resumeWhenStored(const char* key, void (MainMenu::*pollAgain)());
+    void resumeWhenStored(const StoredKey<bool>& closed, void (MainMenu::*pollAgain)());
     void loadMenuScene();
     void loadRatePopup();
     void startEntrySequence();

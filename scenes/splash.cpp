@@ -1,26 +1,26 @@
 #include "scenes/splash.hpp"
 
 #include "app/scene_router.hpp"
+#include "app/screen_layout.hpp"
+#include "app/stored_keys.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
 #include "engine/csb/scene_reader.hpp"
-#include "engine/store/user_default.hpp"
 
 namespace game {
 
 bool Splash::buildContent() {
-    auto& store = eng::UserDefault::instance();
     // "NULL" means "nothing cached in this run": the feed answers of the last run must not be
     // mistaken for fresh ones. Written before any answer can arrive, as answers come on this
     // thread only after set-up has returned.
-    for (const char* key : {"rulesMetaResponce", "rulesExitMetaResponce", "exitImagePath",
-                            "adImagePath", "newImagePath"})
-        store.setString(key, "NULL");
-    store.setBool("laodingImages", true);
-    for (const char* key : {"downloadAdImageComplete", "downloadExitImageComplete",
-                            "downloadThumbImageComplete", "status"})
-        store.setBool(key, false);
+    for (const auto& key : {keys::kMetaFeed, keys::kExitMetaFeed, keys::kExitPicturePath,
+                            keys::kAdPicturePath, keys::kNewPicturePath})
+        write(key, "NULL");
+    write(keys::kLoadingImages, true);
+    for (const auto& key : {keys::kAdPictureDownloaded, keys::kExitPictureDownloaded,
+                            keys::kThumbPictureDownloaded, keys::kStatus})
+        write(key, false);
     showLoading();
     return true;
 }
@@ -33,7 +33,7 @@ void Splash::showLoading() {
     loadingTimeline_ = eng::SceneReader::createTimeline("promotion/loadingSc.csb");
     node->runAction(loadingTimeline_);
     loadingNode_ = node.get();
-    addChild(node, 20);
+    addChild(node, z::kLoadingAnimation);
     makeLoad();
 }
 

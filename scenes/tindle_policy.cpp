@@ -2,13 +2,14 @@
 
 #include "app/game_settings.hpp"
 #include "app/scene_frame.hpp"
+#include "app/screen_layout.hpp"
+#include "app/stored_keys.hpp"
 #include "engine/director/director.hpp"
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/input/touch.hpp"
 #include "engine/scene/menu.hpp"
 #include "engine/scene/sprite.hpp"
 #include "engine/scene/web_view.hpp"
-#include "engine/store/user_default.hpp"
 
 namespace game {
 
@@ -38,18 +39,18 @@ bool tindlePolicy::init(eng::Menu* menu, eng::Node* layer) {
 void tindlePolicy::showpolicyBg() {
     auto panel = eng::Sprite::create("privecypolicy/backPenal.png");
     panel->setName("policyPanel");
-    panel->setPosition(480, 320);
+    panel->setPosition(kScreenCentre);
     addChild(panel, 4);
     panel_ = panel.get();
 
     auto backdrop = eng::Sprite::create("privecypolicy/white.png");
     backdrop->setName("policyBackdrop");
-    backdrop->setPosition(480, 320);
+    backdrop->setPosition(kScreenCentre);
     addChild(backdrop, 0);
     backdrop_ = backdrop.get();
 
     // The menu asks for a fresh page by storing false before it opens the popup.
-    if (!eng::UserDefault::instance().getBool("privacyload", false)) {
+    if (!read(keys::kPrivacyClosed)) {
         auto page = eng::WebView::create();
         page->setName("policyPage");
         page->loadURL(GameSettings::instance().privacyUrl);
@@ -57,7 +58,7 @@ void tindlePolicy::showpolicyBg() {
         page->setContentSize({800, 400});
         page->setScalesPageToFit(true);
         // On the phone the page view floats above the game's pictures; drawn here, it does too.
-        page->setGlobalZOrder(1);
+        page->setGlobalZOrder(global_z::kPolicyPage);
         addChild(page, 0);
         pageView_ = page.get();
     }
@@ -75,7 +76,7 @@ bool tindlePolicy::onTouchBegan(eng::Touch* touch, eng::Event*) {
         convertToNodeSpace(eng::Director::instance().convertToGL(touch->getLocationInView()));
     if (!closeButton_ || !closeButton_->isVisible()) return false;
     if (SceneFrame::hits(closeButton_, p)) {
-        eng::UserDefault::instance().setBool("privacyload", true);
+        write(keys::kPrivacyClosed, true);
         panel_->setVisible(false);
         if (pageView_) {
             pageView_->removeFromParent(true);

@@ -1,6 +1,7 @@
 // The care level's scene: what it loads, its entry, its scene buttons and how touches are handed
 
 // on to the tools and foods.
+#include "app/screen_layout.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
@@ -75,7 +76,7 @@ bool GamePlaySceneLevel1::buildContent() {
     }
 
     auto root = eng::SceneReader::createNode("level1.csb");
-    addChild(root, 0);
+    addChild(root, z::kSceneContent);
     sceneRoot_ = root.get();
     backgroundNode_ = sceneRoot_->getChildByName("bg2");
 

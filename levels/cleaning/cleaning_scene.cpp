@@ -3,6 +3,7 @@
 // handed on to the tasks, and the end of the level.
 #include <cstdlib>
 
+#include "app/screen_layout.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
@@ -42,7 +43,7 @@ bool GamePlaySceneCleaning::buildContent() {
     }
 
     auto root = eng::SceneReader::createNode("level2.csb");
-    addChild(root, 0);
+    addChild(root, z::kSceneContent);
     sceneRoot_ = root.get();
     loadParticles();
     sceneTimeline_ = eng::SceneReader::createTimeline("level2.csb");

@@ -1,6 +1,8 @@
 // The dress-up levels' scene: what they load, their entry, the friends' idle loops, the corner
 
 // buttons, the tick button that ends the level and the camera.
+#include "app/screen_layout.hpp"
+#include "app/stored_keys.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
@@ -8,7 +10,6 @@
 #include "engine/particles/particle_system.hpp"
 #include "engine/scene/sprite.hpp"
 #include "engine/scene/texture.hpp"
-#include "engine/store/user_default.hpp"
 #include "levels/dressup/dress_up_level.hpp"
 #include "levels/level_furniture.hpp"
 
@@ -27,7 +28,7 @@ bool DressUpLevel::init() {
 
 bool DressUpLevel::buildContent() {
     setName("level" + std::to_string(config_.level) + "Layer");
-    eng::UserDefault::instance().setInt("handOnScene", 2);
+    write(keys::kHandOnScene, 2);
     addStretchedCover();
 
     currentCategory_ = currentPage_ = pickedItem_ = pickedCategory_ = 0;
@@ -37,7 +38,7 @@ bool DressUpLevel::buildContent() {
 
     loadParticles();
     auto root = eng::SceneReader::createNode(config_.sceneFile);
-    addChild(root, 0);
+    addChild(root, z::kSceneContent);
     sceneRoot_ = root.get();
     sceneRoot_->setPosition(0, 0);
     sceneTimeline_ = eng::SceneReader::createTimeline(config_.sceneFile);
@@ -58,8 +59,8 @@ void DressUpLevel::loadParticles() {
 
     auto burst = eng::ParticleSystem::create("particles/explosion.plist");
     burst->setName("explosion");
-    burst->setPosition(480, 320);
-    addChild(burst, 5);
+    burst->setPosition(kScreenCentre);
+    addChild(burst, z::kBurst);
     burst->stopSystem();
     burst->setScale(1.0f);
     burstParticle_ = burst.get();
