@@ -22,6 +22,7 @@ namespace {
 enum class Cover {
     MenuExitDialog,     // the main menu under the exit dialog
     MenuRatePopup,      // the main menu under its rate-us popup
+    MenuRateAfterOk,    // the rate-us popup opened just after the cookie notice's OK
     MenuCookieNotice,   // the main menu of a first run, its cookie notice shown
     MenuMoreApps,       // the main menu under the more-apps screen
     SelectionMoreApps,  // level selection under the more-apps screen
@@ -65,6 +66,13 @@ protected:
                 enterMenu(true);
                 tap("rateusbtn");
                 wait(0.6);
+                break;
+            case Cover::MenuRateAfterOk:
+                // OK gives the menu its buttons back a second later, popup or no popup.
+                enterMenu(false);
+                tap("cookiesOk");
+                tap("rateusbtn");
+                wait(1.1);
                 break;
             case Cover::MenuCookieNotice:
                 enterMenu(false);
@@ -191,6 +199,14 @@ INSTANTIATE_TEST_SUITE_P(
             "ExitDialogOverRateUs", Cover::MenuExitDialog, 0, "rateusbtn", {}, kNone, {}, nullptr},
         CoverCase{
             "RatePopupOverMoreFun", Cover::MenuRatePopup, 0, "moreFun", {}, kNone, {}, nullptr},
+        CoverCase{"RatePopupAfterOkOverPlay",
+                  Cover::MenuRateAfterOk,
+                  0,
+                  "playBtn",
+                  {},
+                  kNone,
+                  {},
+                  nullptr},
         CoverCase{
             "RatePopupOverPrivacy", Cover::MenuRatePopup, 0, "privacybtn", {}, kNone, {}, nullptr},
         // The notice's own answer to any touch is the privacy page; the sound stays as it was.
