@@ -19,6 +19,10 @@ namespace game {
 class PlayLevel : public PromotedScene {
 public:
     explicit PlayLevel(const PlayLevelRow& row) : PromotedScene(row.entry), row_(row) {}
+    // The care and cleaning levels are made in a physics scene, the dress-up levels in a plain
+    // one; both hear touches.
+    bool init(eng::PhysicsWorld* world) { return initFrame(Form::WithPhysics, world); }
+    bool init() override { return initFrame(Form::WithTouch); }
 
     // The gate and the promotion block, the sparkle, the corner buttons, then the level's tasks.
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) final;

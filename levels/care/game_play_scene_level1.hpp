@@ -15,8 +15,6 @@ class Sprite;
 
 namespace game {
 
-class exitMenu;
-
 // The care level: nine tools worked on two friends until the bar is full, then six foods fed to
 // two others in the dining room. Task and food numbers are 1-based in every method, as the
 // buttons and nodes are named.
@@ -24,7 +22,6 @@ class GamePlaySceneLevel1 : public PlayLevel {
 public:
     GamePlaySceneLevel1() : PlayLevel(playLevelRow(1)) {}
     static std::shared_ptr<eng::Scene> createScene();
-    bool init(eng::PhysicsWorld* world);
     std::string className() const override { return "GamePlaySceneLevel1"; }
 
     // What the level is doing, for the tests and the host's reports.

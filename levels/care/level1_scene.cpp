@@ -63,10 +63,6 @@ std::shared_ptr<eng::Scene> GamePlaySceneLevel1::createScene() {
     return createPhysicsScene<GamePlaySceneLevel1>();
 }
 
-bool GamePlaySceneLevel1::init(eng::PhysicsWorld* world) {
-    return initFrame(Form::WithPhysics, world);
-}
-
 bool GamePlaySceneLevel1::buildContent() {
     setName("level1Layer");
     addStretchedCover();

@@ -29,10 +29,6 @@ std::shared_ptr<eng::Scene> GamePlaySceneCleaning::createScene() {
     return createPhysicsScene<GamePlaySceneCleaning>();
 }
 
-bool GamePlaySceneCleaning::init(eng::PhysicsWorld* world) {
-    return initFrame(Form::WithPhysics, world);
-}
-
 bool GamePlaySceneCleaning::buildContent() {
     setName("level2Layer");
     eng::TextureCache::instance().removeAllTextures();

@@ -14,8 +14,6 @@ class ParticleSystem;
 
 namespace game {
 
-class exitMenu;
-
 // The room-cleaning level: twelve small tasks in a row (items sorted onto a shelf, a dresser,
 // into a basket and a vase; dust, a spider and glue rubbed; a toy tapped; a pillow stuffed and
 // sewn). Only one task listens at a time; each finished one opens the next through a short
@@ -25,7 +23,6 @@ class GamePlaySceneCleaning : public PlayLevel {
 public:
     GamePlaySceneCleaning() : PlayLevel(playLevelRow(2)) {}
     static std::shared_ptr<eng::Scene> createScene();
-    bool init(eng::PhysicsWorld* world);
     std::string className() const override { return "GamePlaySceneCleaning"; }
 
     // What the level is doing, for the tests and the host's reports.

@@ -15,8 +15,6 @@ class Sprite;
 
 namespace game {
 
-class exitMenu;
-
 // What both dress-up levels are: a stage with two friends, a paged picture grid of five item
 // categories, and the dressing of one friend by dragging items onto her. The levels differ only
 // in the table they are built from. Categories, pages and slots are 0-based, as the grid counts
@@ -25,7 +23,6 @@ class DressUpLevel : public PlayLevel {
 public:
     explicit DressUpLevel(const dressup::LevelConfig& config)
         : PlayLevel(playLevelRow(config.level)), config_(config) {}
-    bool init() override;
     std::string className() const override { return config_.className; }
 
     // The two idle loops of the friends, started by the entry sequence.

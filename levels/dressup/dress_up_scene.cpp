@@ -22,10 +22,6 @@ constexpr const char* kTag = "dressup";
 constexpr const char* kPressSound = "sounds/selection.mp3";
 }  // namespace
 
-bool DressUpLevel::init() {
-    return initFrame(Form::WithTouch);
-}
-
 bool DressUpLevel::buildContent() {
     setName("level" + std::to_string(config_.level) + "Layer");
     write(keys::kHandOnScene, 2);
