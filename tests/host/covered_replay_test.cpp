@@ -24,6 +24,8 @@ struct ReplayCase {
     const char* touch;       // the touch on what the cover hides, and the time it is given
     std::set<std::string> ownSounds;
     std::set<std::string> ownKeys;  // what the cover's own answer stores
+    bool ownPage = false;           // the cover's own answer shows a page
+    bool firstRun = false;          // reached before the cookie notice is acknowledged
 };
 
 void PrintTo(const ReplayCase& c, std::ostream* os) {
@@ -38,7 +40,7 @@ class CoveredReplayTest : public testing_support::HeadlessHostTest,
 
 TEST_P(CoveredReplayTest, TheReportBeneathTheCoverDoesNotChange) {
     const ReplayCase& c = GetParam();
-    ASSERT_EQ(run(std::string(kMenu) + c.toTheCover), "");
+    ASSERT_EQ(run((c.firstRun ? std::string("wait 4\n") : std::string(kMenu)) + c.toTheCover), "");
     auto before = host::buildStateReport(*session_);
     ASSERT_EQ(run(c.touch), "");
     auto after = host::buildStateReport(*session_);
@@ -49,7 +51,9 @@ TEST_P(CoveredReplayTest, TheReportBeneathTheCoverDoesNotChange) {
     EXPECT_EQ(after["scene"], before["scene"]);
     EXPECT_EQ(after["scenes"], before["scenes"]);
     EXPECT_EQ(after["urlsOpened"], before["urlsOpened"]);
-    EXPECT_EQ(after["webPages"], before["webPages"]);
+    if (!c.ownPage) {
+        EXPECT_EQ(after["webPages"], before["webPages"]);
+    }
     EXPECT_EQ(after["store"], before["store"]);
     const auto& events = after["audio"]["events"];
     for (size_t i = before["audio"]["events"].size(); i < events.size(); ++i) {
@@ -78,6 +82,32 @@ INSTANTIATE_TEST_SUITE_P(
         ReplayCase{"LoadingOverTheBanner",
                    "tap @playBtn\nwait 2.5\n",
                    "tap 300 450\ntap @cross\nwait 0.5\n",
+                   {},
+                   {}},
+        // The notice's own answer to any touch is the privacy page; the sound stays as it was.
+        ReplayCase{"CookieNoticeOverSound",
+                   "wait 3\n",  // past the menu's welcome
+                   "tap 650 40\nwait 2\n",
+                   {"stopAllEffects ", "playEffect sounds/selection.mp3", "musicVolume bg.mp3"},
+                   {"cookiesShow", "touchState", "privacyload"},
+                   true,
+                   true},
+        ReplayCase{"MenuMoreAppsOverSound",
+                   "tap @moreFun\nwait 1\n",
+                   "tap 650 40\nwait 2\n",
+                   {"playEffect sounds/selection.mp3"},
+                   {}},
+        ReplayCase{"SelectionMoreAppsOverSound",
+                   "tap @playBtn\nwait 4.5\ntap @cross\nwait 2.5\ntap @moreGames\nwait 1\n",
+                   "tap 460 40\nwait 2\n",
+                   {"playEffect sounds/selection.mp3"},
+                   {}},
+        // An item of the cleaning level held when the back key brings the exit dialog: letting
+        // it go opens nothing, and next beneath the dialog does nothing.
+        ReplayCase{"CleaningItemLetGoUnderTheExitDialog",
+                   "tap @playBtn\nwait 4.5\ntap @cross\nwait 2.5\ntap @btns/btn2\nwait 4.5\n"
+                   "tap @cross\nwait 3\ndown @item1\nmove 600 300\nkey back\nwait 0.2\n",
+                   "up 600 300\nwait 3\ntap @next\nwait 1\n",
                    {},
                    {}}),
     [](const auto& info) { return std::string(info.param.name); });
