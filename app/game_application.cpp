@@ -9,6 +9,7 @@
 #include "engine/base/log.hpp"
 #include "engine/director/director.hpp"
 #include "engine/files/file_utils.hpp"
+#include "engine/net/partial_files.hpp"
 #include "promotion/promotion.hpp"
 
 namespace game {
@@ -38,6 +39,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     for (const auto& key : {keys::kBigBannerDownloaded, keys::kMoreAppsDownloaded,
                             keys::kFirstMenuDone, keys::kExitVisible})
         write(key, false);
+    // What a run killed in the middle of a download left goes before this run downloads again.
+    eng::net::removePartialDownloads(files.writablePath());
     // Both requests only start: their answers come back on the main thread in a later frame.
     Promotion::getInstance()->setFeedBaseUrl(GameSettings::instance().feedUrl);
     Promotion::getInstance()->callforMoreApps();

@@ -34,7 +34,9 @@ void Root::resetInstance() {
 Root::Root() {
     const std::string answer = eng::Platform::instance().callHostString("getUniqueID");
     if (!answer.empty()) deviceId = answer;
-    eng::Log::write(eng::LogPriority::Debug, kTag, "device id " + deviceId);
+    // A device identifier does not belong in a log: only whether the host gave one.
+    eng::Log::write(eng::LogPriority::Debug, kTag,
+                    answer.empty() ? "no device id from the host" : "device id received");
 }
 
 void Root::loadAds(int kind) {

@@ -56,9 +56,14 @@ std::optional<std::string> FileUtils::readFile(const std::string& name) const {
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {
-    writablePath_ = dir.empty() ? std::string("./") : dir;
-    if (writablePath_.back() != '/') writablePath_ += '/';
+    // Made absolute once: the paths stored under it (downloaded pictures) must name the same
+    // file whatever the working directory, and a relative name would be looked up in the content
+    // search paths instead.
     std::error_code ec;
+    const fs::path absolute = fs::absolute(dir.empty() ? fs::path(".") : fs::path(dir), ec);
+    writablePath_ = (ec ? fs::path(dir) : absolute.lexically_normal()).string();
+    if (writablePath_.empty()) writablePath_ = "./";
+    if (writablePath_.back() != '/') writablePath_ += '/';
     fs::create_directories(writablePath_, ec);
 }
 

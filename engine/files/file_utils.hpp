@@ -25,7 +25,8 @@ public:
     // Whole file as bytes; nullopt when missing or unreadable.
     std::optional<std::string> readFile(const std::string& name) const;
 
-    // Where the store, downloads and screenshots go. Created on demand. Ends with '/'.
+    // Where the store, downloads and screenshots go: an absolute path ending with '/', a relative
+    // one taken from the working directory when it is set. Created on demand.
     void setWritablePath(const std::string& dir);
     const std::string& writablePath() const { return writablePath_; }
 

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/game_settings.hpp"
 #include "engine/base/game_clock.hpp"
+#include "engine/files/file_utils.hpp"
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/input/event_listener.hpp"
 #include "engine/platform/platform.hpp"
@@ -172,6 +175,39 @@ TEST(HostSessionSequence, TheGameKeepsNothingOfTheSessionBefore) {
     EXPECT_TRUE(Promotion::getInstance()->moreAppNames.empty());
     // The bridge asks this session's host for the device, not the first one's.
     EXPECT_EQ(deviceQueries(), 1);
+}
+
+// The data directory as the session finds it: named relative to where the game was started, or
+// holding what a run killed in the middle of a download left.
+TEST(HostSessionDataDir, ARelativeDirectoryIsTakenFromWhereTheGameStarted) {
+    testing_support::TempDir work;
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(work.path());
+    host::HostOptions o;
+    o.headless = true;
+    o.dataDir = "saves";
+    o.contentDir = std::getenv("GAME_CONTENT_DIR");
+    auto session = std::make_unique<host::HostSession>(o);
+    const bool started = session->start();
+    std::filesystem::current_path(before);
+    ASSERT_TRUE(started);
+    // Pictures are stored under this name and looked up by it from any working directory.
+    EXPECT_EQ(eng::FileUtils::instance().writablePath(), work.path() + "/saves/");
+    EXPECT_EQ(eng::UserDefault::instance().path(), work.path() + "/saves/userdefault.sqlite");
+}
+
+TEST(HostSessionDataDir, PartialDownloadsOfAnEarlierRunAreGoneAtStart) {
+    testing_support::TempDir data;
+    std::ofstream(data.file("gameName1.png.part-Ab12Cd")) << "half a picture";
+    std::ofstream(data.file("gameName1.png")) << "a whole one";
+    host::HostOptions o;
+    o.headless = true;
+    o.dataDir = data.path();
+    o.contentDir = std::getenv("GAME_CONTENT_DIR");
+    host::HostSession session(o);
+    ASSERT_TRUE(session.start());
+    EXPECT_FALSE(std::filesystem::exists(data.file("gameName1.png.part-Ab12Cd")));
+    EXPECT_TRUE(std::filesystem::exists(data.file("gameName1.png")));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "engine/base/log.hpp"
 #include "engine/scene/progress_bar.hpp"
 #include "promo_fixture.hpp"
 
@@ -240,8 +241,16 @@ TEST_F(HookTest, RootKeepsTheHostsDeviceIdAndForwardsTheKinds) {
     FakeHost host;
     eng::Platform::instance().setHostActivity(&host);
     host.answer = "device-42";
+    std::string logged;
+    eng::Log::setSink([&logged](eng::LogPriority, std::string_view, std::string_view text) {
+        logged += std::string(text) + "\n";
+    });
     game::Root root;
+    eng::Log::setSink({});
     EXPECT_EQ(root.deviceId, "device-42");
+    // The log says an id came, never which.
+    EXPECT_EQ(logged.find("device-42"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("device id received"), std::string::npos) << logged;
     root.loadAds(1);
     root.showAds(2);
     root.hideAds(1);
