@@ -54,8 +54,15 @@ void BigBannerPromotion::initGame() {
     bannerTimeline_->play("ShowAdd", false);
 
     closeButton_ = bannerRoot_->getChildByName("cross");
-    if (closeButton_)
-        closeButton_->setPosition(closeButton_->getPositionX(), closeButton_->getPositionY() - 90);
+    if (!closeButton_) {
+        // Without its close button the banner could never be closed, and the scene beneath
+        // would wait for it for good: a banner that cannot be built counts as closed.
+        eng::Log::write(eng::LogPriority::Warn, kTag, "no banner to show, counted as closed");
+        write(keys::kBigBannerClosed, true);
+        setTouchCover(TouchCover::None);
+        return;
+    }
+    closeButton_->setPosition(closeButton_->getPositionX(), closeButton_->getPositionY() - 90);
     bannerPicture_ = bannerRoot_->getChildByName("white");
 
     feedReady_ = read(keys::kBigBannerDownloaded);

@@ -1,4 +1,9 @@
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+
 #include "engine/base/log.hpp"
+#include "engine/files/file_utils.hpp"
 #include "engine/scene/progress_bar.hpp"
 #include "promo_fixture.hpp"
 
@@ -86,6 +91,53 @@ TEST_F(HookTest, MoreGamesButtonBlocksTheSceneUntilTheLayerIsClosed) {
     EXPECT_FALSE(level->promoBlock);
     EXPECT_EQ(errorsText(), "");
 }
+
+// The banner's scene file damaged in the content: laid over the built content, so everything
+// else is found as before.
+struct DamagedBannerCase {
+    const char* name;
+    const char* bytes;
+};
+
+void PrintTo(const DamagedBannerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DamagedBannerTest : public HookTest, public ::testing::WithParamInterface<DamagedBannerCase> {
+protected:
+    void SetUp() override {
+        HookTest::SetUp();
+        std::filesystem::create_directories(damaged_.file("promotion"));
+        std::ofstream(damaged_.file("promotion/BigBannerland.csb"), std::ios::binary)
+            << GetParam().bytes;
+        const std::string built = std::getenv("GAME_CONTENT_DIR");
+        auto& files = eng::FileUtils::instance();
+        files.clearSearchPaths();
+        files.setContentRoot(damaged_.path());
+        files.addSearchPath(built);
+        for (const char* dir : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"})
+            files.addSearchPath(built + "/" + dir);
+    }
+    testing_support::TempDir damaged_;
+};
+
+TEST_P(DamagedBannerTest, ABannerThatCannotBeBuiltCountsAsClosed) {
+    ProbeLevel* level = enterProbe();
+    ASSERT_TRUE(level);
+    EXPECT_TRUE(store().getBool("BigBannerCross", false));
+    // The entry's loading overlay has its own time; after it the level takes touches.
+    waitOutLoadingOverlay();
+    EXPECT_FALSE(level->promoBlock);
+    tapNode(level->target);
+    EXPECT_EQ(level->touchesTaken, 1);
+    EXPECT_NE(errorsText().find("BigBannerland.csb"), std::string::npos) << errorsText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, DamagedBannerTest,
+                         ::testing::Values(DamagedBannerCase{"Empty", ""},
+                                           DamagedBannerCase{"Truncated", "{\"root\": {\"name\""},
+                                           DamagedBannerCase{"Garbage", "\x01\x7fnot a scene"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HookTest, StoppingTheScenesActionsEndsThePolling) {
     ProbeLevel* level = enterProbe();
