@@ -18,6 +18,10 @@ namespace {
 
 using json = nlohmann::json;
 constexpr const char* kFormat = "scene-1";
+// Reading a node, building it and freeing it each take a level of the stack per level of the
+// tree, so a damaged file nested thousands deep would end the game. Real scenes stay within
+// twenty levels of JSON (a node level is two: its object and its children's array).
+constexpr int kMaxNesting = 256;
 
 enum class NodeType { Node, Sprite, Layer, Particle, ProgressBar };
 
@@ -368,7 +372,16 @@ std::shared_ptr<const SceneData> parse(const std::string& file) {
         if (!text) throw FileError("not found in the search paths");
         json j;
         try {
-            j = json::parse(*text);
+            // Refused while it is read: the reader itself does not recurse, but what uses the
+            // tree afterwards does.
+            j = json::parse(*text, [](int depth, json::parse_event_t event, json&) {
+                const bool opens = event == json::parse_event_t::object_start ||
+                                   event == json::parse_event_t::array_start;
+                if (opens && depth >= kMaxNesting)
+                    throw FileError("is nested more than " + std::to_string(kMaxNesting) +
+                                    " levels deep");
+                return true;
+            });
         } catch (const json::parse_error& e) {
             throw FileError(std::string("is not valid JSON: ") + e.what());
         }
