@@ -1,6 +1,7 @@
 #include "engine/csb/scene_reader.hpp"
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -22,6 +23,7 @@ constexpr const char* kFormat = "scene-1";
 // tree, so a damaged file nested thousands deep would end the game. Real scenes stay within
 // twenty levels of JSON (a node level is two: its object and its children's array).
 constexpr int kMaxNesting = 256;
+constexpr int kMaxDuration = std::numeric_limits<int>::max();
 
 enum class NodeType { Node, Sprite, Layer, Particle, ProgressBar };
 
@@ -182,7 +184,10 @@ public:
         }
         for (const auto& a : t->animations) lastFrame = std::max(lastFrame, double(a.end));
         for (const auto& tr : t->tracks) lastFrame = std::max(lastFrame, tr.keys.back().frame);
-        if (!j.contains("duration")) t->duration = int(std::ceil(lastFrame));
+        // A key far out (a mistyped frame) makes the longest timeline an int counts; cast
+        // unclamped it would be undefined, in practice a negative length.
+        if (!j.contains("duration"))
+            t->duration = int(std::min(std::ceil(lastFrame), double(kMaxDuration)));
         return t;
     }
 
