@@ -1,5 +1,6 @@
 #include "host/host_options.hpp"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "app/game_settings.hpp"
@@ -98,7 +99,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, EnvLookup env) 
             if (!value(v)) return out;
             char* end = nullptr;
             double s = std::strtod(v.c_str(), &end);
-            if (end == v.c_str() || *end != '\0' || !(s >= 0)) {
+            // strtod reads "inf" too, and a headless run to infinity never ends.
+            if (end == v.c_str() || *end != '\0' || !(s >= 0) || !std::isfinite(s)) {
                 out.error = "--seconds needs a number of seconds, not \"" + v + "\"";
                 return out;
             }

@@ -10,6 +10,13 @@ namespace {
 
 using Kind = ScriptCommand::Kind;
 
+// Points far beyond the screen still reach the game (a drag may start off it), but one past the
+// float range arrives as infinity and leaves NaN wherever it is used.
+constexpr double kMaxCoordinate = 100000;
+// A wait is run frame by frame and a settle in real time: an hour of either is already far more
+// than any script needs, and a typo such as "wait 1e9" would otherwise never end.
+constexpr double kMaxSeconds = 3600;
+
 bool parseNumber(const std::string& word, double& out) {
     if (word.empty()) return false;
     char* end = nullptr;
@@ -46,6 +53,10 @@ public:
             error = "expected a point (X Y or @NAME)";
             return false;
         }
+        if (std::abs(x) > kMaxCoordinate || std::abs(y) > kMaxCoordinate) {
+            error = "a point's coordinates run from -100000 to 100000";
+            return false;
+        }
         out.at = {float(x), float(y)};
         return true;
     }
@@ -72,6 +83,10 @@ bool parseLine(LineReader& r, const std::string& name, ScriptCommand& c, std::st
             error = "wait needs a number of seconds";
             return false;
         }
+        if (c.seconds > kMaxSeconds) {
+            error = "wait is longer than 3600 seconds";
+            return false;
+        }
     } else if (name == "down" || name == "move" || name == "up" || name == "tap") {
         c.kind = name == "down"   ? Kind::Down
                  : name == "move" ? Kind::Move
@@ -83,6 +98,10 @@ bool parseLine(LineReader& r, const std::string& name, ScriptCommand& c, std::st
         c.seconds = 10;
         if (r.word(w) && (!parseNumber(w, c.seconds) || c.seconds < 0)) {
             error = "settle takes a number of seconds";
+            return false;
+        }
+        if (c.seconds > kMaxSeconds) {
+            error = "settle is longer than 3600 seconds";
             return false;
         }
     } else if (name == "rub") {

@@ -124,13 +124,24 @@ json buildStateReport(const HostSession& session, const std::string& scriptError
 
 bool writeStateReport(const HostSession& session, const std::string& file,
                       const std::string& scriptError) {
-    const json report = buildStateReport(session, scriptError);
+    // Stored names come from the feed and engine errors quote damaged files, byte for byte;
+    // neither need be UTF-8, which JSON must be. Such bytes become U+FFFD: a report with a
+    // stand-in character beats no report, and the store would otherwise spoil every later run.
+    // The text is made before the file is opened, so nothing is left behind should it fail.
+    std::string text;
+    try {
+        text = buildStateReport(session, scriptError)
+                   .dump(2, ' ', false, json::error_handler_t::replace);
+    } catch (const json::exception&) {
+        return false;
+    }
     const std::string tmp = file + ".tmp";
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
         if (!out) return false;
-        out << report.dump(2) << "\n";
+        out << text << "\n";
         if (!out.flush()) {
+            out.close();
             std::remove(tmp.c_str());
             return false;
         }

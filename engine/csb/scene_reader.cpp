@@ -1,6 +1,7 @@
 #include "engine/csb/scene_reader.hpp"
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -18,6 +19,11 @@ namespace {
 
 using json = nlohmann::json;
 constexpr const char* kFormat = "scene-1";
+// Reading a node, building it and freeing it each take a level of the stack per level of the
+// tree, so a damaged file nested thousands deep would end the game. Real scenes stay within
+// twenty levels of JSON (a node level is two: its object and its children's array).
+constexpr int kMaxNesting = 256;
+constexpr int kMaxDuration = std::numeric_limits<int>::max();
 
 enum class NodeType { Node, Sprite, Layer, Particle, ProgressBar };
 
@@ -178,7 +184,10 @@ public:
         }
         for (const auto& a : t->animations) lastFrame = std::max(lastFrame, double(a.end));
         for (const auto& tr : t->tracks) lastFrame = std::max(lastFrame, tr.keys.back().frame);
-        if (!j.contains("duration")) t->duration = int(std::ceil(lastFrame));
+        // A key far out (a mistyped frame) makes the longest timeline an int counts; cast
+        // unclamped it would be undefined, in practice a negative length.
+        if (!j.contains("duration"))
+            t->duration = int(std::min(std::ceil(lastFrame), double(kMaxDuration)));
         return t;
     }
 
@@ -368,7 +377,16 @@ std::shared_ptr<const SceneData> parse(const std::string& file) {
         if (!text) throw FileError("not found in the search paths");
         json j;
         try {
-            j = json::parse(*text);
+            // Refused while it is read: the reader itself does not recurse, but what uses the
+            // tree afterwards does.
+            j = json::parse(*text, [](int depth, json::parse_event_t event, json&) {
+                const bool opens = event == json::parse_event_t::object_start ||
+                                   event == json::parse_event_t::array_start;
+                if (opens && depth >= kMaxNesting)
+                    throw FileError("is nested more than " + std::to_string(kMaxNesting) +
+                                    " levels deep");
+                return true;
+            });
         } catch (const json::parse_error& e) {
             throw FileError(std::string("is not valid JSON: ") + e.what());
         }

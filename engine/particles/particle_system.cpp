@@ -43,14 +43,25 @@ Vec2 applyLinear(const AffineTransform& t, Vec2 v) {
 
 using FieldReader = std::function<bool(const json&, ParticleConfig&, std::string&)>;
 
+// JSON numbers past the float range (1e39) would come out infinite, and an infinite rate or
+// size poisons every sum it enters.
+bool finiteFloat(const json& v, float& out, std::string& why) {
+    const float f = v.get<float>();
+    if (!std::isfinite(f)) {
+        why = "expected a finite number within the float range";
+        return false;
+    }
+    out = f;
+    return true;
+}
+
 FieldReader number(float ParticleConfig::*field) {
     return [field](const json& v, ParticleConfig& c, std::string& why) {
         if (!v.is_number()) {
             why = "expected a number";
             return false;
         }
-        c.*field = v.get<float>();
-        return true;
+        return finiteFloat(v, c.*field, why);
     };
 }
 
@@ -80,7 +91,7 @@ bool numberObject(const json& v, std::initializer_list<std::pair<const char*, fl
             why = std::string("expected an object ") + shape + " of numbers";
             return false;
         }
-        *it->second = value.get<float>();
+        if (!finiteFloat(value, *it->second, why)) return false;
     }
     return true;
 }
@@ -341,11 +352,19 @@ void ParticleSystem::update(float dt) {
     if (config_.duration >= 0) span = std::clamp(config_.duration - elapsed_, 0.0f, dt);
     elapsed_ += dt;
     emitCarry_ += config_.emissionRate * span;
-    while (emitCarry_ >= 1 - kSlack) {
-        emitCarry_ -= 1;
-        // A full emitter loses the particles it has no room for rather than saving them up.
-        if (particles_.size() < size_t(std::max(0, config_.maxParticles))) emitOne(toWorld);
+    if (emitCarry_ >= 1 - kSlack) {
+        // Taken whole rather than one at a time: past 2^24 taking one away leaves a float as it
+        // was. A full emitter loses the particles it has no room for rather than saving them up,
+        // so no frame emits more than the emitter holds, whatever the rate.
+        const float due = std::floor(emitCarry_ + kSlack);
+        const size_t cap = size_t(std::max(0, config_.maxParticles));
+        const size_t room = particles_.size() < cap ? cap - particles_.size() : 0;
+        const size_t emit = due < float(room) ? size_t(due) : room;
+        emitCarry_ = std::isfinite(emitCarry_) ? emitCarry_ - due : 0;
+        for (size_t i = 0; i < emit; ++i) emitOne(toWorld);
     }
+    // A rate that is not a number (only a config made in code can have one) emits nothing.
+    if (std::isnan(emitCarry_)) emitCarry_ = 0;
     if (config_.duration >= 0 && elapsed_ >= config_.duration - kSlack) stopSystem();
 }
 

@@ -52,6 +52,8 @@ TEST(HostOptions, RejectsWhatItCannotRead) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--seconds"},
                                                  {"--seconds", "soon"},
                                                  {"--seconds", "-1"},
+                                                 // A run that would never end.
+                                                 {"--seconds", "inf"},
                                                  {"--report"},
                                                  {"--fly"}}) {
         EXPECT_NE(host::parseOptions(args, lookup).error, "") << args.front();

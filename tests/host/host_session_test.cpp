@@ -8,7 +8,9 @@
 #include <sstream>
 
 #include "app/game_settings.hpp"
+#include "engine/base/diagnostics.hpp"
 #include "engine/base/game_clock.hpp"
+#include "engine/csb/scene_reader.hpp"
 #include "engine/files/file_utils.hpp"
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/input/event_listener.hpp"
@@ -98,6 +100,32 @@ TEST_F(HostSessionTest, GestureShapesAndKeysArriveAsWritten) {
                                         "moved 20,20", "ended 20,20", "key 6", "key 7"}));
     // One frame after every touch event and every key.
     EXPECT_NEAR(eng::GameClock::now() - before, 12.0 / 30, 1e-9);
+}
+
+// The store keeps a feed's names byte for byte and engine errors quote damaged files: neither is
+// always UTF-8, and the report is written all the same, with U+FFFD for each bad byte.
+TEST_F(HostSessionTest, TextThatIsNotUtf8StillGivesAReport) {
+    eng::UserDefault::instance().setString("moregameName0",
+                                           "Sun\xFF"
+                                           "flower");
+    const std::string scene = data_.file("damaged.csb");
+    std::ofstream(scene) << "{\"format\": \"scene-1\", \"root\": {\"name\": \"a\xFF\"}}";
+    eng::SceneReader::createNode(scene);
+    const std::string file = data_.file("report.json");
+
+    ASSERT_TRUE(host::writeStateReport(*session_, file));
+    EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
+    std::ifstream in(file);
+    const auto report = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(report.is_object());
+    EXPECT_EQ(report["store"]["moregameName0"], "Sun\uFFFDflower");
+    int quoted = 0;
+    for (const auto& e : report["errors"]) {
+        const auto message = e["message"].get<std::string>();
+        quoted += message.find("damaged.csb") != std::string::npos &&
+                  message.find("\uFFFD") != std::string::npos;
+    }
+    EXPECT_EQ(quoted, 1) << report["errors"].dump();
 }
 
 // The virtual clock never waits for the network; settle does, and the answers land on the main

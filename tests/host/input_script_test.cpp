@@ -54,6 +54,16 @@ TEST(InputScript, ReadsEveryCommand) {
     EXPECT_EQ(s.commands[11].line, 14);
 }
 
+TEST(InputScript, TheLimitsThemselvesAreAccepted) {
+    auto s = parse("tap -100000 100000\nwait 3600\nsettle 3600\n");
+    ASSERT_EQ(s.error, "");
+    ASSERT_EQ(s.commands.size(), 3u);
+    EXPECT_EQ(s.commands[0].p.at.x, -100000);
+    EXPECT_EQ(s.commands[0].p.at.y, 100000);
+    EXPECT_DOUBLE_EQ(s.commands[1].seconds, 3600);
+    EXPECT_DOUBLE_EQ(s.commands[2].seconds, 3600);
+}
+
 TEST(InputScript, FirstBadLineIsNamedAndNothingRuns) {
     struct Case {
         const char* text;
@@ -71,6 +81,15 @@ TEST(InputScript, FirstBadLineIsNamedAndNothingRuns) {
              Case{"key home\n", "line 1: key needs \"back\" or \"backspace\""},
              Case{"snap\n", "line 1: snap needs a file name"},
              Case{"jump 1 2\n", "line 1: unknown command \"jump\""},
+             // Numbers a float cannot hold, or no number at all, and waits without end.
+             Case{"tap 1e39 1e39\n", "line 1: a point's coordinates run from -100000 to 100000"},
+             Case{"wait 1\ndrag 0 0 -200000 5\n",
+                  "line 2: a point's coordinates run from -100000 to 100000"},
+             Case{"rub 1 2 nan 4 3\n", "line 1: expected a point (X Y or @NAME)"},
+             Case{"down inf 0\n", "line 1: expected a point (X Y or @NAME)"},
+             Case{"wait 1e30\n", "line 1: wait is longer than 3600 seconds"},
+             Case{"wait infinity\n", "line 1: wait needs a number of seconds"},
+             Case{"settle 3601\n", "line 1: settle is longer than 3600 seconds"},
          }) {
         auto s = parse(c.text);
         EXPECT_EQ(s.error, c.error) << c.text;

@@ -2,6 +2,9 @@
 #include "engine/particles/particle_system.hpp"
 #include "engine/scene/progress_bar.hpp"
 #include "engine/scene/sprite.hpp"
+#include "support/temp_dir.hpp"
+
+#include <fstream>
 
 namespace eng::testing {
 namespace {
@@ -131,6 +134,43 @@ INSTANTIATE_TEST_SUITE_P(Files, UnusableFileTest,
                                            BadFile{"csb/broken.csb", "not valid JSON"},
                                            BadFile{"csb/unknown_type.csb", "\"Button\""},
                                            BadFile{"csb/old_format.csb", "scene-1"}));
+
+// A chain of nodes each named "n", each the only child of the one before, as a scene file.
+std::string chainFile(const testing_support::TempDir& dir, int nodes) {
+    std::string text = R"({"format": "scene-1", "root": )";
+    for (int i = 1; i < nodes; ++i) text += R"({"name": "n", "children": [)";
+    text += R"({"name": "n"})";
+    for (int i = 1; i < nodes; ++i) text += "]}";
+    text += "}";
+    const std::string file = dir.file("chain" + std::to_string(nodes) + ".csb");
+    std::ofstream(file) << text;
+    return file;
+}
+
+int chainDepth(const Node* node) {
+    int depth = 0;
+    for (; node && node->getName() == "n"; ++depth)
+        node = node->getChildrenCount() == 1 ? node->getChildren().front().get() : nullptr;
+    return depth;
+}
+
+TEST_F(SceneReaderTest, NestingIsBoundedAndADeeperFileIsReportedNotFollowed) {
+    testing_support::TempDir dir;
+    EXPECT_EQ(chainDepth(SceneReader::createNode(chainFile(dir, 128)).get()), 128);
+    EXPECT_TRUE(Diagnostics::errors().empty());
+
+    // One past the bound, and deep enough that following it would overflow the stack.
+    for (int nodes : {129, 20000}) {
+        const std::string file = chainFile(dir, nodes);
+        auto node = SceneReader::createNode(file);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->getChildrenCount(), 0u) << nodes;
+        EXPECT_EQ(errorsMentioning({file, "nested more than 256 levels deep"}), 1) << nodes;
+    }
+    // The game goes on reading its other files.
+    EXPECT_EQ(SceneReader::createNode("csb/tree.csb")->getChildrenCount(), 4u);
+    EXPECT_EQ(Diagnostics::errors().size(), 2u);
+}
 
 TEST_F(SceneReaderTest, AFileWithoutATreeGivesAnEmptyNodeAndSaysSo) {
     auto node = SceneReader::createNode("csb/anim.csb");

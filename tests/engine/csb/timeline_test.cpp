@@ -53,6 +53,21 @@ TEST_F(TimelineTest, PlaysOnceAndEndsOnTheLastFrameAfterExactlyOneSecond) {
     EXPECT_EQ(anyEnded, 1);
 }
 
+// The timeline's length is counted in whole frames; a key frame past what an int holds makes the
+// longest length there is instead of an out-of-range cast.
+TEST_F(TimelineTest, AKeyPastTheLongestLengthIsClampedNotCast) {
+    auto far = SceneReader::createTimeline("csb/far_key.csb");
+    EXPECT_EQ(far->getDuration(), 2147483647);
+    EXPECT_TRUE(Diagnostics::errors().empty());
+    root->runAction(far);
+    far->gotoFrameAndPlay(0);
+    frames(30);
+    EXPECT_EQ(far->getCurrentFrame(), 60);
+    EXPECT_FLOAT_EQ(body->getPosition().x, 60);
+    far->gotoFrameAndPause(2147483647);
+    EXPECT_EQ(far->getCurrentFrame(), 2147483647);
+}
+
 TEST_F(TimelineTest, LoopingWrapsToTheStartAndNeverEnds) {
     timeline->play("move", true);
     frames(30);

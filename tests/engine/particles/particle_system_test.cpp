@@ -92,7 +92,11 @@ INSTANTIATE_TEST_SUITE_P(
                       EmissionCase{"CapHoldsTheCount", 100, 10, -1, 12, 60, 12},
                       EmissionCase{"OldOnesDieAsNewOnesCome", 30, 0.51f, -1, 1000, 90, 16},
                       EmissionCase{"DurationEndsEmission", 30, 10, 0.5f, 1000, 60, 15},
-                      EmissionCase{"ZeroDurationEmitsNothing", 30, 10, 0, 1000, 30, 0}),
+                      EmissionCase{"ZeroDurationEmitsNothing", 30, 10, 0, 1000, 30, 0},
+                      // Past 2^24 a frame's due count no longer drops by one per particle.
+                      EmissionCase{"HugeRateFillsOnlyTheRoom", 6e8f, 10, -1, 40, 3, 40},
+                      EmissionCase{"InfiniteRateFillsOnlyTheRoom", INFINITY, 10, -1, 40, 3, 40},
+                      EmissionCase{"HugeRateRefillsWhatDies", 6e8f, 0.05f, -1, 40, 4, 40}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ParticleTest, DurationStopsEmittingButParticlesLiveOn) {
@@ -361,7 +365,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFileCase{"particles/not_object.plist", "JSON object"},
                       BadFileCase{"particles/wrong_type.plist", "\"speed\""},
                       BadFileCase{"particles/byte_colour.plist", "0 to 1"},
-                      BadFileCase{"particles/negative_rate.plist", "emissionRate"}),
+                      BadFileCase{"particles/negative_rate.plist", "emissionRate"},
+                      BadFileCase{"particles/infinite_rate.plist", "expected a finite"},
+                      BadFileCase{"particles/infinite_gravity.plist", "expected a finite"}),
     [](const auto& info) {
         // "particles/not_json.plist" -> "not_json"
         std::string name = info.param.file;
