@@ -46,7 +46,7 @@ GateQuestion nextQuestion() {
     return s.source ? s.source() : drawGateQuestion(s.random);
 }
 
-// The scene's game layer: the ancestor of the node just below the scene itself.
+// The scene's game layer: the node itself, or its ancestor, just below the scene.
 eng::Node* gameLayerOf(eng::Node* node) {
     while (node->getParent() && node->getParent()->getParent()) node = node->getParent();
     return node;
