@@ -4,9 +4,9 @@
 
 namespace game {
 
-// The few addresses the game needs that belong to whoever runs it rather than to the game: the
-// promotion feed server and the privacy-policy page. The host fills them from its command line
-// and environment before the game starts.
+// The few settings that belong to whoever runs the game rather than to the game: the promotion
+// feed server, the privacy-policy page and whether links out wait behind the parental gate. The
+// host fills them from its command line and environment before the game starts.
 struct GameSettings {
     static constexpr const char* kDefaultFeedUrl = "http://127.0.0.1:8765/";
     static constexpr const char* kDefaultPrivacyUrl = "https://www.example.com/privacy-mobile.html";
@@ -17,6 +17,9 @@ struct GameSettings {
     std::string feedUrl = kDefaultFeedUrl;
     std::string privacyUrl = kDefaultPrivacyUrl;
     std::string hostActivityClass = kDefaultHostActivityClass;
+    // Store pages and web pages open only once a grown-up has answered the gate
+    // (app/parental_gate.hpp); off, they open at the tap, as they always have.
+    bool parentalGate = false;
 
     static GameSettings& instance();
 };

@@ -2,6 +2,7 @@
 
 #include "app/game_application.hpp"
 #include "app/game_settings.hpp"
+#include "app/parental_gate.hpp"
 #include "completion/level_up.hpp"
 #include "engine/services/services.hpp"
 #include "promotion/ad_bridge.hpp"
@@ -15,6 +16,7 @@ void resetProcess() {
     // can call into the objects deleted below.
     eng::resetServices();
     GameSettings::instance() = GameSettings();
+    resetParentalGate();
     Promotion::resetInstance();
     Root::resetInstance();
     LevelUp::resetCreatedLevels();

@@ -36,6 +36,8 @@ inline constexpr int kExitDialog = 30;
 inline constexpr int kPromotionScreen = 31;
 // The interstitial's loading screen, over the big banner and the exit dialog.
 inline constexpr int kAdLoading = 33;
+// The parental gate, over whatever asked for it and everything else.
+inline constexpr int kParentalGate = 40;
 }  // namespace z
 
 // Global z-orders: the engine draws by them first, whatever the tree says, and each is a node's
@@ -50,6 +52,8 @@ inline constexpr int kPromotionScreen = 3;
 // The exit dialog's layer, and the level-complete panel.
 inline constexpr int kExitDialog = 10;
 inline constexpr int kLevelCompletePanel = 10;
+// The parental gate and every part of it: drawn over all the rest, so it is the topmost cover.
+inline constexpr int kParentalGate = 20;
 }  // namespace global_z
 
 }  // namespace game

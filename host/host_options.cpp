@@ -39,6 +39,8 @@ std::string usage() {
            "  --privacy-url URL   privacy-policy page, https (env GAME_PRIVACY_URL)\n"
            "  --open-urls         open store links and pages with the system's opener\n"
            "                      (env GAME_OPEN_URLS=1; default: only record and log them)\n"
+           "  --parental-gate     links out of the game (store and web pages) wait until a\n"
+           "                      grown-up has answered the gate (env GAME_PARENTAL_GATE=1)\n"
            "  --autoplay[=1,2,..] play the levels (default: every level there is) from the start,\n"
            "                      through touches only; headless it ends when they are done\n"
            "  --verbose           print every log line, not only warnings and errors\n"
@@ -50,6 +52,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, EnvLookup env) 
     HostOptions& o = out.options;
     std::optional<std::string> dataDir, contentDir, feedUrl, privacyUrl;
     bool openUrls = false;
+    bool parentalGate = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& into) {
@@ -83,6 +86,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, EnvLookup env) 
             if (!value(o.report)) return out;
         } else if (a == "--open-urls") {
             openUrls = true;
+        } else if (a == "--parental-gate") {
+            parentalGate = true;
         } else if (a == "--feed-url") {
             if (!value(v)) return out;
             feedUrl = v;
@@ -123,6 +128,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, EnvLookup env) 
     o.feedUrl = feedUrl ? *feedUrl : game::GameSettings::kDefaultFeedUrl;
     o.privacyUrl = privacyUrl ? *privacyUrl : game::GameSettings::kDefaultPrivacyUrl;
     o.openUrls = openUrls || env("GAME_OPEN_URLS") == std::optional<std::string>("1");
+    o.parentalGate = parentalGate || env("GAME_PARENTAL_GATE") == std::optional<std::string>("1");
     if (!eng::Platform::isWebUrl(o.feedUrl)) {
         out.error = "the feed URL must be an http or https address: \"" + o.feedUrl + "\"";
     } else if (o.privacyUrl.rfind("https://", 0) != 0 || !eng::Platform::isWebUrl(o.privacyUrl)) {

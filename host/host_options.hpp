@@ -19,7 +19,8 @@ struct HostOptions {
     std::string report;
     std::string feedUrl = game::GameSettings::kDefaultFeedUrl;
     std::string privacyUrl = game::GameSettings::kDefaultPrivacyUrl;
-    bool openUrls = false;  // hand store links and pages to the system's opener
+    bool openUrls = false;      // hand store links and pages to the system's opener
+    bool parentalGate = false;  // links out wait for a grown-up's answer to the gate
     bool verbose = false;
     bool help = false;
     // The built-in player: plays the levels asked for (empty: every level there is).

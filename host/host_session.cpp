@@ -60,6 +60,7 @@ bool HostSession::start() {
     auto& settings = game::GameSettings::instance();
     settings.feedUrl = options_.feedUrl;
     settings.privacyUrl = options_.privacyUrl;
+    settings.parentalGate = options_.parentalGate;
 
     auto& files = eng::FileUtils::instance();
     files.setContentRoot(options_.contentDir.empty() ? GAME_DEFAULT_CONTENT_DIR

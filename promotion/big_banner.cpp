@@ -1,5 +1,6 @@
 #include "promotion/big_banner.hpp"
 
+#include "app/parental_gate.hpp"
 #include "app/screen_layout.hpp"
 #include "app/stored_keys.hpp"
 #include "engine/actions/after.hpp"
@@ -103,7 +104,7 @@ bool BigBannerPromotion::onTouchBegan(const std::vector<eng::Touch*>& touches, e
         bannerPicture_->getBoundingBox().containsPoint(lastTouch_) && !read(keys::kExitVisible) &&
         feedReady_) {
         const std::string link = read(keys::kBigBannerLink);
-        if (!link.empty()) eng::Platform::instance().openURL(link);
+        if (!link.empty()) openUrlPastParentalGate(this, link);
     }
     return true;
 }

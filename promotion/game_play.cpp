@@ -1,5 +1,6 @@
 #include "promotion/game_play.hpp"
 
+#include "app/parental_gate.hpp"
 #include "app/screen_layout.hpp"
 #include "app/stored_keys.hpp"
 #include "engine/actions/after.hpp"
@@ -104,7 +105,7 @@ bool GamePlay::onTouchBegan(const std::vector<eng::Touch*>& touches, eng::Event*
         if (!hitVisible(gameTiles_[size_t(i)], point) || !feedReady_) continue;
         const std::string link = read(keys::kMoreAppLink.at(i));
         // A game the feed did not list has no link: there is nothing to open.
-        if (!link.empty()) eng::Platform::instance().openURL(link);
+        if (!link.empty()) openUrlPastParentalGate(this, link);
     }
     return true;
 }

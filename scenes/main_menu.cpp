@@ -1,5 +1,6 @@
 #include "scenes/main_menu.hpp"
 
+#include "app/parental_gate.hpp"
 #include "app/scene_router.hpp"
 #include "app/screen_layout.hpp"
 #include "app/stored_keys.hpp"
@@ -215,17 +216,9 @@ bool MainMenu::onTouchBegan(eng::Touch* touch, eng::Event*) {
     trailTo(p);
 
     // Every target that matches acts, in this order; only Play ends the handler early.
-    if (privacyEnabled_ && hits(privacyButton_, p)) {
-        music().stopAllEffect();
-        menuBusy_ = true;
-        music().disableSceneTouch();
-        moreFunEnabled_ = false;
-        playEnabled_ = false;
-        music().playEffect(kPressSound);
-        // Asks the popup for its page view and arms the poll below.
-        write(keys::kPrivacyClosed, false);
-        openPrivacyPopup();
-    }
+    // The privacy page leaves the game: the menu changes nothing until a grown-up has let it.
+    if (privacyEnabled_ && hits(privacyButton_, p))
+        passParentalGate(this, [this] { pressPrivacy(); });
     if (moreFunEnabled_ && hits(moreFunButton_, p)) {
         music().stopAllEffect();
         music().playEffect(kPressSound);
@@ -254,27 +247,45 @@ bool MainMenu::touchCookieNotice(eng::Vec2 p) {
     if (menuBusy_) return false;
     trailTo(p);
     if (cookieOkEnabled_ && hits(cookieOk_, p)) acknowledgeCookies();
-    if (cookieBannerEnabled_ && hits(cookieBanner_, p)) {
-        music().stopAllEffect();
-        menuBusy_ = true;
-        music().disableSceneTouch();
-        moreFunEnabled_ = false;
-        playEnabled_ = false;
-        cookieBanner_->setVisible(false);
-        cookieOk_->setVisible(false);
-        cookieOkEnabled_ = false;
-        cookieBannerEnabled_ = false;
-        music().playEffect(kPressSound);
-        write(keys::kCookiesAccepted, true);
-        openPrivacyPopup();
-    }
+    // The notice opens the privacy page, and stays until a grown-up has let the page open.
+    if (cookieBannerEnabled_ && hits(cookieBanner_, p))
+        passParentalGate(this, [this] { readCookieNotice(); });
     return true;
+}
+
+void MainMenu::pressPrivacy() {
+    music().stopAllEffect();
+    menuBusy_ = true;
+    music().disableSceneTouch();
+    moreFunEnabled_ = false;
+    playEnabled_ = false;
+    music().playEffect(kPressSound);
+    // Asks the popup for its page view and arms the poll below.
+    write(keys::kPrivacyClosed, false);
+    openPrivacyPopup();
+}
+
+void MainMenu::readCookieNotice() {
+    music().stopAllEffect();
+    menuBusy_ = true;
+    music().disableSceneTouch();
+    moreFunEnabled_ = false;
+    playEnabled_ = false;
+    cookieBanner_->setVisible(false);
+    cookieOk_->setVisible(false);
+    cookieOkEnabled_ = false;
+    cookieBannerEnabled_ = false;
+    music().playEffect(kPressSound);
+    write(keys::kCookiesAccepted, true);
+    openPrivacyPopup();
 }
 
 bool MainMenu::touchRatePopup(eng::Vec2 p) {
     if (menuBusy_) return false;
     trailTo(p);
-    if (rateYesEnabled_ && hits(rateYes_, p)) closeRatePopup(true);
+    // Yes opens the store page: the popup stays as it is until a grown-up has let it.
+    if (rateYesEnabled_ && hits(rateYes_, p))
+        passParentalGate(this, [this] { closeRatePopup(true); });
     if (rateNoEnabled_ && hits(rateNo_, p)) closeRatePopup(false);
     return true;
 }

@@ -74,6 +74,9 @@ private:
     void loadMenuScene();
     void loadRatePopup();
     void startEntrySequence();
+    // The privacy button's and the cookie notice's ways to the privacy page, past the gate.
+    void pressPrivacy();
+    void readCookieNotice();
     void openPrivacyPopup();
     void acknowledgeCookies();
     void pressPlay();

@@ -117,6 +117,18 @@ void paintPanel(Canvas& c, const nlohmann::json& p) {
     }
 }
 
+// A word on its own, on a transparent ground, so that a line can be put together from words.
+// The text fills the height, so words of one height share one letter size whatever their width.
+void paintLabel(Canvas& c, const nlohmann::json& p) {
+    float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    if (!p.contains("label")) throw std::invalid_argument("a label picture needs a label");
+    std::string label = p.at("label").get<std::string>();
+    for (char ch : label)
+        if (!hasGlyph(ch)) throw std::invalid_argument("label has no glyph for: " + label);
+    drawLabel(c, label, w / 2, h / 2, w - h * 0.1f, h * 0.78f, colourParam(p, "colour", "#6a4cff"),
+              colourParam(p, "border", "#ffffff"));
+}
+
 void paintBar(Canvas& c, const nlohmann::json& p) {
     float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
     std::string part = stringParam(p, "part", "both");
@@ -332,8 +344,8 @@ void paintCharacter(Canvas& c, const nlohmann::json& p) {
 }  // namespace
 
 const std::vector<std::string_view>& pictureKinds() {
-    static const std::vector<std::string_view> kinds{"solid", "button", "icon",       "particle",
-                                                     "panel", "bar",    "background", "character"};
+    static const std::vector<std::string_view> kinds{
+        "solid", "button", "icon", "particle", "panel", "label", "bar", "background", "character"};
     return kinds;
 }
 
@@ -353,6 +365,8 @@ Canvas paintPicture(const PictureSpec& entry) {
         paintParticle(c, p);
     } else if (entry.kind == "panel") {
         paintPanel(c, p);
+    } else if (entry.kind == "label") {
+        paintLabel(c, p);
     } else if (entry.kind == "bar") {
         paintBar(c, p);
     } else if (entry.kind == "background") {

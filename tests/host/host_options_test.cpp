@@ -47,6 +47,34 @@ TEST(HostOptions, ReadsEveryOption) {
     EXPECT_EQ(p.options.dataDir, "./data");
 }
 
+// The parental gate follows the rule of every setting: the option, else the variable set to 1,
+// else off.
+TEST(HostOptions, TheParentalGateIsOnByOptionOrVariableAndOffByDefault) {
+    struct Case {
+        std::vector<std::string> args;
+        std::map<std::string, std::string> env;
+        bool on;
+    };
+    const Case cases[] = {
+        {{}, {}, false},
+        {{"--parental-gate"}, {}, true},
+        {{}, {{"GAME_PARENTAL_GATE", "1"}}, true},
+        {{}, {{"GAME_PARENTAL_GATE", "0"}}, false},
+        {{}, {{"GAME_PARENTAL_GATE", "yes"}}, false},
+        {{"--parental-gate"}, {{"GAME_PARENTAL_GATE", "0"}}, true},
+        // The opener is a setting of its own.
+        {{"--open-urls"}, {}, false},
+    };
+    for (const Case& c : cases) {
+        fakeEnv = c.env;
+        auto p = host::parseOptions(c.args, lookup);
+        ASSERT_EQ(p.error, "");
+        EXPECT_EQ(p.options.parentalGate, c.on) << (c.args.empty() ? "" : c.args[0]) << " "
+                                                << (c.env.empty() ? "" : c.env.begin()->second);
+    }
+    EXPECT_NE(host::usage().find("--parental-gate"), std::string::npos);
+}
+
 TEST(HostOptions, RejectsWhatItCannotRead) {
     fakeEnv = {};
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--seconds"},

@@ -186,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values("home.png", "soundOn.png", "soundOff.png", "camera.png", "next.png",
                     "moreGames.png", "hand-XS.png", "black.png", "privecypolicy/backPenal.png",
                     "privecypolicy/cookiesBg.png", "privecypolicy/cross.png",
-                    "privecypolicy/okbtn.png", "privecypolicy/white.png",
+                    "privecypolicy/okbtn.png", "privecypolicy/white.png", "gate/panel.png",
+                    "gate/cancel.png", "gate/tap.png", "gate/then.png",
                     "promotion/Adloading/bar.png", "promotion/Adloading/bg.png",
                     "promotion/Adloading/strip.png", "butterfly/1.png", "butterfly/100.png",
                     "level3/item_0/small/1.png", "level3/item_0/leftSleve/12.png",
@@ -201,6 +202,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "sounds/expressions/8.mp3", "sounds/level1/speaking/dustBin.mp3",
                     "sounds/level1/colour-rubing.mp3", "sounds/level4/speaking/start.mp3",
                     "sounds/DressUp/speaking/1.mp3", "sounds/DressUp/speaking/5.mp3"));
+
+// The parental gate writes any two of the digits 1 to 9 in words and shows any three on buttons.
+TEST_F(GeneratedContent, TheGateHasAWordAndAButtonForEveryDigit) {
+    const char* words[] = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+    for (int d = 1; d <= 9; ++d) {
+        EXPECT_FALSE(resolve(root_, "gate/" + std::string(words[d - 1]) + ".png").empty()) << d;
+        EXPECT_FALSE(resolve(root_, "gate/digit" + std::to_string(d) + ".png").empty()) << d;
+    }
+}
 
 TEST_F(GeneratedContent, TheButterflyHasAHundredFramesAndEachDressUpItemItsPictures) {
     for (int n = 1; n <= 100; ++n)

@@ -95,6 +95,30 @@ TEST(Font, LabelsLightUpTheirGlyphsOnly) {
 TEST(Pictures, ALabelWithoutGlyphsIsAnError) {
     gen::PictureSpec entry{"x.png", 64, 64, "button", {{"label", "A@B"}}};
     EXPECT_THROW(gen::paintPicture(entry), std::invalid_argument);
+    EXPECT_THROW(gen::paintPicture({"x.png", 64, 32, "label", {{"label", "A@B"}}}),
+                 std::invalid_argument);
+    EXPECT_THROW(gen::paintPicture({"x.png", 64, 32, "label", {}}), std::invalid_argument);
+}
+
+// Words of one height are drawn with one letter size: a line put together from them reads as
+// one line. The ground around the letters stays clear.
+TEST(Pictures, LabelsOfOneHeightShareTheirLetterHeight) {
+    auto letterRows = [](const Canvas& c) {
+        int top = c.height(), bottom = -1;
+        for (int y = 0; y < c.height(); ++y)
+            for (int x = 0; x < c.width(); ++x)
+                if (c.at(x, y).a > 0.5f) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        return bottom - top;
+    };
+    Canvas tap = gen::paintPicture({"tap.png", 116, 56, "label", {{"label", "TAP"}}});
+    Canvas seven = gen::paintPicture({"seven.png", 190, 56, "label", {{"label", "SEVEN"}}});
+    EXPECT_GT(letterRows(tap), 40);
+    EXPECT_EQ(letterRows(tap), letterRows(seven));
+    EXPECT_FLOAT_EQ(tap.at(0, 0).a, 0.0f);
+    EXPECT_FLOAT_EQ(seven.at(189, 55).a, 0.0f);
 }
 
 class EveryKind : public testing::TestWithParam<std::string_view> {};
@@ -102,6 +126,7 @@ class EveryKind : public testing::TestWithParam<std::string_view> {};
 TEST_P(EveryKind, PaintsMoreThanOneColourAtTheAskedSize) {
     gen::PictureSpec entry{"kind.png", 72, 90, std::string(GetParam()), nlohmann::json::object()};
     if (GetParam() == "solid") entry.params["colour"] = "#123456";
+    if (GetParam() == "label") entry.params["label"] = "HI";
     Canvas c = gen::paintPicture(entry);
     EXPECT_EQ(c.width(), 72);
     EXPECT_EQ(c.height(), 90);
