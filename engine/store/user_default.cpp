@@ -263,7 +263,7 @@ bool UserDefault::open(const std::string& directory) {
 void UserDefault::close() {
     // A file locked a while ago may be free by now: worth one more wait before the values go.
     trouble_ = Trouble::None;
-    flush();
+    flush(nullptr);
     closeFile();
     values_.clear();
     unsaved_.clear();
@@ -463,7 +463,7 @@ std::vector<UserDefault::Entry> UserDefault::entries() {
 void UserDefault::write(const std::string& key, Value value) {
     values_[key] = std::move(value);
     unsaved_.insert(key);
-    if (batchDepth_ == 0) flush();
+    if (batchDepth_ == 0) flush(&key);
 }
 
 UserDefault::Batch::Batch(UserDefault& store) : store_(store) {
@@ -471,11 +471,21 @@ UserDefault::Batch::Batch(UserDefault& store) : store_(store) {
 }
 
 UserDefault::Batch::~Batch() {
-    if (--store_.batchDepth_ == 0) store_.flush();
+    if (--store_.batchDepth_ == 0) store_.flush(nullptr);
 }
 
-void UserDefault::flush() {
+void UserDefault::flush(const std::string* newest) {
     if (!db_ || unsaved_.empty()) return;
+    // While the file is in trouble, the newest write alone finds out whether it still is: a
+    // full disk must not cost a rewrite of everything waiting at every touch.
+    if (trouble_ != Trouble::None && newest && unsaved_.size() > 1) {
+        const int code = persist(*newest, values_.at(*newest));
+        if (code != SQLITE_OK) {
+            reportWriteFailure("\"" + *newest + "\"", code);
+            return;
+        }
+        unsaved_.erase(*newest);
+    }
     const bool several = unsaved_.size() > 1;
     int code = SQLITE_OK;
     std::string what = several ? std::to_string(unsaved_.size()) + " keys" : "";

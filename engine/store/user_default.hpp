@@ -93,8 +93,9 @@ private:
     bool moveAside(const std::string& file);
     void write(const std::string& key, Value value);
     int persist(const std::string& key, const Value& value);
-    // Writes every unsaved key, in one transaction when there are several.
-    void flush();
+    // Writes every unsaved key, in one transaction when there are several; newest is the key
+    // just written, if any.
+    void flush(const std::string* newest);
     void reportWriteFailure(const std::string& what, int code);
     static int onBusy(void* self, int attempt);
 

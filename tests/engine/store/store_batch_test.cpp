@@ -114,5 +114,31 @@ TEST_F(StoreTest, ClosingWritesWhatALockKeptWaiting) {
     EXPECT_EQ(store().getString("moregameName99"), "v99");
 }
 
+// A disk that fills in the middle of a run: writes stay in memory, the trouble is told once, and
+// everything reaches the file with the first write after room is made.
+TEST_F(StoreTest, WritesOnAFullDiskWaitInMemoryUntilThereIsRoom) {
+    store().setBool("cookiesShow", true);
+    {
+        FileSizeLimit full(0);
+        writeKeys(store(), "single", 50);
+        {
+            UserDefault::Batch batch;
+            writeKeys(store(), "moregameName", 500);
+        }
+        EXPECT_EQ(store().getString("moregameName499"), "v499");
+    }
+    EXPECT_EQ(Diagnostics::errors().size(), 1u);
+    EXPECT_EQ(storeLog(LogPriority::Error).size(), 1u);
+    EXPECT_EQ(busyWaits, 0);
+
+    store().setInt("useCase", 3);
+    reopen();
+    EXPECT_TRUE(store().getBool("cookiesShow"));
+    EXPECT_EQ(keysWithPrefix(store(), "single"), 50);
+    EXPECT_EQ(keysWithPrefix(store(), "moregameName"), 500);
+    EXPECT_EQ(store().getString("single49"), "v49");
+    EXPECT_EQ(store().getInt("useCase"), 3);
+}
+
 }  // namespace
 }  // namespace eng::testing
