@@ -7,6 +7,7 @@
 #include "app/stored_keys.hpp"
 #include "engine/base/log.hpp"
 #include "engine/files/file_utils.hpp"
+#include "engine/store/user_default.hpp"
 #include "promotion/feed_data.hpp"
 
 using eng::LogPriority;
@@ -141,6 +142,9 @@ void Promotion::onHttpRequestCompletedBigBanner(HttpClient*, const HttpResponse&
 void Promotion::onHttpRequestCompletedMoreApps(HttpClient*, const HttpResponse& response) {
     std::string body = bodyText(response);
     if (!usable(response, body, kMoreAppsFeed)) return;
+    // A feed of tiny entries holds tens of thousands of keys: one commit for all of them when
+    // this handler ends, not one each in this frame.
+    eng::UserDefault::Batch batch;
     game::write(keys::kMoreAppsFeed, body);
     std::string text = game::read(keys::kMoreAppsFeed);
 

@@ -2,9 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "engine/base/game_clock.hpp"
@@ -31,10 +35,86 @@ std::vector<ScreenCapture::Record>& recordList() {
     return list;
 }
 
+// The PNG encoder ignores what its writes return, so it reports success on a full disk. It writes
+// into memory instead; the bytes then reach the file through writes whose results we check.
+bool encodePng(SDL_Surface* frame, std::vector<unsigned char>& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return false;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops* self) -> Sint64 {
+        return Sint64(static_cast<std::vector<unsigned char>*>(self->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+        // Only "where am I" is answerable: the bytes are appended, never rewritten.
+        if (whence != RW_SEEK_CUR || offset != 0) return SDL_SetError("cannot seek");
+        return self->size(self);
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        auto* bytes = static_cast<std::vector<unsigned char>*>(self->hidden.unknown.data1);
+        const auto* from = static_cast<const unsigned char*>(data);
+        bytes->insert(bytes->end(), from, from + size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    const bool ok = IMG_SavePNG_RW(frame, rw, 0) == 0 && !out.empty();
+    SDL_RWclose(rw);
+    return ok;
+}
+
+// Writes every byte, makes sure they are on the disk, and checks the file holds exactly them:
+// only then may it replace the previous picture.
+bool writeFile(const std::string& path, const std::vector<unsigned char>& bytes,
+               std::string& reason) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            reason = n < 0 ? std::strerror(errno) : "nothing written";
+            ::close(fd);
+            return false;
+        }
+        done += size_t(n);
+    }
+    if (::fsync(fd) != 0) {
+        reason = std::string("cannot flush: ") + std::strerror(errno);
+        ::close(fd);
+        return false;
+    }
+    struct stat written {};
+    const bool sized = ::fstat(fd, &written) == 0 && size_t(written.st_size) == bytes.size();
+    if (::close(fd) != 0) {
+        reason = std::string("cannot close: ") + std::strerror(errno);
+        return false;
+    }
+    if (!sized) {
+        reason = "the file does not hold the whole picture";
+        return false;
+    }
+    return true;
+}
+
 bool writeAtomically(SDL_Surface* frame, const std::string& fullPath) {
     if (!frame || fullPath.empty()) return false;
+    std::vector<unsigned char> png;
+    if (!encodePng(frame, png)) {
+        Log::write(LogPriority::Warn, "capture", std::string("cannot encode: ") + IMG_GetError());
+        return false;
+    }
     std::string tmp = fullPath + ".tmp-" + std::to_string(::getpid());
-    if (IMG_SavePNG(frame, tmp.c_str()) != 0) {
+    std::string reason;
+    if (!writeFile(tmp, png, reason)) {
+        Log::write(LogPriority::Warn, "capture", "cannot write \"" + tmp + "\": " + reason);
         std::remove(tmp.c_str());
         return false;
     }

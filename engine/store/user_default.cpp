@@ -15,10 +15,11 @@ namespace {
 constexpr const char* kTag = "UserDefault";
 constexpr const char* kFileName = "userdefault.sqlite";
 
-// How long a statement waits for another connection's lock before giving up. Everything runs on
-// the main thread, so this is a stall of the frame loop; short, but long enough to ride out a
-// checkpoint by another process.
-constexpr int kBusyTimeoutMs = 200;
+// How long a statement waits for another connection's lock before giving up: kBusySteps waits of
+// kBusyStepMs. Everything runs on the main thread, so this is a stall of the frame loop; short,
+// but long enough to ride out a checkpoint by another process.
+constexpr int kBusyStepMs = 10;
+constexpr int kBusySteps = 20;
 
 // The stored type tags; part of the file format.
 enum StoredType : int { kBool = 0, kInt = 1, kString = 2 };
@@ -35,6 +36,12 @@ constexpr const char* kUpsert =
 bool isCorruption(int code) {
     int primary = code & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Another connection holds the file: it may well be free again in a moment.
+bool isLock(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 std::string describe(sqlite3* db, int code) {
@@ -101,6 +108,64 @@ bool exists(const std::string& path) {
            std::filesystem::file_type::not_found;
 }
 
+bool hasContent(const std::string& path) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path, ec);
+    return !ec && size > 0;
+}
+
+// A file name as a URI path: the characters a URI gives a meaning are escaped.
+std::string uriOf(const std::string& file) {
+    std::string uri = "file:";
+    for (unsigned char c : file) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+            static const char kHex[] = "0123456789abcdef";
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        } else {
+            uri += char(c);
+        }
+    }
+    return uri;
+}
+
+// Reads the whole file once (damage shows now, not at some later write in the middle of play)
+// and checks that it is ours: the table user_default, or no table at all.
+// Foreign: not a store we can read (reason says why). Failed: the reading itself failed (code).
+enum class Check { Ok, Foreign, Failed };
+
+Check checkStore(sqlite3* db, bool& tableExists, std::string& reason, int& code) {
+    sqlite3_stmt* check = nullptr;
+    code = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+    if (code != SQLITE_OK) return Check::Failed;
+    std::string verdict;
+    while ((code = sqlite3_step(check)) == SQLITE_ROW) {
+        if (verdict.empty()) verdict = columnText(check, 0);
+    }
+    sqlite3_finalize(check);
+    if (code != SQLITE_DONE) return Check::Failed;
+    code = SQLITE_OK;
+    if (verdict != "ok") {
+        reason = "integrity check failed: " + verdict;
+        return Check::Foreign;
+    }
+    if (!hasOurShape(db, tableExists, code)) {
+        if (code != SQLITE_OK) return Check::Failed;
+        reason = "table user_default has a different shape";
+        return Check::Foreign;
+    }
+    if (!tableExists) {
+        int tables = countTables(db, code);
+        if (code != SQLITE_OK) return Check::Failed;
+        if (tables > 0) {
+            reason = "a database without the user_default table";
+            return Check::Foreign;
+        }
+    }
+    return Check::Ok;
+}
+
 // Reads every row into out; returns the SQLite result code.
 int loadAll(sqlite3* db, std::map<std::string, UserDefault::Value>& out) {
     sqlite3_stmt* stmt = nullptr;
@@ -154,19 +219,22 @@ bool UserDefault::open(const std::string& directory) {
     values_.clear();
     unsaved_.clear();
     writeFailureReported_ = false;
+    trouble_ = Trouble::None;
 
     std::string file = directory;
     if (!file.empty() && file.back() != '/') file += '/';
     file += kFileName;
 
     std::string reason;
-    OpenResult result = openFile(file, reason);
+    int code = SQLITE_OK;
+    OpenResult result = openFile(file, reason, code);
     if (result == OpenResult::NotAStore) {
         if (!moveAside(file)) {
             result = OpenResult::Unavailable;
             reason = "it could not be moved aside";
+            code = SQLITE_CORRUPT;
         } else {
-            result = openFile(file, reason);
+            result = openFile(file, reason, code);
             // A file we just created cannot be foreign; if it reads as one, give up on the disk.
             if (result == OpenResult::NotAStore) result = OpenResult::Unavailable;
         }
@@ -175,17 +243,27 @@ bool UserDefault::open(const std::string& directory) {
     if (result == OpenResult::Ok) {
         path_ = file;
     } else {
-        std::string message =
-            "cannot open " + file + ": " + reason + "; values are kept in memory for this run";
+        // A file we may not write is still this player's settings: read it, rather than start
+        // the run as if the game had never been played. A locked file is not read around its
+        // lock, and a damaged one is not read at all.
+        const bool read = !isLock(code) && !isCorruption(code) && readWithoutWriting(file);
+        std::string message = "cannot open " + file + " for writing: " + reason +
+                              (read ? "; its values were read, and this run's writes are kept "
+                                      "in memory"
+                                    : "; values are kept in memory for this run");
         Log::write(LogPriority::Error, kTag, message);
         Diagnostics::error("UserDefault: " + message);
     }
 
+    Batch carried(*this);
     for (auto& [key, value] : pending) write(key, std::move(value));
     return result == OpenResult::Ok;
 }
 
 void UserDefault::close() {
+    // A file locked a while ago may be free by now: worth one more wait before the values go.
+    trouble_ = Trouble::None;
+    flush(nullptr);
     closeFile();
     values_.clear();
     unsaved_.clear();
@@ -201,57 +279,42 @@ void UserDefault::closeFile() {
     path_.clear();
 }
 
-UserDefault::OpenResult UserDefault::openFile(const std::string& file, std::string& reason) {
+UserDefault::OpenResult UserDefault::openFile(const std::string& file, std::string& reason,
+                                              int& code) {
     sqlite3* db = nullptr;
-    int code = sqlite3_open_v2(
+    code = sqlite3_open_v2(
         file.c_str(), &db,
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
         nullptr);
     auto fail = [&](int failure) {
+        code = failure;
         reason = describe(db, failure);
         sqlite3_close_v2(db);
         return isCorruption(failure) ? OpenResult::NotAStore : OpenResult::Unavailable;
     };
+    auto foreign = [&] {
+        sqlite3_close_v2(db);
+        code = SQLITE_NOTADB;
+        return OpenResult::NotAStore;
+    };
     if (code != SQLITE_OK) return fail(code);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_handler(db, &UserDefault::onBusy, this);
     // Until the file has been found readable, closing it must not delete its write-ahead log:
     // if the file is moved aside, the log goes with it, as it was.
     int keepLog = 1;
     sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keepLog);
 
-    // Read the whole file once before anything is written to it, so that damage shows now and
-    // not at some later write in the middle of play.
-    sqlite3_stmt* check = nullptr;
-    code = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
-    if (code != SQLITE_OK) return fail(code);
-    std::string verdict;
-    while ((code = sqlite3_step(check)) == SQLITE_ROW) {
-        if (verdict.empty()) verdict = columnText(check, 0);
-    }
-    sqlite3_finalize(check);
-    if (code != SQLITE_DONE) return fail(code);
-    if (verdict != "ok") {
-        reason = "integrity check failed: " + verdict;
-        sqlite3_close_v2(db);
-        return OpenResult::NotAStore;
-    }
-
     bool tableExists = false;
-    if (!hasOurShape(db, tableExists, code)) {
-        if (code != SQLITE_OK) return fail(code);
-        reason = "table user_default has a different shape";
-        sqlite3_close_v2(db);
-        return OpenResult::NotAStore;
+    switch (checkStore(db, tableExists, reason, code)) {
+        case Check::Ok:
+            break;
+        case Check::Foreign:
+            return foreign();
+        case Check::Failed:
+            return fail(code);
     }
-    if (!tableExists) {
-        int tables = countTables(db, code);
-        if (code != SQLITE_OK) return fail(code);
-        if (tables > 0) {
-            reason = "a database without the user_default table";
-            sqlite3_close_v2(db);
-            return OpenResult::NotAStore;
-        }
-    }
+    // A file we may read but not write (its own permissions) is read by the caller instead.
+    if (sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY);
 
     // WAL: a commit is one append to the log, and a crash mid-write never damages the main file.
     // synchronous=NORMAL: the log is synced at checkpoints, not at every commit. A committed write
@@ -281,13 +344,49 @@ UserDefault::OpenResult UserDefault::openFile(const std::string& file, std::stri
     if (code != SQLITE_OK) return fail(code);
     code = sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
     if (code != SQLITE_OK) return fail(code);
-    if (sqlite3_db_readonly(db, "main") == 1) {
-        Log::printf(LogPriority::Error, kTag, "%s is read-only: writes stay in memory",
-                    file.c_str());
-    }
+    code = SQLITE_OK;
     db_ = db;
     values_ = std::move(loaded);
     return OpenResult::Ok;
+}
+
+bool UserDefault::readWithoutWriting(const std::string& file) {
+    // First as any reader would, which also sees the log of a run that ended without closing; a
+    // read-only directory without that log's index cannot be opened so. Then as an unchanging
+    // file, which reads the main file alone: only right when no log or journal holds anything
+    // the main file lacks.
+    for (bool unchanging : {false, true}) {
+        if (unchanging && (exists(file + "-journal") || hasContent(file + "-wal"))) break;
+        sqlite3* db = nullptr;
+        const std::string name = unchanging ? uriOf(file) + "?immutable=1" : file;
+        int code = sqlite3_open_v2(
+            name.c_str(), &db,
+            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
+            nullptr);
+        std::map<std::string, Value> loaded;
+        bool tableExists = false;
+        std::string reason;
+        if (code == SQLITE_OK) {
+            sqlite3_busy_handler(db, &UserDefault::onBusy, this);
+            if (checkStore(db, tableExists, reason, code) != Check::Ok) {
+                code = code == SQLITE_OK ? SQLITE_NOTADB : code;
+            } else if (tableExists) {
+                code = loadAll(db, loaded);
+            }
+        }
+        if (code != SQLITE_OK) {
+            Log::printf(LogPriority::Debug, kTag, "cannot read %s%s: %s", file.c_str(),
+                        unchanging ? " as unchanging" : "",
+                        reason.empty() ? describe(db, code).c_str() : reason.c_str());
+        }
+        sqlite3_close_v2(db);
+        if (code == SQLITE_OK) {
+            values_ = std::move(loaded);
+            return true;
+        }
+        if (isLock(code) || isCorruption(code)) break;
+    }
+    return false;
 }
 
 bool UserDefault::moveAside(const std::string& file) {
@@ -362,20 +461,60 @@ std::vector<UserDefault::Entry> UserDefault::entries() {
 }
 
 void UserDefault::write(const std::string& key, Value value) {
-    const Value& stored = values_[key] = std::move(value);
-    if (!db_) {
-        unsaved_.insert(key);
-        return;
-    }
-    if (persist(key, stored)) {
-        unsaved_.erase(key);
-        retryUnsaved();
-    } else {
-        unsaved_.insert(key);
-    }
+    values_[key] = std::move(value);
+    unsaved_.insert(key);
+    if (batchDepth_ == 0) flush(&key);
 }
 
-bool UserDefault::persist(const std::string& key, const Value& value) {
+UserDefault::Batch::Batch(UserDefault& store) : store_(store) {
+    ++store_.batchDepth_;
+}
+
+UserDefault::Batch::~Batch() {
+    if (--store_.batchDepth_ == 0) store_.flush(nullptr);
+}
+
+void UserDefault::flush(const std::string* newest) {
+    if (!db_ || unsaved_.empty()) return;
+    // While the file is in trouble, the newest write alone finds out whether it still is: a
+    // full disk must not cost a rewrite of everything waiting at every touch.
+    if (trouble_ != Trouble::None && newest && unsaved_.size() > 1) {
+        const int code = persist(*newest, values_.at(*newest));
+        if (code != SQLITE_OK) {
+            reportWriteFailure("\"" + *newest + "\"", code);
+            return;
+        }
+        unsaved_.erase(*newest);
+    }
+    const bool several = unsaved_.size() > 1;
+    int code = SQLITE_OK;
+    std::string what = several ? std::to_string(unsaved_.size()) + " keys" : "";
+    // IMMEDIATE takes the write lock now, so a locked file shows before any row is written.
+    if (several) code = exec(db_, "BEGIN IMMEDIATE");
+    if (code == SQLITE_OK) {
+        for (const std::string& key : unsaved_) {
+            code = persist(key, values_.at(key));
+            if (code != SQLITE_OK) {
+                if (!several) what = "\"" + key + "\"";
+                break;
+            }
+        }
+        if (code == SQLITE_OK && several) code = exec(db_, "COMMIT");
+    }
+    if (code == SQLITE_OK) {
+        if (trouble_ != Trouble::None) {
+            Log::printf(LogPriority::Info, kTag, "%s takes writes again", path_.c_str());
+        }
+        trouble_ = Trouble::None;
+        unsaved_.clear();
+        return;
+    }
+    // Everything stays unsaved: the transaction goes as a whole, and is tried again as a whole.
+    if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
+    reportWriteFailure(what, code);
+}
+
+int UserDefault::persist(const std::string& key, const Value& value) {
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
     // Keys and strings are byte strings: bound as blobs, so embedded zeros and invalid UTF-8
@@ -392,31 +531,43 @@ bool UserDefault::persist(const std::string& key, const Value& value) {
         sqlite3_bind_int(upsert_, 2, kString);
         sqlite3_bind_blob(upsert_, 3, s.data(), int(s.size()), SQLITE_STATIC);
     }
-    // Autocommit: the step is its own transaction, committed when it returns.
+    // Outside a transaction the step is its own, committed when it returns.
     int code = sqlite3_step(upsert_);
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
-    if (code == SQLITE_DONE) return true;
+    return code == SQLITE_DONE ? SQLITE_OK : code;
+}
 
-    std::string message = "cannot write \"" + key + "\" to " + path_ + ": " + describe(db_, code) +
-                          "; the value is kept in memory for this run";
+void UserDefault::reportWriteFailure(const std::string& what, int code) {
+    const Trouble trouble = isLock(code) ? Trouble::Locked : Trouble::Other;
+    // The same trouble again says nothing new; a full disk would otherwise log every touch.
+    if (trouble == trouble_) return;
+    trouble_ = trouble;
+    std::string message =
+        "cannot write " + what + " to " + path_ + ": " + describe(db_, code) +
+        "; kept in memory for this run" +
+        (trouble == Trouble::Locked ? ", and written once the file is free; until then writes do "
+                                      "not wait for it"
+                                    : "");
     Log::write(LogPriority::Error, kTag, message);
-    // One entry per file in the state report is enough; a full disk would otherwise add one for
-    // every touch.
+    // One entry per file in the state report is enough.
     if (!writeFailureReported_) {
         writeFailureReported_ = true;
         Diagnostics::error("UserDefault: " + message);
     }
-    return false;
 }
 
-void UserDefault::retryUnsaved() {
-    if (unsaved_.empty()) return;
-    std::set<std::string> keys;
-    keys.swap(unsaved_);
-    for (const std::string& key : keys) {
-        if (!persist(key, values_.at(key))) unsaved_.insert(key);
+// The busy handler: waits for another connection's lock in steps, up to the time-out; once the
+// file has been found locked, not at all, so that later writes cost no wait until it is free.
+int UserDefault::onBusy(void* self, int attempt) {
+    auto& store = *static_cast<UserDefault*>(self);
+    if (store.trouble_ == Trouble::Locked || attempt >= kBusySteps) return 0;
+    if (store.busyWait_) {
+        store.busyWait_(kBusyStepMs);
+    } else {
+        sqlite3_sleep(kBusyStepMs);
     }
+    return 1;
 }
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -12,9 +13,14 @@ struct sqlite3_stmt;
 
 namespace eng {
 
-// The persisted key-value store. Every write is committed before the call returns, so a value
-// once written survives any later crash of the process. Until open() is called (and after a
-// failed open) the store lives in memory only.
+// The persisted key-value store. Every write outside a batch is committed before the call
+// returns, so a value once written survives any later crash of the process. Until open() is
+// called (and after a failed open) the store lives in memory only.
+//
+// A write that cannot reach the file (locked by another process, disk full) stays in memory,
+// where reads see it, and is written with the next write that can. Once the file has been found
+// locked, later writes no longer wait for it: each tries once and moves on, so a store held by
+// another process costs one wait, not one per write.
 class UserDefault {
 public:
     using Value = std::variant<bool, int32_t, std::string>;
@@ -23,15 +29,38 @@ public:
         Value value;
     };
 
+    // Many writes, one commit: while a batch lives, writes land in memory (reads see them at once)
+    // and reach the file together, in one transaction, when the outermost batch ends. A feed of
+    // thousands of keys then costs one commit instead of thousands on the main thread.
+    class Batch {
+    public:
+        explicit Batch(UserDefault& store = UserDefault::instance());
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        UserDefault& store_;
+    };
+
+    // How the store waits, one step at a time, for another connection to let go of the file.
+    // The default sleeps; tests give one that counts and moves virtual time.
+    using BusyWait = std::function<void(int milliseconds)>;
+    void setBusyWait(BusyWait wait) { busyWait_ = std::move(wait); }
+
     static UserDefault& instance();
 
     // Opens (creating if needed) the store file "<directory>/userdefault.sqlite". A file that is
     // not a readable store is moved aside (its name gains ".corrupt-<n>") with a log line, and a
     // fresh store is started. A readable file that is locked or cannot be reached is left alone.
-    // Returns false when no file could be used: the store then lives in memory for this run.
-    // Values written while no file was open are carried into the file, as they are the newest.
+    // A file that can be read but not written (a read-only directory, a full disk) is read, with
+    // one error saying that this run's writes stay in memory.
+    // Returns false when no file could be used for writing: the store then lives in memory for
+    // this run. Values written while no file was open are carried into the file, as they are the
+    // newest.
     bool open(const std::string& directory);
-    // Closes the file; what was written stays in it. The store is then empty and in memory only.
+    // Closes the file, after one more try at writing what is waiting; what was written stays in
+    // it. The store is then empty and in memory only.
     void close();
     bool isOpen() const { return db_ != nullptr; }
     // The file in use; empty while the store lives in memory only.
@@ -51,17 +80,24 @@ public:
 
 private:
     enum class OpenResult { Ok, NotAStore, Unavailable };
+    // What a failed write last ran into, so that the same trouble is logged once, not per write.
+    enum class Trouble { None, Locked, Other };
 
     UserDefault() = default;
     UserDefault(const UserDefault&) = delete;
     UserDefault& operator=(const UserDefault&) = delete;
 
-    OpenResult openFile(const std::string& file, std::string& reason);
+    OpenResult openFile(const std::string& file, std::string& reason, int& code);
+    bool readWithoutWriting(const std::string& file);
     void closeFile();
     bool moveAside(const std::string& file);
     void write(const std::string& key, Value value);
-    bool persist(const std::string& key, const Value& value);
-    void retryUnsaved();
+    int persist(const std::string& key, const Value& value);
+    // Writes every unsaved key, in one transaction when there are several; newest is the key
+    // just written, if any.
+    void flush(const std::string* newest);
+    void reportWriteFailure(const std::string& what, int code);
+    static int onBusy(void* self, int attempt);
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;  // prepared once per open: a write costs one step
@@ -71,6 +107,9 @@ private:
     // Keys whose latest value is not yet in the file (no file open, or its write failed).
     std::set<std::string> unsaved_;
     bool writeFailureReported_ = false;
+    Trouble trouble_ = Trouble::None;
+    int batchDepth_ = 0;
+    BusyWait busyWait_;
 };
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "promotion/promotion.hpp"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <filesystem>
@@ -430,6 +431,53 @@ TEST_F(PromotionTest, SampleFeedsHaveEveryList) {
     EXPECT_EQ(names.size(), 11u);
     EXPECT_EQ(Promotion::getData(more, "image").size(), names.size());
     EXPECT_EQ(Promotion::getData(more, "link").size(), names.size());
+}
+
+// A more-apps feed of 2,000 games: 4,000 keys, more than the fixture's small body limit lets in.
+void allowBigFeeds() {
+    eng::net::TransferLimits limits = eng::net::HttpClient::instance().limits();
+    limits.maxBodyBytes = 1 << 20;
+    eng::net::HttpClient::instance().setLimits(limits);
+}
+
+// One commit a key would put at least a page in the store's log for each of the feed's 4,000
+// keys (the log wrapping at SQLite's 1,000-page checkpoint, some 4 MB); one commit for the whole
+// feed puts there only the pages its rows fill.
+TEST_F(PromotionTest, ABigFeedReachesTheStoreInOneCommit) {
+    allowBigFeeds();
+    std::string feed = moreFeed(2000);
+    server.route("/mobileGameAd2.xml", HttpReply::ok(feed));
+    servePictures(11);
+    promotion->callforMoreApps();
+    settle();
+    EXPECT_EQ(written(), moreKeys(feed, 2000));
+    EXPECT_LT(std::filesystem::file_size(dir.path() + "/userdefault.sqlite-wal"), 2u << 20);
+}
+
+// Another process holds the store while a big feed arrives: the feed costs one wait for the
+// lock, not one per key, and every key reaches the file once the lock is let go.
+TEST_F(PromotionTest, ABigFeedWhileTheStoreIsLockedWaitsOnceAndKeepsEveryKey) {
+    allowBigFeeds();
+    int waits = 0;
+    UserDefault::instance().setBusyWait([&](int) { ++waits; });
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.path() + "/userdefault.sqlite").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    std::string feed = moreFeed(2000);
+    server.route("/mobileGameAd2.xml", HttpReply::ok(feed));
+    servePictures(11);
+    promotion->callforMoreApps();
+    settle();
+    EXPECT_EQ(written(), moreKeys(feed, 2000));
+    EXPECT_EQ(waits, 20);  // the time-out once: 20 steps of 10 ms
+
+    EXPECT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    UserDefault::instance().close();
+    UserDefault::instance().setBusyWait({});
+    UserDefault::instance().open(dir.path());
+    EXPECT_EQ(written(), moreKeys(feed, 2000));
 }
 
 }  // namespace

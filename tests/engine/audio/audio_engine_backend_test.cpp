@@ -69,4 +69,19 @@ TEST_F(AudioEngineWithSdlTest, BrokenAndMissingFilesAreEngineErrors) {
     EXPECT_EQ(engine.events().size(), 2u);
 }
 
+TEST_F(AudioEngineWithSdlTest, MusicWithoutChannelsIsAnEngineErrorAndTheGameGoesOn) {
+    audio_test::writeToneWav(dir.file("bg.mp3"), 1.0, audio_test::WavFormat{.channels = 0});
+    engine.playBackgroundMusic("bg.mp3", true);
+    EXPECT_FALSE(backend->isMusicPlaying());
+    ASSERT_EQ(eng::Diagnostics::errors().size(), 1u);
+    EXPECT_NE(eng::Diagnostics::errors()[0].message.find("bg.mp3"), std::string::npos);
+
+    const uint32_t id = engine.playEffect("pop.mp3", true);
+    EXPECT_TRUE(backend->isEffectPlaying(id));
+    audio_test::writeToneWav(dir.file("other.mp3"), 1.0);
+    engine.playBackgroundMusic("other.mp3", true);
+    EXPECT_TRUE(backend->isMusicPlaying());
+    EXPECT_EQ(eng::Diagnostics::errors().size(), 1u);
+}
+
 }  // namespace

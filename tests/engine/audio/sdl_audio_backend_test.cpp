@@ -146,6 +146,42 @@ TEST_F(SdlAudioBackendTest, BadMusicIsReportedAndPlaysNothing) {
     EXPECT_EQ(backend->cachedMusicCount(), 0u);
 }
 
+// SDL_mixer's music decoder trusts a WAV header that its effect loader checks: a sound that
+// cannot be played must be refused before it reaches the music path, on both paths alike.
+TEST_F(SdlAudioBackendTest, DamagedWavHeadersAreRefusedOnBothPaths) {
+    struct Case {
+        const char* name;
+        audio_test::WavFormat format;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"no_channels.mp3", {.channels = 0}, "0 channels"},
+        {"too_many_channels.mp3", {.channels = 256}, "256 channels"},
+        {"no_rate.mp3", {.rate = 0}, "a sample rate of 0"},
+        {"no_block.mp3", {.blockAlign = 0}, "a block size of 0"},
+        {"no_bits.mp3", {.bits = 0}, "0 bits a sample"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::Diagnostics::clear();
+        audio_test::writeToneWav(dir.file(c.name), 0.5, c.format);
+        backend->playMusic(dir.file(c.name), true);
+        EXPECT_FALSE(backend->isMusicPlaying());
+        ASSERT_EQ(eng::Diagnostics::errors().size(), 1u);
+        const std::string& message = eng::Diagnostics::errors()[0].message;
+        EXPECT_NE(message.find(c.name), std::string::npos) << message;
+        EXPECT_NE(message.find(c.problem), std::string::npos) << message;
+
+        EXPECT_FALSE(backend->playEffect(1, dir.file(c.name), false, 1.0f, 0.0f, 1.0f));
+    }
+    EXPECT_EQ(backend->cachedMusicCount(), 0u);
+    EXPECT_EQ(backend->cachedEffectCount(), 0u);
+
+    // The game goes on: good music still plays.
+    backend->playMusic(dir.file("x.mp3"), true);
+    EXPECT_TRUE(backend->isMusicPlaying());
+}
+
 TEST_F(SdlAudioBackendTest, PitchedEffectIsCachedSeparately) {
     ASSERT_TRUE(backend->playEffect(1, dir.file("x.mp3"), false, 2.0f, 0.0f, 1.0f));
     EXPECT_TRUE(backend->isEffectPlaying(1));

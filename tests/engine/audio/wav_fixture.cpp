@@ -35,7 +35,9 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
-void writeToneWav(const std::string& path, double seconds, double frequency) {
+namespace {
+
+void writeWav(const std::string& path, double seconds, double frequency, const WavFormat& format) {
     constexpr uint32_t rate = 22050;
     const auto frames = static_cast<uint32_t>(seconds * rate);
     std::string out = "RIFF";
@@ -43,11 +45,11 @@ void writeToneWav(const std::string& path, double seconds, double frequency) {
     out += "WAVEfmt ";
     put32(out, 16);
     put16(out, 1);  // PCM
-    put16(out, 1);  // mono
-    put32(out, rate);
-    put32(out, rate * 2);
-    put16(out, 2);
-    put16(out, 16);
+    put16(out, format.channels);
+    put32(out, format.rate);
+    put32(out, format.rate * format.blockAlign);
+    put16(out, format.blockAlign);
+    put16(out, format.bits);
     out += "data";
     put32(out, frames * 2);
     for (uint32_t i = 0; i < frames; ++i) {
@@ -55,6 +57,16 @@ void writeToneWav(const std::string& path, double seconds, double frequency) {
         put16(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(s * 12000.0))));
     }
     writeBytes(path, out);
+}
+
+}  // namespace
+
+void writeToneWav(const std::string& path, double seconds, double frequency) {
+    writeWav(path, seconds, frequency, WavFormat{});
+}
+
+void writeToneWav(const std::string& path, double seconds, const WavFormat& format) {
+    writeWav(path, seconds, 440.0, format);
 }
 
 void writeBytes(const std::string& path, const std::string& bytes) {

@@ -1,8 +1,14 @@
 #include "engine/render/screen_capture.hpp"
 
 #include <SDL_image.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -45,6 +51,25 @@ protected:
         scene->addChild(spriteOf(quadrantTexture(64), {200, 500}));
     }
     TempWritableDir dir;
+
+    // Serves one capture of "GalleryImageName.png" in a child process whose files may not grow past
+    // fileLimit bytes, as on a disk with that much room left. The child's exit status: 0 when the
+    // capture reported failure, 1 when it reported success, 2 when it never completed.
+    int captureWithRoomFor(rlim_t fileLimit) {
+        pid_t child = ::fork();
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
+            rlimit limit{fileLimit, fileLimit};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
+            Completion done;
+            ScreenCapture::request(done.callback(), "GalleryImageName.png");
+            renderer->drawFrame();
+            ::_exit(done.calls != 1 ? 2 : done.ok ? 1 : 0);
+        }
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+        return WEXITSTATUS(status);
+    }
 };
 
 TEST_F(CaptureTest, WritesTheNextFrameAndCompletesOnce) {
@@ -122,6 +147,32 @@ TEST_F(CaptureTest, ACaptureAskedForByACompletionWaitsForTheNextFrame) {
     EXPECT_EQ(outerCalls, 1);
     EXPECT_EQ(inner.calls, 1);
     EXPECT_TRUE(inner.ok);
+}
+
+std::string bytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(CaptureTest, ACaptureOnAFullDiskFailsAndKeepsThePreviousPicture) {
+    Completion first;
+    ScreenCapture::request(first.callback(), "GalleryImageName.png");
+    drawFrame();
+    ASSERT_TRUE(first.ok);
+    const fs::path target = dir.path() / "GalleryImageName.png";
+    const std::string previous = bytesOf(target);
+    ASSERT_GT(previous.size(), 2000u);
+
+    scene->addChild(LayerColor::create({0, 255, 0, 255}));
+    frame();
+    // No room at all, and room for the start of the picture but not the rest.
+    for (rlim_t room : {rlim_t(0), rlim_t(1000)}) {
+        SCOPED_TRACE(room);
+        EXPECT_EQ(captureWithRoomFor(room), 0);
+        const std::string now = bytesOf(target);
+        EXPECT_TRUE(now == previous) << "holds " << now.size() << " other bytes";
+        EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"GalleryImageName.png"});
+    }
 }
 
 class BadNameTest : public CaptureTest, public ::testing::WithParamInterface<const char*> {};

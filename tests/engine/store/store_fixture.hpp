@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/base/log.hpp"
@@ -18,6 +19,8 @@ struct LogLine {
 };
 
 std::string readBytes(const std::string& path);
+// Every row of the store file as another connection sees it.
+int rowsInFile(const std::string& file);
 void writeBytes(const std::string& path, std::string_view bytes);
 bool fileExists(const std::string& path);
 
@@ -37,6 +40,39 @@ protected:
 
     std::string dir;
     std::vector<LogLine> log;
+    // The store's waits for a lock, counted instead of slept: time here is virtual.
+    int busyWaits = 0;
+    int waitedMs = 0;
+};
+
+// Takes write access to a directory and its files away for as long as it lives, as a read-only
+// mount would: their write bits go and, when the test runs as root, this thread gives up the
+// capability that would let it write anyway.
+class ReadOnlyDirectory {
+public:
+    explicit ReadOnlyDirectory(std::string dir);
+    ~ReadOnlyDirectory();
+    ReadOnlyDirectory(const ReadOnlyDirectory&) = delete;
+    ReadOnlyDirectory& operator=(const ReadOnlyDirectory&) = delete;
+
+private:
+    std::string dir_;
+    std::vector<std::pair<std::string, unsigned>> modes_;
+    bool dropped_ = false;
+};
+
+// No file of this process may grow past the given size for as long as it lives, as on a disk
+// with that much room left: writes past it fail (EFBIG) instead of stopping the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(unsigned long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long saved_[2] = {0, 0};
+    void (*savedSignal_)(int) = nullptr;
 };
 
 }  // namespace eng::testing

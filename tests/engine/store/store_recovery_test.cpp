@@ -1,8 +1,11 @@
 // What the store does with a file it cannot read, and with one it merely cannot reach.
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/base/diagnostics.hpp"
@@ -242,6 +245,89 @@ TEST_F(StoreTest, ADirectoryThatCannotHoldTheFileLeavesTheStoreInMemory) {
     ASSERT_TRUE(store().open(dir));
     reopen();
     EXPECT_EQ(store().getString("newImagePath"), "NULL");
+}
+
+// A store that can be read but not written is still the player's: the cookie notice stays
+// accepted and the sound stays off, while the run's writes live in memory.
+struct Obstacle {
+    const char* name;
+    std::function<std::shared_ptr<void>(const std::string& dir)> raise;
+};
+
+void PrintTo(const Obstacle& obstacle, std::ostream* out) {
+    *out << obstacle.name;
+}
+
+class UnwritableStoreTest : public StoreTest, public ::testing::WithParamInterface<Obstacle> {};
+
+TEST_P(UnwritableStoreTest, IsReadAndTheRunWritesToMemory) {
+    store().setBool("cookiesShow", false);
+    store().setBool("soundState", false);
+    store().setString("rulesExitMetaResponce", "<xml/>");
+    store().close();
+    const std::string before = readBytes(file());
+    Diagnostics::clear();
+    {
+        std::shared_ptr<void> obstacle = GetParam().raise(dir);
+        EXPECT_FALSE(store().open(dir));
+        EXPECT_FALSE(store().isOpen());
+        EXPECT_FALSE(store().getBool("cookiesShow", true));
+        EXPECT_FALSE(store().getBool("soundState", true));
+        EXPECT_EQ(store().getString("rulesExitMetaResponce"), "<xml/>");
+        EXPECT_EQ(store().entries().size(), 3u);
+
+        store().setBool("soundState", true);
+        store().setInt("useCase", 2);
+        EXPECT_TRUE(store().getBool("soundState"));
+        EXPECT_EQ(store().getInt("useCase"), 2);
+    }
+    ASSERT_EQ(Diagnostics::errors().size(), 1u);
+    EXPECT_NE(Diagnostics::errors()[0].message.find("its values were read"), std::string::npos)
+        << Diagnostics::errors()[0].message;
+    EXPECT_EQ(storeLog(LogPriority::Error).size(), 1u);
+    EXPECT_TRUE(hasBytes(file(), before));
+    EXPECT_FALSE(fileExists(file() + ".corrupt-1"));
+
+    // Once the file can be written again, the run's writes reach it over what it held.
+    ASSERT_TRUE(store().open(dir));
+    reopen();
+    EXPECT_FALSE(store().getBool("cookiesShow", true));
+    EXPECT_TRUE(store().getBool("soundState"));
+    EXPECT_EQ(store().getInt("useCase"), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Obstacles, UnwritableStoreTest,
+    ::testing::Values(Obstacle{"ReadOnlyDirectory",
+                               [](const std::string& dir) -> std::shared_ptr<void> {
+                                   return std::make_shared<ReadOnlyDirectory>(dir);
+                               }},
+                      Obstacle{"FullDisk",
+                               [](const std::string&) -> std::shared_ptr<void> {
+                                   return std::make_shared<FileSizeLimit>(0);
+                               }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// After a run that ended without closing, the newest values are in the log next to the file.
+TEST_F(StoreTest, AReadOnlyDirectoryStillGivesTheValuesInTheLogOfAnUnclosedRun) {
+    store().setInt("before", 1);
+    store().close();
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        UserDefault& s = UserDefault::instance();
+        bool ok = s.open(dir);
+        s.setInt("before", 2);
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(fileExists(file() + "-wal"));
+
+    ReadOnlyDirectory readOnly(dir);
+    EXPECT_FALSE(store().open(dir));
+    EXPECT_EQ(store().getInt("before"), 2);
 }
 
 }  // namespace
