@@ -7,6 +7,7 @@
 #include "app/stored_keys.hpp"
 #include "engine/base/log.hpp"
 #include "engine/files/file_utils.hpp"
+#include "engine/scene/picture_file.hpp"
 #include "promotion/feed_data.hpp"
 
 using eng::LogPriority;
@@ -47,6 +48,7 @@ bool usable(const HttpResponse& response, const std::string& text, const char* f
 struct BatchId {
     std::string kind;
     int serial = -1;
+    int index = -1;
 };
 
 BatchId parseId(const std::string& id) {
@@ -55,7 +57,16 @@ BatchId parseId(const std::string& id) {
     if (slash == std::string::npos) return b;
     b.kind = id.substr(0, slash);
     b.serial = std::atoi(id.c_str() + slash + 1);
+    size_t second = id.find('/', slash + 1);
+    if (second != std::string::npos) b.index = std::atoi(id.c_str() + second + 1);
     return b;
+}
+
+std::string bannerPictureKey(size_t i) {
+    return "gameName" + std::to_string(i) + ".png";
+}
+std::string moreAppsPictureKey(size_t i) {
+    return "moregameName" + std::to_string(i) + ".jpg";
 }
 
 }  // namespace
@@ -73,7 +84,11 @@ void Promotion::resetInstance() {
 }
 
 Promotion::Promotion()
-    : downloader(std::make_shared<eng::net::Downloader>()), feedBaseUrl_(defaultFeedBaseUrl()) {}
+    : downloader(std::make_shared<eng::net::Downloader>()), feedBaseUrl_(defaultFeedBaseUrl()) {
+    // Only a picture the engine will show takes the place of the previous one: an error page
+    // served with 200, or a picture too large to decode, is that picture's failure.
+    downloader->setFileCheck(eng::checkPicture);
+}
 
 std::string Promotion::defaultFeedBaseUrl() {
     const char* env = std::getenv("GAME_FEED_URL");
@@ -168,6 +183,7 @@ void Promotion::onHttpRequestCompletedMoreApps(HttpClient*, const HttpResponse& 
 
 std::string Promotion::startBatch(BatchKind kind) {
     int serial = batchSerial_++;
+    (kind == BatchKind::BigBanner ? newestBigBanner_ : newestMoreApps_) = serial;
     return std::string(kind == BatchKind::BigBanner ? kBigBannerId : kMoreAppsId) + "/" +
            std::to_string(serial) + "/";
 }
@@ -182,7 +198,7 @@ void Promotion::downloadImageFromUrlForNewClient(const std::vector<std::string>&
     for (size_t i = 0; i < urls.size() && i < fileNames.size(); ++i) {
         std::string n = std::to_string(i);
         game::write(keys::kBannerPictureDone.with("gameName" + n), false);
-        game::write(keys::kPicturePath.with("gameName" + n + ".png"), w + fileNames[i]);
+        game::write(keys::kPicturePath.with(bannerPictureKey(i)), w + fileNames[i]);
         downloader->createDownloadFileTask(urls[i], w + fileNames[i], id + n);
     }
     installHandlers();
@@ -197,7 +213,7 @@ void Promotion::downloadImageMoreAppFromUrl(const std::vector<std::string>& urls
     for (size_t i = 0; i < urls.size() && i < fileNames.size(); ++i) {
         std::string n = std::to_string(i);
         game::write(keys::kMoreAppPictureDone.with("moregameName" + n), false);
-        game::write(keys::kPicturePath.with("moregameName" + n + ".jpg"), w + fileNames[i]);
+        game::write(keys::kPicturePath.with(moreAppsPictureKey(i)), w + fileNames[i]);
         downloader->createDownloadFileTask(urls[i], w + fileNames[i], id + n);
     }
     installHandlers();
@@ -214,15 +230,15 @@ void Promotion::installHandlers() {
 void Promotion::onTaskSuccess(const DownloadTask& task) {
     ++finishedTasks;
     BatchId batch = parseId(task.identifier);
-    bool failedBefore = failedBatches_.count(batch.serial) > 0;
+    arrivedBatches_.insert(batch.serial);
     eng::Log::printf(LogPriority::Debug, kTag, "downloaded %s", task.storagePath.c_str());
     if (batch.kind == kBigBannerId) {
         game::write(keys::kBannerPictureDone.with("gameName1"), true);
         game::write(keys::kBannerPictureDone.with("gameName2"), true);
         game::write(keys::kInternetOff, true);
-        if (!failedBefore) game::write(keys::kBigBannerDownloaded, true);
+        game::write(keys::kBigBannerDownloaded, true);
     } else if (batch.kind == kMoreAppsId) {
-        if (!failedBefore) game::write(keys::kMoreAppsDownloaded, true);
+        game::write(keys::kMoreAppsDownloaded, true);
         for (size_t i = 0; i < kMoreAppsPictures; ++i)
             game::write(keys::kMoreAppPictureDone.with("moregameName" + std::to_string(i)), true);
         game::write(keys::kInternetOff, true);
@@ -234,12 +250,21 @@ void Promotion::onTaskError(const DownloadTask& task, const DownloadError& error
     BatchId batch = parseId(task.identifier);
     eng::Log::printf(LogPriority::Debug, kTag, "download of %s failed: %s", task.requestURL.c_str(),
                      error.message.c_str());
-    failedBatches_.insert(batch.serial);
+    // A failed picture costs its own place only: the batch stays ready while any other picture
+    // of it has arrived, and the failed one's path is cleared so that no screen shows the file an
+    // earlier feed left under its name. An older batch's failure leaves the paths alone, as they
+    // are the newest batch's.
+    const bool anyArrived = arrivedBatches_.count(batch.serial) > 0;
+    const bool hasIndex = batch.index >= 0;
     if (batch.kind == kBigBannerId) {
         game::write(keys::kBigBannerFeed, "NULL");
-        game::write(keys::kBigBannerDownloaded, false);
+        if (!anyArrived) game::write(keys::kBigBannerDownloaded, false);
+        if (hasIndex && batch.serial == newestBigBanner_)
+            game::write(keys::kPicturePath.with(bannerPictureKey(size_t(batch.index))), "");
     } else if (batch.kind == kMoreAppsId) {
         game::write(keys::kMoreAppsFeed, "NULL");
-        game::write(keys::kMoreAppsDownloaded, false);
+        if (!anyArrived) game::write(keys::kMoreAppsDownloaded, false);
+        if (hasIndex && batch.serial == newestMoreApps_)
+            game::write(keys::kPicturePath.with(moreAppsPictureKey(size_t(batch.index))), "");
     }
 }
