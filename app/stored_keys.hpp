@@ -77,7 +77,7 @@ inline constexpr StoredFamily<std::string> kBannerGameName{"gameName", ""};
 inline constexpr StoredFamily<std::string> kMoreAppName{"moregameName", ""};
 inline constexpr StoredFamily<std::string> kMoreAppLink{"moregamelinkget", ""};
 // "ImagePath" + file name: where a downloaded picture was saved; empty when this feed's picture
-// did not arrive, so that no earlier feed's picture stands in.
+// did not arrive, or the feed has no such game, so that no earlier feed's picture stands in.
 inline constexpr StoredFamily<std::string> kPicturePath{"ImagePath", ""};
 // "downloadComplete1" + name (big banner) and "downloadComplete" + name (more apps): written for
 // each picture of a download; a screen leaves its own picture for a game whose key is true.

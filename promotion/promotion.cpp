@@ -62,6 +62,17 @@ BatchId parseId(const std::string& id) {
     return b;
 }
 
+const std::string* value(const promotion::FeedGame& game, const std::string& tag) {
+    auto it = game.find(tag);
+    return it == game.end() ? nullptr : &it->second;
+}
+
+// Empties a key a stored earlier feed left, without writing keys a fresh store never had.
+template <class K>
+void clearStale(const K& key) {
+    if (!game::read(key).empty()) game::write(key, std::string());
+}
+
 std::string bannerPictureKey(size_t i) {
     return "gameName" + std::to_string(i) + ".png";
 }
@@ -147,10 +158,18 @@ void Promotion::onHttpRequestCompletedBigBanner(HttpClient*, const HttpResponse&
 
     game::write(keys::kBannerGameName.at(0), bannerNames[0]);
     if (bannerNames.size() > 1) game::write(keys::kBannerGameName.at(1), bannerNames[1]);
-    game::write(keys::kBigBannerLink, bannerLinks[0]);
+    // The banner shows the feed's first game: its pictures and its link, never another game's
+    // standing in for one it lacks.
+    const auto games = promotion::getGames(text, {"portrait", "landscape", "link"});
+    const promotion::FeedGame first = games.empty() ? promotion::FeedGame{} : games.front();
+    const std::string* portrait = value(first, "portrait");
+    const std::string* landscape = value(first, "landscape");
+    const std::string* link = value(first, "link");
+    game::write(keys::kBigBannerLink, link ? *link : std::string());
     game::write(keys::kBigBannerDownloaded, false);
-    downloadImageFromUrlForNewClient({bannerPortraits[0], bannerLandscapes[0]},
-                                     {"gameName0.jpg", "gameName1.jpg"}, "");
+    downloadImageFromUrlForNewClient(
+        {portrait ? *portrait : std::string(), landscape ? *landscape : std::string()},
+        {"gameName0.jpg", "gameName1.jpg"}, "");
 }
 
 void Promotion::onHttpRequestCompletedMoreApps(HttpClient*, const HttpResponse& response) {
@@ -167,14 +186,28 @@ void Promotion::onHttpRequestCompletedMoreApps(HttpClient*, const HttpResponse& 
                      moreAppNames.size(), moreAppImages.size());
     if (moreAppNames.empty() || moreAppImages.empty() || moreAppLinks.empty()) return;
 
-    for (size_t i = 0; i < moreAppNames.size(); ++i) {
-        game::write(keys::kMoreAppName.at(i), moreAppNames[i]);
-        // A feed with fewer links than names gets no link key for the extra names.
-        if (i < moreAppLinks.size()) game::write(keys::kMoreAppLink.at(i), moreAppLinks[i]);
+    // Each game's values are its own: a game without a link gets an empty one, which opens
+    // nothing, and the games of an earlier, longer feed are cleared.
+    const auto games = promotion::getGames(text, {"name", "image", "link"});
+    for (size_t i = 0; i < games.size(); ++i) {
+        const std::string* name = value(games[i], "name");
+        const std::string* link = value(games[i], "link");
+        game::write(keys::kMoreAppName.at(i), name ? *name : std::string());
+        game::write(keys::kMoreAppLink.at(i), link ? *link : std::string());
+    }
+    for (size_t i = games.size();
+         i < kMoreAppsPictures || !game::read(keys::kMoreAppName.at(i)).empty() ||
+         !game::read(keys::kMoreAppLink.at(i)).empty();
+         ++i) {
+        clearStale(keys::kMoreAppName.at(i));
+        clearStale(keys::kMoreAppLink.at(i));
     }
     game::write(keys::kMoreAppsDownloaded, false);
-    size_t count = std::min(moreAppImages.size(), kMoreAppsPictures);
-    std::vector<std::string> urls(moreAppImages.begin(), moreAppImages.begin() + long(count));
+    std::vector<std::string> urls;
+    for (size_t i = 0; i < games.size() && i < kMoreAppsPictures; ++i) {
+        const std::string* image = value(games[i], "image");
+        urls.push_back(image ? *image : std::string());
+    }
     std::vector<std::string> fileNames;
     for (size_t i = 0; i < kMoreAppsPictures; ++i)
         fileNames.push_back("moregameName" + std::to_string(i) + ".jpg");
@@ -198,6 +231,11 @@ void Promotion::downloadImageFromUrlForNewClient(const std::vector<std::string>&
     for (size_t i = 0; i < urls.size() && i < fileNames.size(); ++i) {
         std::string n = std::to_string(i);
         game::write(keys::kBannerPictureDone.with("gameName" + n), false);
+        // A game without this picture has none: not the one an earlier feed left in the file.
+        if (urls[i].empty()) {
+            clearStale(keys::kPicturePath.with(bannerPictureKey(i)));
+            continue;
+        }
         game::write(keys::kPicturePath.with(bannerPictureKey(i)), w + fileNames[i]);
         downloader->createDownloadFileTask(urls[i], w + fileNames[i], id + n);
     }
@@ -210,9 +248,15 @@ void Promotion::downloadImageMoreAppFromUrl(const std::vector<std::string>& urls
     game::write(keys::kLoadingImages, true);
     const std::string& w = eng::FileUtils::instance().writablePath();
     std::string id = startBatch(BatchKind::MoreApps);
-    for (size_t i = 0; i < urls.size() && i < fileNames.size(); ++i) {
+    for (size_t i = 0; i < fileNames.size(); ++i) {
         std::string n = std::to_string(i);
-        game::write(keys::kMoreAppPictureDone.with("moregameName" + n), false);
+        // A tile past the end of this feed, or whose game has no picture, shows none: not the
+        // picture an earlier feed left in its file.
+        if (i < urls.size()) game::write(keys::kMoreAppPictureDone.with("moregameName" + n), false);
+        if (i >= urls.size() || urls[i].empty()) {
+            clearStale(keys::kPicturePath.with(moreAppsPictureKey(i)));
+            continue;
+        }
         game::write(keys::kPicturePath.with(moreAppsPictureKey(i)), w + fileNames[i]);
         downloader->createDownloadFileTask(urls[i], w + fileNames[i], id + n);
     }

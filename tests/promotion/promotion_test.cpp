@@ -408,6 +408,102 @@ INSTANTIATE_TEST_SUITE_P(
                      HttpReply::drip("<html><body>Please try again later</body></html>", 4), 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A later feed with fewer games: the earlier feed's games beyond it are no longer on offer, so
+// no tile may show or open them.
+TEST_F(PromotionTest, AShorterFeedClearsTheGamesBeyondIt) {
+    server.route("/mobileGameAd2.xml", HttpReply::ok(moreFeed(13)));
+    servePictures(13);
+    promotion->callforMoreApps();
+    settle();
+    UserDefault::instance().setBool("downloadmoreapps", false);  // as the next start-up does
+    std::string feed = moreFeed(3);
+    server.route("/mobileGameAd2.xml", HttpReply::ok(feed));
+    promotion->callforMoreApps();
+    settle();
+
+    Store expected = moreKeys(feed, 3);
+    for (int i = 3; i < 13; ++i) {
+        const std::string n = std::to_string(i);
+        put(expected, "moregameName" + n, "");
+        put(expected, "moregamelinkget" + n, "");
+        if (i < 11) put(expected, "ImagePathmoregameName" + n + ".jpg", "");
+    }
+    EXPECT_EQ(written(), expected);
+}
+
+// Values belong to the game they are written in: the feed's games are its <game> elements.
+struct OwnValuesCase {
+    const char* name;
+    bool bigBanner;
+    std::string feed;                             // "URL/" stands for the server's address
+    std::map<std::string, std::string> expected;  // among the keys written
+    std::vector<std::string> picturesAsked;
+};
+
+void PrintTo(const OwnValuesCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OwnValuesTest : public PromotionTest, public ::testing::WithParamInterface<OwnValuesCase> {};
+
+TEST_P(OwnValuesTest, EachGameKeepsItsOwnValues) {
+    const OwnValuesCase& c = GetParam();
+    std::string feed = c.feed;
+    for (size_t p = feed.find("URL/"); p != std::string::npos; p = feed.find("URL/"))
+        feed.replace(p, 4, server.base());
+    server.route(c.bigBanner ? "/mobileGameAd.xml" : "/mobileGameAd2.xml", HttpReply::ok(feed));
+    servePictures(3);
+    c.bigBanner ? promotion->callForLinks() : promotion->callforMoreApps();
+    settle();
+    for (const auto& [key, v] : c.expected) {
+        std::string stored = UserDefault::instance().getString(key, "absent");
+        if (v.starts_with("W/")) stored.replace(0, w.size(), "W/");
+        EXPECT_EQ(stored, v) << key;
+    }
+    std::vector<std::string> asked;
+    for (const char* path : {"/p.jpg", "/l.jpg", "/m0.jpg", "/m1.jpg", "/m2.jpg"})
+        if (server.requests(path) > 0) asked.push_back(path);
+    EXPECT_EQ(asked, c.picturesAsked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Feeds, OwnValuesTest,
+    ::testing::Values(
+        OwnValuesCase{"GameWithoutLink",
+                      false,
+                      "<ads><game><name>A</name><image>URL/m0.jpg</image><link>la</link></game>"
+                      "<game><name>B</name><image>URL/m1.jpg</image></game>"
+                      "<game><name>C</name><image>URL/m2.jpg</image><link>lc</link></game></ads>",
+                      {{"moregameName1", "B"},
+                       {"moregamelinkget0", "la"},
+                       {"moregamelinkget1", ""},
+                       {"moregamelinkget2", "lc"}},
+                      {"/m0.jpg", "/m1.jpg", "/m2.jpg"}},
+        OwnValuesCase{"GameWithoutPicture",
+                      false,
+                      "<ads><game><name>A</name><image>URL/m0.jpg</image><link>la</link></game>"
+                      "<game><name>B</name><link>lb</link></game>"
+                      "<game><name>C</name><image>URL/m2.jpg</image><link>lc</link></game></ads>",
+                      {{"moregamelinkget1", "lb"},
+                       {"ImagePathmoregameName1.jpg", "absent"},
+                       {"ImagePathmoregameName2.jpg", "W/moregameName2.jpg"}},
+                      {"/m0.jpg", "/m2.jpg"}},
+        OwnValuesCase{"BannerGameWithoutLink",
+                      true,
+                      "<ads><game><name>A</name><portrait>URL/p.jpg</portrait>"
+                      "<landscape>URL/l.jpg</landscape></game>"
+                      "<game><name>B</name><link>lb</link></game></ads>",
+                      {{"gameName0", "A"}, {"gameName1", "B"}, {"BiggBannerlinkget0", ""}},
+                      {"/p.jpg", "/l.jpg"}},
+        // Without <game> elements only the order of the values can tell.
+        OwnValuesCase{"FlatFeedByPosition",
+                      false,
+                      "<name>A</name><name>B</name><image>URL/m0.jpg</image>"
+                      "<image>URL/m1.jpg</image><link>la</link><link>lb</link>",
+                      {{"moregameName1", "B"}, {"moregamelinkget1", "lb"}},
+                      {"/m0.jpg", "/m1.jpg"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // While a feed's pictures are down, asking for it again sends nothing.
 struct SkipCase {
     const char* name;
