@@ -21,8 +21,8 @@ inline constexpr StoredKey<bool> kSoundState{"soundState", true};
 // The first main menu of a run asks for the more-apps feed again.
 inline constexpr StoredKey<bool> kFirstMenuDone{"dDone", false};
 inline constexpr StoredKey<bool> kExitVisible{"exitVisible", false};
-// The feed and its pictures have arrived: the promotion screens may show them, and no second
-// request goes out.
+// The feed has arrived, and at least one of its pictures: the promotion screens may show the
+// pictures that arrived, and no second request goes out.
 inline constexpr StoredKey<bool> kBigBannerDownloaded{"downloadBigBanner", false};
 inline constexpr StoredKey<bool> kMoreAppsDownloaded{"downloadmoreapps", false};
 
@@ -76,7 +76,8 @@ inline constexpr StoredFamily<std::string> kBannerGameName{"gameName", ""};
 // "moregameName" + n and "moregamelinkget" + n: the more-apps feed's n-th game and its link.
 inline constexpr StoredFamily<std::string> kMoreAppName{"moregameName", ""};
 inline constexpr StoredFamily<std::string> kMoreAppLink{"moregamelinkget", ""};
-// "ImagePath" + file name: where a downloaded picture was saved.
+// "ImagePath" + file name: where a downloaded picture was saved; empty when this feed's picture
+// did not arrive, or the feed has no such game, so that no earlier feed's picture stands in.
 inline constexpr StoredFamily<std::string> kPicturePath{"ImagePath", ""};
 // "downloadComplete1" + name (big banner) and "downloadComplete" + name (more apps): written for
 // each picture of a download; a screen leaves its own picture for a game whose key is true.

@@ -9,10 +9,8 @@
 #include "engine/base/log.hpp"
 #include "engine/csb/scene_reader.hpp"
 #include "engine/director/director.hpp"
-#include "engine/files/file_utils.hpp"
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/platform/platform.hpp"
-#include "engine/scene/sprite.hpp"
 #include "promotion/ad_bridge.hpp"
 #include "promotion/promotion.hpp"
 
@@ -72,12 +70,9 @@ void BigBannerPromotion::initGame() {
     if (read(keys::kBannerPictureDone.with(name))) return;
     // The landscape picture suits the landscape screen.
     const std::string picture = read(keys::kPicturePath.with("gameName1.png"));
-    auto* sprite = dynamic_cast<eng::Sprite*>(bannerPicture_);
-    // A picture that never arrived leaves the banner's own in place.
-    if (sprite && eng::FileUtils::instance().isFileExist(picture)) {
-        sprite->setTexture(picture);
-        eng::Log::write(eng::LogPriority::Debug, kTag, "showing " + picture);
-    }
+    // A picture that never arrived, or does not load, leaves the banner's own in place.
+    promotedShown_ = showPromotedPicture(bannerPicture_, picture);
+    if (promotedShown_) eng::Log::write(eng::LogPriority::Debug, kTag, "showing " + picture);
 }
 
 void BigBannerPromotion::recordTouch(const std::vector<eng::Touch*>& touches) {
@@ -102,7 +97,7 @@ bool BigBannerPromotion::onTouchBegan(const std::vector<eng::Touch*>& touches, e
     }
     if (bannerPicture_ && bannerPicture_->isVisible() &&
         bannerPicture_->getBoundingBox().containsPoint(lastTouch_) && !read(keys::kExitVisible) &&
-        feedReady_) {
+        feedReady_ && promotedShown_) {
         const std::string link = read(keys::kBigBannerLink);
         if (!link.empty()) openUrlPastParentalGate(this, link);
     }

@@ -43,6 +43,8 @@ private:
     eng::Node* closeButton_ = nullptr;
     eng::Node* bannerPicture_ = nullptr;
     bool feedReady_ = false;
+    // The promoted game's picture is the one on show: only then does a touch on it open the game.
+    bool promotedShown_ = false;
     eng::Vec2 lastTouch_;
 };
 

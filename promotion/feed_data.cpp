@@ -21,4 +21,66 @@ std::vector<std::string> getData(const std::string& text, const std::string& tag
     return values;
 }
 
+namespace {
+
+constexpr const char* kGame = "game";
+
+// Where the tag named exactly name (not one that merely begins with it) is next found from p.
+size_t findTag(const std::string& text, const std::string& prefix, size_t p) {
+    for (size_t at = text.find(prefix, p); at != std::string::npos;
+         at = text.find(prefix, at + 1)) {
+        const size_t next = at + prefix.size();
+        if (next == text.size()) return std::string::npos;
+        const char c = text[next];
+        if (c == '>' || c == '/' || c == ' ' || c == '\t' || c == '\n' || c == '\r') return at;
+    }
+    return std::string::npos;
+}
+
+// The text inside each <game> element; an element left unclosed at the end is not a game.
+std::vector<std::string> gameElements(const std::string& text) {
+    std::vector<std::string> games;
+    const std::string opening = std::string("<") + kGame, closing = std::string("</") + kGame;
+    size_t p = 0;
+    for (;;) {
+        const size_t open = findTag(text, opening, p);
+        if (open == std::string::npos) break;
+        const size_t end = text.find('>', open);
+        if (end == std::string::npos) break;
+        if (text[end - 1] == '/') {  // <game/>: a game with nothing in it
+            games.emplace_back();
+            p = end + 1;
+            continue;
+        }
+        const size_t close = findTag(text, closing, end + 1);
+        if (close == std::string::npos) break;
+        games.push_back(text.substr(end + 1, close - end - 1));
+        p = close;
+    }
+    return games;
+}
+
+}  // namespace
+
+std::vector<FeedGame> getGames(const std::string& text, const std::vector<std::string>& tags) {
+    std::vector<FeedGame> games;
+    const std::vector<std::string> elements = gameElements(text);
+    if (!elements.empty()) {
+        for (const std::string& element : elements) {
+            FeedGame& game = games.emplace_back();
+            for (const std::string& tag : tags) {
+                std::vector<std::string> values = getData(element, tag);
+                if (!values.empty()) game[tag] = std::move(values.front());
+            }
+        }
+        return games;
+    }
+    for (const std::string& tag : tags) {
+        std::vector<std::string> values = getData(text, tag);
+        if (values.size() > games.size()) games.resize(values.size());
+        for (size_t i = 0; i < values.size(); ++i) games[i][tag] = std::move(values[i]);
+    }
+    return games;
+}
+
 }  // namespace promotion

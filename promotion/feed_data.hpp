@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,5 +11,15 @@ namespace promotion {
 // by hand on the feed server, so a prefix scan is all the markup ever needed; nothing is
 // trimmed or unescaped.
 std::vector<std::string> getData(const std::string& text, const std::string& tag);
+
+// One promoted game: for each tag asked for, the first value (as getData reads it) within the
+// game; a tag the game does not have is absent.
+using FeedGame = std::map<std::string, std::string>;
+
+// The games of a feed in document order. A value belongs to the <game> element it stands in, so
+// a game without a link has no link rather than the next game's. A feed without any <game>
+// element has nothing but the order of its values to go by: game i takes the i-th value of each
+// tag.
+std::vector<FeedGame> getGames(const std::string& text, const std::vector<std::string>& tags);
 
 }  // namespace promotion

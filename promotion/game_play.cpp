@@ -9,10 +9,8 @@
 #include "engine/base/log.hpp"
 #include "engine/csb/scene_reader.hpp"
 #include "engine/director/director.hpp"
-#include "engine/files/file_utils.hpp"
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/platform/platform.hpp"
-#include "engine/scene/sprite.hpp"
 #include "promotion/ad_bridge.hpp"
 #include "promotion/promotion.hpp"
 
@@ -70,9 +68,9 @@ void GamePlay::initGame() {
         const std::string name = read(keys::kMoreAppName.at(i));
         if (i != 0 && read(keys::kMoreAppPictureDone.with(name))) continue;
         const std::string picture = read(keys::kPicturePath.with("moregameName" + index + ".jpg"));
-        auto* tile = dynamic_cast<eng::Sprite*>(gameTiles_[size_t(i)]);
-        // A feed with fewer games, or a picture that never arrived, leaves the tile's own.
-        if (tile && eng::FileUtils::instance().isFileExist(picture)) tile->setTexture(picture);
+        // A feed with fewer games, or a picture that never arrived or does not load, leaves the
+        // tile's own.
+        promotedShown_[size_t(i)] = showPromotedPicture(gameTiles_[size_t(i)], picture);
     }
 }
 
@@ -102,7 +100,8 @@ bool GamePlay::onTouchBegan(const std::vector<eng::Touch*>& touches, eng::Event*
     if (hitVisible(backPageButton_, point) && moreTimeline_)
         moreTimeline_->play("showScreen", false);
     for (int i = 0; i < kTiles; ++i) {
-        if (!hitVisible(gameTiles_[size_t(i)], point) || !feedReady_) continue;
+        if (!hitVisible(gameTiles_[size_t(i)], point) || !feedReady_ || !promotedShown_[size_t(i)])
+            continue;
         const std::string link = read(keys::kMoreAppLink.at(i));
         // A game the feed did not list has no link: there is nothing to open.
         if (!link.empty()) openUrlPastParentalGate(this, link);

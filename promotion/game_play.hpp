@@ -48,6 +48,8 @@ private:
     eng::Node* backPageButton_ = nullptr;
     std::array<eng::Node*, kTiles> gameTiles_{};
     bool feedReady_ = false;
+    // Tiles showing their promoted game's picture: only those open the game.
+    std::array<bool, kTiles> promotedShown_{};
     eng::Vec2 lastTouch_;
 };
 

@@ -7,6 +7,7 @@
 #include "app/stored_keys.hpp"
 #include "engine/base/log.hpp"
 #include "engine/files/file_utils.hpp"
+#include "engine/scene/picture_file.hpp"
 #include "engine/store/user_default.hpp"
 #include "promotion/feed_data.hpp"
 
@@ -48,6 +49,7 @@ bool usable(const HttpResponse& response, const std::string& text, const char* f
 struct BatchId {
     std::string kind;
     int serial = -1;
+    int index = -1;
 };
 
 BatchId parseId(const std::string& id) {
@@ -56,7 +58,27 @@ BatchId parseId(const std::string& id) {
     if (slash == std::string::npos) return b;
     b.kind = id.substr(0, slash);
     b.serial = std::atoi(id.c_str() + slash + 1);
+    size_t second = id.find('/', slash + 1);
+    if (second != std::string::npos) b.index = std::atoi(id.c_str() + second + 1);
     return b;
+}
+
+const std::string* value(const promotion::FeedGame& game, const std::string& tag) {
+    auto it = game.find(tag);
+    return it == game.end() ? nullptr : &it->second;
+}
+
+// Empties a key a stored earlier feed left, without writing keys a fresh store never had.
+template <class K>
+void clearStale(const K& key) {
+    if (!game::read(key).empty()) game::write(key, std::string());
+}
+
+std::string bannerPictureKey(size_t i) {
+    return "gameName" + std::to_string(i) + ".png";
+}
+std::string moreAppsPictureKey(size_t i) {
+    return "moregameName" + std::to_string(i) + ".jpg";
 }
 
 }  // namespace
@@ -74,7 +96,11 @@ void Promotion::resetInstance() {
 }
 
 Promotion::Promotion()
-    : downloader(std::make_shared<eng::net::Downloader>()), feedBaseUrl_(defaultFeedBaseUrl()) {}
+    : downloader(std::make_shared<eng::net::Downloader>()), feedBaseUrl_(defaultFeedBaseUrl()) {
+    // Only a picture the engine will show takes the place of the previous one: an error page
+    // served with 200, or a picture too large to decode, is that picture's failure.
+    downloader->setFileCheck(eng::checkPicture);
+}
 
 std::string Promotion::defaultFeedBaseUrl() {
     const char* env = std::getenv("GAME_FEED_URL");
@@ -133,10 +159,18 @@ void Promotion::onHttpRequestCompletedBigBanner(HttpClient*, const HttpResponse&
 
     game::write(keys::kBannerGameName.at(0), bannerNames[0]);
     if (bannerNames.size() > 1) game::write(keys::kBannerGameName.at(1), bannerNames[1]);
-    game::write(keys::kBigBannerLink, bannerLinks[0]);
+    // The banner shows the feed's first game: its pictures and its link, never another game's
+    // standing in for one it lacks.
+    const auto games = promotion::getGames(text, {"portrait", "landscape", "link"});
+    const promotion::FeedGame first = games.empty() ? promotion::FeedGame{} : games.front();
+    const std::string* portrait = value(first, "portrait");
+    const std::string* landscape = value(first, "landscape");
+    const std::string* link = value(first, "link");
+    game::write(keys::kBigBannerLink, link ? *link : std::string());
     game::write(keys::kBigBannerDownloaded, false);
-    downloadImageFromUrlForNewClient({bannerPortraits[0], bannerLandscapes[0]},
-                                     {"gameName0.jpg", "gameName1.jpg"}, "");
+    downloadImageFromUrlForNewClient(
+        {portrait ? *portrait : std::string(), landscape ? *landscape : std::string()},
+        {"gameName0.jpg", "gameName1.jpg"}, "");
 }
 
 void Promotion::onHttpRequestCompletedMoreApps(HttpClient*, const HttpResponse& response) {
@@ -156,14 +190,28 @@ void Promotion::onHttpRequestCompletedMoreApps(HttpClient*, const HttpResponse& 
                      moreAppNames.size(), moreAppImages.size());
     if (moreAppNames.empty() || moreAppImages.empty() || moreAppLinks.empty()) return;
 
-    for (size_t i = 0; i < moreAppNames.size(); ++i) {
-        game::write(keys::kMoreAppName.at(i), moreAppNames[i]);
-        // A feed with fewer links than names gets no link key for the extra names.
-        if (i < moreAppLinks.size()) game::write(keys::kMoreAppLink.at(i), moreAppLinks[i]);
+    // Each game's values are its own: a game without a link gets an empty one, which opens
+    // nothing, and the games of an earlier, longer feed are cleared.
+    const auto games = promotion::getGames(text, {"name", "image", "link"});
+    for (size_t i = 0; i < games.size(); ++i) {
+        const std::string* name = value(games[i], "name");
+        const std::string* link = value(games[i], "link");
+        game::write(keys::kMoreAppName.at(i), name ? *name : std::string());
+        game::write(keys::kMoreAppLink.at(i), link ? *link : std::string());
+    }
+    for (size_t i = games.size();
+         i < kMoreAppsPictures || !game::read(keys::kMoreAppName.at(i)).empty() ||
+         !game::read(keys::kMoreAppLink.at(i)).empty();
+         ++i) {
+        clearStale(keys::kMoreAppName.at(i));
+        clearStale(keys::kMoreAppLink.at(i));
     }
     game::write(keys::kMoreAppsDownloaded, false);
-    size_t count = std::min(moreAppImages.size(), kMoreAppsPictures);
-    std::vector<std::string> urls(moreAppImages.begin(), moreAppImages.begin() + long(count));
+    std::vector<std::string> urls;
+    for (size_t i = 0; i < games.size() && i < kMoreAppsPictures; ++i) {
+        const std::string* image = value(games[i], "image");
+        urls.push_back(image ? *image : std::string());
+    }
     std::vector<std::string> fileNames;
     for (size_t i = 0; i < kMoreAppsPictures; ++i)
         fileNames.push_back("moregameName" + std::to_string(i) + ".jpg");
@@ -172,6 +220,7 @@ void Promotion::onHttpRequestCompletedMoreApps(HttpClient*, const HttpResponse& 
 
 std::string Promotion::startBatch(BatchKind kind) {
     int serial = batchSerial_++;
+    (kind == BatchKind::BigBanner ? newestBigBanner_ : newestMoreApps_) = serial;
     return std::string(kind == BatchKind::BigBanner ? kBigBannerId : kMoreAppsId) + "/" +
            std::to_string(serial) + "/";
 }
@@ -186,7 +235,12 @@ void Promotion::downloadImageFromUrlForNewClient(const std::vector<std::string>&
     for (size_t i = 0; i < urls.size() && i < fileNames.size(); ++i) {
         std::string n = std::to_string(i);
         game::write(keys::kBannerPictureDone.with("gameName" + n), false);
-        game::write(keys::kPicturePath.with("gameName" + n + ".png"), w + fileNames[i]);
+        // A game without this picture has none: not the one an earlier feed left in the file.
+        if (urls[i].empty()) {
+            clearStale(keys::kPicturePath.with(bannerPictureKey(i)));
+            continue;
+        }
+        game::write(keys::kPicturePath.with(bannerPictureKey(i)), w + fileNames[i]);
         downloader->createDownloadFileTask(urls[i], w + fileNames[i], id + n);
     }
     installHandlers();
@@ -198,10 +252,16 @@ void Promotion::downloadImageMoreAppFromUrl(const std::vector<std::string>& urls
     game::write(keys::kLoadingImages, true);
     const std::string& w = eng::FileUtils::instance().writablePath();
     std::string id = startBatch(BatchKind::MoreApps);
-    for (size_t i = 0; i < urls.size() && i < fileNames.size(); ++i) {
+    for (size_t i = 0; i < fileNames.size(); ++i) {
         std::string n = std::to_string(i);
-        game::write(keys::kMoreAppPictureDone.with("moregameName" + n), false);
-        game::write(keys::kPicturePath.with("moregameName" + n + ".jpg"), w + fileNames[i]);
+        // A tile past the end of this feed, or whose game has no picture, shows none: not the
+        // picture an earlier feed left in its file.
+        if (i < urls.size()) game::write(keys::kMoreAppPictureDone.with("moregameName" + n), false);
+        if (i >= urls.size() || urls[i].empty()) {
+            clearStale(keys::kPicturePath.with(moreAppsPictureKey(i)));
+            continue;
+        }
+        game::write(keys::kPicturePath.with(moreAppsPictureKey(i)), w + fileNames[i]);
         downloader->createDownloadFileTask(urls[i], w + fileNames[i], id + n);
     }
     installHandlers();
@@ -218,15 +278,15 @@ void Promotion::installHandlers() {
 void Promotion::onTaskSuccess(const DownloadTask& task) {
     ++finishedTasks;
     BatchId batch = parseId(task.identifier);
-    bool failedBefore = failedBatches_.count(batch.serial) > 0;
+    arrivedBatches_.insert(batch.serial);
     eng::Log::printf(LogPriority::Debug, kTag, "downloaded %s", task.storagePath.c_str());
     if (batch.kind == kBigBannerId) {
         game::write(keys::kBannerPictureDone.with("gameName1"), true);
         game::write(keys::kBannerPictureDone.with("gameName2"), true);
         game::write(keys::kInternetOff, true);
-        if (!failedBefore) game::write(keys::kBigBannerDownloaded, true);
+        game::write(keys::kBigBannerDownloaded, true);
     } else if (batch.kind == kMoreAppsId) {
-        if (!failedBefore) game::write(keys::kMoreAppsDownloaded, true);
+        game::write(keys::kMoreAppsDownloaded, true);
         for (size_t i = 0; i < kMoreAppsPictures; ++i)
             game::write(keys::kMoreAppPictureDone.with("moregameName" + std::to_string(i)), true);
         game::write(keys::kInternetOff, true);
@@ -238,12 +298,21 @@ void Promotion::onTaskError(const DownloadTask& task, const DownloadError& error
     BatchId batch = parseId(task.identifier);
     eng::Log::printf(LogPriority::Debug, kTag, "download of %s failed: %s", task.requestURL.c_str(),
                      error.message.c_str());
-    failedBatches_.insert(batch.serial);
+    // A failed picture costs its own place only: the batch stays ready while any other picture
+    // of it has arrived, and the failed one's path is cleared so that no screen shows the file an
+    // earlier feed left under its name. An older batch's failure leaves the paths alone, as they
+    // are the newest batch's.
+    const bool anyArrived = arrivedBatches_.count(batch.serial) > 0;
+    const bool hasIndex = batch.index >= 0;
     if (batch.kind == kBigBannerId) {
         game::write(keys::kBigBannerFeed, "NULL");
-        game::write(keys::kBigBannerDownloaded, false);
+        if (!anyArrived) game::write(keys::kBigBannerDownloaded, false);
+        if (hasIndex && batch.serial == newestBigBanner_)
+            game::write(keys::kPicturePath.with(bannerPictureKey(size_t(batch.index))), "");
     } else if (batch.kind == kMoreAppsId) {
         game::write(keys::kMoreAppsFeed, "NULL");
-        game::write(keys::kMoreAppsDownloaded, false);
+        if (!anyArrived) game::write(keys::kMoreAppsDownloaded, false);
+        if (hasIndex && batch.serial == newestMoreApps_)
+            game::write(keys::kPicturePath.with(moreAppsPictureKey(size_t(batch.index))), "");
     }
 }

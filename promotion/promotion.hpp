@@ -65,6 +65,10 @@ private:
 
     std::string feedBaseUrl_;
     int batchSerial_ = 0;
-    // Batches (by serial) of which a picture has failed: their ready flag stays false.
-    std::set<int> failedBatches_;
+    // The batch of each kind started last, whose picture paths are in the store.
+    int newestBigBanner_ = -1;
+    int newestMoreApps_ = -1;
+    // Batches (by serial) of which a picture has arrived: a failure of another picture of theirs
+    // leaves them ready.
+    std::set<int> arrivedBatches_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/input/event_listener.hpp"
@@ -16,6 +17,15 @@ public:
     virtual bool onTouchBegan(const std::vector<eng::Touch*>& touches, eng::Event* event) = 0;
     virtual void onTouchMoved(const std::vector<eng::Touch*>& touches, eng::Event* event) = 0;
     virtual void onTouchEnded(const std::vector<eng::Touch*>& touches, eng::Event* event) = 0;
+
+protected:
+    // Puts the downloaded picture at path on the sprite in place of the scene file's own, shrunk
+    // (never enlarged) to fit the frame the scene file gives the sprite and centred in it, so
+    // that a picture of any size covers its frame and no more, and the touches it takes are
+    // those on what is drawn. False, leaving the sprite's own picture, when there is no such
+    // picture or it does not load (the texture cache records why): a promoted game is only
+    // shown, and only opened, by its own picture.
+    static bool showPromotedPicture(eng::Node* sprite, const std::string& path);
 
 private:
     std::shared_ptr<eng::EventListenerTouchAllAtOnce> listener_;

@@ -1,5 +1,6 @@
 #include "engine/net/downloader.hpp"
 
+#include "engine/base/diagnostics.hpp"
 #include "engine/net/net_service.hpp"
 
 namespace eng::net {
@@ -34,6 +35,7 @@ void Downloader::createDownloadFileTask(const std::string& url, const std::strin
     job.limits = limits_;
     job.targetPath = storagePath;
     job.failOnHttpError = true;  // an error page must never become the picture
+    job.checkFile = check_;
     DownloadTask task{url, storagePath, identifier};
     std::weak_ptr<Handlers> weak = handlers_;
     job.finish = [weak, task](TransferResult&& result) -> std::function<void()> {
@@ -45,8 +47,13 @@ void Downloader::createDownloadFileTask(const std::string& url, const std::strin
                 if (handler) handler(task);
             };
         }
-        DownloadError error{result.statusCode, result.errorCode, std::move(result.error)};
+        DownloadError error{result.statusCode, result.errorCode, std::move(result.error),
+                            result.refused};
         return [weak, task, error] {
+            // The server's fault, but a bad file all the same, and recorded as one.
+            if (error.refused)
+                Diagnostics::error("download of \"" + task.requestURL +
+                                   "\" refused: " + error.message);
             auto handlers = weak.lock();
             ErrorHandler handler = handlers ? handlers->error : nullptr;
             if (handler) handler(task, error);

@@ -18,6 +18,7 @@ struct DownloadError {
     long statusCode = 0;  // 0 when no response arrived
     int errorCode = 0;    // the transfer library's code, 0 when the transfer itself completed
     std::string message;
+    bool refused = false;  // the file arrived whole but failed the downloader's file check
 };
 
 // Downloads files off the main thread. The downloader has one success handler and one error
@@ -29,6 +30,9 @@ class Downloader {
 public:
     using SuccessHandler = std::function<void(const DownloadTask&)>;
     using ErrorHandler = std::function<void(const DownloadTask&, const DownloadError&)>;
+    // Empty when the complete file at path may take the target's place, else why not. Runs on
+    // the network thread.
+    using FileCheck = std::function<std::string(const std::string& path)>;
 
     Downloader();
     ~Downloader();
@@ -46,6 +50,11 @@ public:
     const TransferLimits& limits() const { return limits_; }
     static TransferLimits defaultLimits();
 
+    // Applies to tasks created afterwards. A file the check refuses is a failure of its task, an
+    // engine error (eng::Diagnostics) naming the address and the reason, and never replaces the
+    // target: a server that answers with something else than what was asked for loses nothing.
+    void setFileCheck(FileCheck check) { check_ = std::move(check); }
+
 private:
     struct Handlers {
         SuccessHandler success;
@@ -56,6 +65,7 @@ private:
     // downloader has gone reaches no one.
     std::shared_ptr<Handlers> handlers_;
     TransferLimits limits_;
+    FileCheck check_;
 };
 
 }  // namespace eng::net

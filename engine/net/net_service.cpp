@@ -117,6 +117,14 @@ TransferResult conclude(Running& r, CURLcode code) {
             result.succeeded = false;
             result.error = "could not write " + r.tempPath;
         }
+        if (result.succeeded && r.job.checkFile) {
+            std::string why = r.job.checkFile(r.tempPath);
+            if (!why.empty()) {
+                result.succeeded = false;
+                result.refused = true;
+                result.error = std::move(why);
+            }
+        }
         if (result.succeeded && std::rename(r.tempPath.c_str(), r.job.targetPath.c_str()) != 0) {
             result.succeeded = false;
             result.error = "could not move the download to " + r.job.targetPath;

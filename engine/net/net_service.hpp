@@ -16,6 +16,7 @@ struct TransferResult {
     int errorCode = 0;       // the transfer library's code; 0 when the transfer itself completed
     std::string body;        // memory transfers only
     std::string error;       // human-readable reason of a failure
+    bool refused = false;    // the file arrived whole, but the job's check turned it down
 };
 
 // A transfer waiting to run. When it ends, finish() runs on the network thread and returns the
@@ -25,6 +26,9 @@ struct TransferJob {
     TransferLimits limits;
     std::string targetPath;  // empty: the body is kept in memory; otherwise written to this file
     bool failOnHttpError = false;
+    // Files only: run on the network thread on the complete file before it is moved over the
+    // target; a non-empty answer is why the file is refused, and the target stays as it was.
+    std::function<std::string(const std::string& path)> checkFile;
     std::function<std::function<void()>(TransferResult&&)> finish;
 };
 

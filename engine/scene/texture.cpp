@@ -1,10 +1,10 @@
 #include "engine/scene/texture.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/base/diagnostics.hpp"
 #include "engine/files/file_utils.hpp"
+#include "engine/scene/picture_file.hpp"
 
 namespace eng {
 
@@ -50,10 +50,11 @@ TexturePtr TextureCache::get(const std::string& name) {
         Diagnostics::error("missing picture \"" + name + "\"");
         return nullptr;
     }
-    SDL_Surface* surface = IMG_Load(full.c_str());
+    std::string why;
+    SDL_Surface* surface = decodePicture(full, why);
     if (!surface) {
         failed_[name] = true;
-        Diagnostics::error("cannot decode picture \"" + name + "\": " + IMG_GetError());
+        Diagnostics::error("cannot decode picture \"" + name + "\": " + why);
         return nullptr;
     }
     auto tex = std::make_shared<Texture>(surface, name);

@@ -42,8 +42,9 @@ class TextureCache {
 public:
     static TextureCache& instance();
 
-    // Loads through the search paths. A missing or undecodable picture is an engine error and
-    // yields null; the same bad name is reported once per cache generation.
+    // Loads through the search paths. A missing or undecodable picture, or one larger than
+    // kMaxPictureSide (picture_file.hpp), is an engine error and yields null; the same bad name
+    // is reported once per cache generation.
     TexturePtr get(const std::string& name);
     void removeAllTextures();
     size_t size() const { return textures_.size(); }

@@ -3,6 +3,8 @@
 // link, and a cancel, a wrong digit or the back key leave the report as the tap found it.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include <ostream>
@@ -15,6 +17,7 @@
 #include "host/state_report.hpp"
 #include "support/headless_host_fixture.hpp"
 #include "support/http_test_server.hpp"
+#include "support/png_bytes.hpp"
 
 namespace {
 
@@ -64,15 +67,25 @@ protected:
         auto& store = eng::UserDefault::instance();
         store.setString("gameName0", "Puzzle Party");
         store.setString("BiggBannerlinkget0", "market://details?id=com.example.puzzleparty");
+        // The screens open a game only while they show its downloaded picture.
+        store.setString("ImagePathgameName1.png", picture("gameName1.png", 640, 400));
         store.setBool("downloadBigBanner", true);
         for (const char* n : {"0", "1", "2"}) {
             store.setString(std::string("moregameName") + n, std::string("Game ") + n);
             store.setString(std::string("moregamelinkget") + n,
                             std::string("market://details?id=com.example.game") + n);
+            store.setString(std::string("ImagePathmoregameName") + n + ".jpg",
+                            picture(std::string("moregameName") + n + ".png", 180, 120));
         }
         store.setBool("downloadmoreapps", true);
     }
 
+    // A picture in the data directory, as a finished download leaves it.
+    std::string picture(const std::string& file, uint32_t w, uint32_t h) const {
+        const std::string path = data_.file(file);
+        std::ofstream(path, std::ios::binary) << testing_support::pngPicture(w, h);
+        return path;
+    }
     nlohmann::json report() const { return host::buildStateReport(*session_); }
     static bool gateShown(const nlohmann::json& report) {
         for (const auto& n : report["nodes"])

@@ -40,3 +40,50 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+using Games = std::vector<promotion::FeedGame>;
+
+struct GamesCase {
+    const char* name;
+    std::string text;
+    Games expected;
+};
+
+void PrintTo(const GamesCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FeedGamesTest : public ::testing::TestWithParam<GamesCase> {};
+
+TEST_P(FeedGamesTest, GroupsValuesByTheGameTheyStandIn) {
+    EXPECT_EQ(promotion::getGames(GetParam().text, {"name", "link"}), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FeedGamesTest,
+    ::testing::Values(
+        GamesCase{"MissingLinkStaysMissing",
+                  "<game><name>A</name></game><game><name>B</name><link>b</link></game>",
+                  {{{"name", "A"}}, {{"name", "B"}, {"link", "b"}}}},
+        GamesCase{"FirstValueOfEachTag",
+                  "<game><name>A</name><link>1</link><link>2</link></game>",
+                  {{{"name", "A"}, {"link", "1"}}}},
+        GamesCase{"ValuesOutsideGamesIgnored",
+                  "<link>top</link><games><game id=\"1\"><name>A</name></game></games>",
+                  {{{"name", "A"}}}},
+        GamesCase{"EmptyAndSelfClosingGames", "<game></game><game/><game>\n</game>", {{}, {}, {}}},
+        GamesCase{"LongerElementNamesAreNoGames",
+                  "<gameName>x</gameName><name>A</name><link>a</link>",
+                  {{{"name", "A"}, {"link", "a"}}}},
+        GamesCase{"UnclosedLastGameIsNone",
+                  "<game><name>A</name></game><game><name>B</name>",
+                  {{{"name", "A"}}}},
+        GamesCase{"WithoutGamesByPosition",
+                  "<name>A</name><name>B</name><link>a</link>",
+                  {{{"name", "A"}, {"link", "a"}}, {{"name", "B"}}}},
+        GamesCase{"NothingAtAll", "Service Unavailable", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -10,18 +10,21 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/base/diagnostics.hpp"
 #include "engine/base/main_queue.hpp"
 #include "engine/files/file_utils.hpp"
 #include "engine/net/net_service.hpp"
 #include "engine/store/user_default.hpp"
 #include "support/http_test_server.hpp"
 #include "support/net_failures.hpp"
+#include "support/png_bytes.hpp"
 #include "support/temp_dir.hpp"
 
 using eng::UserDefault;
 using testing_support::HttpReply;
 using testing_support::HttpTestServer;
 using testing_support::NetFailure;
+using testing_support::pngPicture;
 
 namespace {
 
@@ -56,10 +59,12 @@ protected:
         promotion = std::make_unique<Promotion>();
         promotion->setFeedBaseUrl(server.base());
         promotion->downloader->setLimits(quick);
+        eng::Diagnostics::clear();
     }
     void TearDown() override {
         eng::net::shutdown();
         eng::MainQueue::instance().discard();
+        eng::Diagnostics::clear();
         UserDefault::instance().close();
         eng::net::HttpClient::instance().setLimits(savedClientLimits_);
     }
@@ -93,12 +98,20 @@ protected:
         }
         return s + "</ads>";
     }
+    // Real pictures, each of its own size so that the files tell them apart.
+    static std::string portrait() { return pngPicture(3, 5); }
+    static std::string landscape() { return pngPicture(5, 3); }
+    static std::string picture(int i) { return pngPicture(uint32_t(4 + i), 2); }
     void servePictures(int more) {
-        server.route("/p.jpg", HttpReply::ok("portrait"));
-        server.route("/l.jpg", HttpReply::ok("landscape"));
+        server.route("/p.jpg", HttpReply::ok(portrait()));
+        server.route("/l.jpg", HttpReply::ok(landscape()));
         for (int i = 0; i < more; ++i)
-            server.route("/m" + std::to_string(i) + ".jpg",
-                         HttpReply::ok("picture " + std::to_string(i)));
+            server.route("/m" + std::to_string(i) + ".jpg", HttpReply::ok(picture(i)));
+    }
+    static std::string engineErrors() {
+        std::string all;
+        for (const auto& e : eng::Diagnostics::errors()) all += e.message + "\n";
+        return all;
     }
 
     // What a complete big-banner run writes.
@@ -150,8 +163,8 @@ TEST_F(PromotionTest, BigBannerFeedWritesExactlyItsKeysAndPictures) {
     promotion->callForLinks();
     settle();
     EXPECT_EQ(written(), bannerKeys(feed));
-    EXPECT_EQ(readAll(w + "gameName0.jpg"), "portrait");
-    EXPECT_EQ(readAll(w + "gameName1.jpg"), "landscape");
+    EXPECT_EQ(readAll(w + "gameName0.jpg"), portrait());
+    EXPECT_EQ(readAll(w + "gameName1.jpg"), landscape());
     EXPECT_EQ(promotion->bannerNames, (std::vector<std::string>{"Alpha", "Beta"}));
     EXPECT_EQ(promotion->finishedTasks, 2);
 }
@@ -176,8 +189,7 @@ TEST_F(PromotionTest, FewerThanElevenPicturesGiveOnlyThatManyDownloads) {
     EXPECT_EQ(written(), moreKeys(feed, 3));
     EXPECT_EQ(server.totalRequests(), 1 + 3);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(readAll(w + "moregameName" + std::to_string(i) + ".jpg"),
-                  "picture " + std::to_string(i));
+        EXPECT_EQ(readAll(w + "moregameName" + std::to_string(i) + ".jpg"), picture(i));
     EXPECT_FALSE(std::filesystem::exists(w + "moregameName3.jpg"));
 }
 
@@ -285,61 +297,213 @@ INSTANTIATE_TEST_SUITE_P(NoText, FeedFailureTest,
                                                       200, 1}),
                          testing_support::failureName);
 
-// A failed picture resets its own batch only, whichever batch installed the handlers last and
-// in whatever order the pictures finish.
+// A failed picture costs its own place only, whichever batch installed the handlers last and in
+// whatever order the pictures finish: the batch stays ready, as its other pictures arrived; the
+// feed text records the failure; the failed picture's path is cleared, so that no screen shows
+// what an earlier run left in its file, and that file stays as it was. A file that arrives whole
+// but is no picture the engine would show is such a failure, and an engine error.
 struct PictureFailure {
     const char* name;
     std::string failingPath;
+    HttpReply reply;
     std::string failingFile;
+    std::string pathKey;
     bool bannerFails;
+    std::string refusal;  // why the file was refused; empty for a failed transfer
 };
+
+void PrintTo(const PictureFailure& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PictureFailureTest : public PromotionTest,
                            public ::testing::WithParamInterface<PictureFailure> {};
 
-TEST_P(PictureFailureTest, ResetsOnlyTheBatchThatStartedIt) {
+TEST_P(PictureFailureTest, CostsOnlyThatPicture) {
+    const PictureFailure& c = GetParam();
     std::string banner = bannerFeed(), more = moreFeed(3);
     server.route("/mobileGameAd.xml", HttpReply::ok(banner));
     server.route("/mobileGameAd2.xml", HttpReply::ok(more));
     servePictures(3);
-    server.route(GetParam().failingPath, HttpReply::code(404));
+    server.route(c.failingPath, c.reply);
+    std::ofstream(w + c.failingFile) << "previous picture";
     promotion->callforMoreApps();  // as start-up does
     promotion->callForLinks();
     settle();
 
     Store expected = bannerKeys(banner);
     for (auto& [k, v] : moreKeys(more, 3)) expected[k] = v;
-    if (GetParam().bannerFails) {
-        put(expected, "rulesloadBiggerBannerResponce", "NULL");
-        put(expected, "downloadBigBanner", false);
-    } else {
-        put(expected, "rulesloadMoreAppResponce", "NULL");
-        put(expected, "downloadmoreapps", false);
-    }
+    put(expected, c.bannerFails ? "rulesloadBiggerBannerResponce" : "rulesloadMoreAppResponce",
+        "NULL");
+    put(expected, c.pathKey, "");
     EXPECT_EQ(written(), expected);
     EXPECT_EQ(promotion->finishedTasks, 5);
-    EXPECT_FALSE(std::filesystem::exists(w + GetParam().failingFile));
+    EXPECT_EQ(readAll(w + c.failingFile), "previous picture");
+    const std::string url = server.url(c.failingPath.substr(1));
+    EXPECT_EQ(engineErrors(),
+              c.refusal.empty() ? "" : "download of \"" + url + "\" refused: " + c.refusal + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Batches, PictureFailureTest,
-    ::testing::Values(PictureFailure{"Portrait", "/p.jpg", "gameName0.jpg", true},
-                      PictureFailure{"Landscape", "/l.jpg", "gameName1.jpg", true},
-                      PictureFailure{"MoreAppsPicture", "/m1.jpg", "moregameName1.jpg", false}),
+    ::testing::Values(PictureFailure{"Portrait", "/p.jpg", HttpReply::code(404), "gameName0.jpg",
+                                     "ImagePathgameName0.png", true, ""},
+                      PictureFailure{"Landscape", "/l.jpg", HttpReply::code(404), "gameName1.jpg",
+                                     "ImagePathgameName1.png", true, ""},
+                      PictureFailure{"MoreAppsPicture", "/m1.jpg", HttpReply::code(404),
+                                     "moregameName1.jpg", "ImagePathmoregameName1.jpg", false, ""},
+                      PictureFailure{"LandscapeIsText", "/l.jpg",
+                                     HttpReply::ok("<html>Moved</html>"), "gameName1.jpg",
+                                     "ImagePathgameName1.png", true, "not a PNG or JPEG picture"},
+                      PictureFailure{"MoreAppsPictureOverTheBound", "/m2.jpg",
+                                     HttpReply::ok(testing_support::pngAnnouncing(20000, 20000)),
+                                     "moregameName2.jpg", "ImagePathmoregameName2.jpg", false,
+                                     "20000x20000 pixels, larger than the 4096x4096 allowed"},
+                      PictureFailure{"MoreAppsPictureCutShort", "/m0.jpg",
+                                     HttpReply::ok(pngPicture(40, 30).substr(0, 120)),
+                                     "moregameName0.jpg", "ImagePathmoregameName0.jpg", false,
+                                     "does not decode: Error reading the PNG file."}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PromotionTest, ReadyFlagStaysFalseWhenASuccessFollowsAFailure) {
-    std::string feed = moreFeed(2);
-    server.route("/mobileGameAd2.xml", HttpReply::ok(feed));
-    server.route("/m0.jpg", HttpReply::code(500));
-    // The good picture arrives well after the failed one.
-    server.route("/m1.jpg", HttpReply::drip("slow", 40));
+// The other picture arrives before or after the failure: either way the batch is ready for it.
+struct FailureOrder {
+    const char* name;
+    HttpReply first;
+    HttpReply second;
+    int failing;
+};
+
+void PrintTo(const FailureOrder& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FailureOrderTest : public PromotionTest,
+                         public ::testing::WithParamInterface<FailureOrder> {};
+
+TEST_P(FailureOrderTest, TheBatchStaysReadyForThePictureThatArrived) {
+    const FailureOrder& c = GetParam();
+    server.route("/mobileGameAd2.xml", HttpReply::ok(moreFeed(2)));
+    server.route("/m0.jpg", c.first);
+    server.route("/m1.jpg", c.second);
     promotion->callforMoreApps();
     settle();
-    EXPECT_FALSE(UserDefault::instance().getBool("downloadmoreapps", true));
+    const int arrived = 1 - c.failing;
+    const std::string n = std::to_string(arrived), f = std::to_string(c.failing);
+    EXPECT_TRUE(UserDefault::instance().getBool("downloadmoreapps", false));
     EXPECT_EQ(UserDefault::instance().getString("rulesloadMoreAppResponce"), "NULL");
-    EXPECT_EQ(readAll(w + "moregameName1.jpg"), "slow");
+    EXPECT_EQ(UserDefault::instance().getString("ImagePathmoregameName" + n + ".jpg"),
+              w + "moregameName" + n + ".jpg");
+    EXPECT_EQ(UserDefault::instance().getString("ImagePathmoregameName" + f + ".jpg", "absent"),
+              "");
+    EXPECT_EQ(readAll(w + "moregameName" + n + ".jpg"), picture(arrived));
+    EXPECT_FALSE(std::filesystem::exists(w + "moregameName" + f + ".jpg"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, FailureOrderTest,
+    ::testing::Values(
+        // The good picture arrives well after the failed one.
+        FailureOrder{"FailureFirst", HttpReply::code(500), HttpReply::drip(pngPicture(5, 2), 2), 0},
+        // A page that is no picture, refused only once all of it has arrived.
+        FailureOrder{"FailureLast", HttpReply::ok(pngPicture(4, 2)),
+                     HttpReply::drip("<html><body>Please try again later</body></html>", 4), 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A later feed with fewer games: the earlier feed's games beyond it are no longer on offer, so
+// no tile may show or open them.
+TEST_F(PromotionTest, AShorterFeedClearsTheGamesBeyondIt) {
+    server.route("/mobileGameAd2.xml", HttpReply::ok(moreFeed(13)));
+    servePictures(13);
+    promotion->callforMoreApps();
+    settle();
+    UserDefault::instance().setBool("downloadmoreapps", false);  // as the next start-up does
+    std::string feed = moreFeed(3);
+    server.route("/mobileGameAd2.xml", HttpReply::ok(feed));
+    promotion->callforMoreApps();
+    settle();
+
+    Store expected = moreKeys(feed, 3);
+    for (int i = 3; i < 13; ++i) {
+        const std::string n = std::to_string(i);
+        put(expected, "moregameName" + n, "");
+        put(expected, "moregamelinkget" + n, "");
+        if (i < 11) put(expected, "ImagePathmoregameName" + n + ".jpg", "");
+    }
+    EXPECT_EQ(written(), expected);
+}
+
+// Values belong to the game they are written in: the feed's games are its <game> elements.
+struct OwnValuesCase {
+    const char* name;
+    bool bigBanner;
+    std::string feed;                             // "URL/" stands for the server's address
+    std::map<std::string, std::string> expected;  // among the keys written
+    std::vector<std::string> picturesAsked;
+};
+
+void PrintTo(const OwnValuesCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OwnValuesTest : public PromotionTest, public ::testing::WithParamInterface<OwnValuesCase> {};
+
+TEST_P(OwnValuesTest, EachGameKeepsItsOwnValues) {
+    const OwnValuesCase& c = GetParam();
+    std::string feed = c.feed;
+    for (size_t p = feed.find("URL/"); p != std::string::npos; p = feed.find("URL/"))
+        feed.replace(p, 4, server.base());
+    server.route(c.bigBanner ? "/mobileGameAd.xml" : "/mobileGameAd2.xml", HttpReply::ok(feed));
+    servePictures(3);
+    c.bigBanner ? promotion->callForLinks() : promotion->callforMoreApps();
+    settle();
+    for (const auto& [key, v] : c.expected) {
+        std::string stored = UserDefault::instance().getString(key, "absent");
+        if (v.starts_with("W/")) stored.replace(0, w.size(), "W/");
+        EXPECT_EQ(stored, v) << key;
+    }
+    std::vector<std::string> asked;
+    for (const char* path : {"/p.jpg", "/l.jpg", "/m0.jpg", "/m1.jpg", "/m2.jpg"})
+        if (server.requests(path) > 0) asked.push_back(path);
+    EXPECT_EQ(asked, c.picturesAsked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Feeds, OwnValuesTest,
+    ::testing::Values(
+        OwnValuesCase{"GameWithoutLink",
+                      false,
+                      "<ads><game><name>A</name><image>URL/m0.jpg</image><link>la</link></game>"
+                      "<game><name>B</name><image>URL/m1.jpg</image></game>"
+                      "<game><name>C</name><image>URL/m2.jpg</image><link>lc</link></game></ads>",
+                      {{"moregameName1", "B"},
+                       {"moregamelinkget0", "la"},
+                       {"moregamelinkget1", ""},
+                       {"moregamelinkget2", "lc"}},
+                      {"/m0.jpg", "/m1.jpg", "/m2.jpg"}},
+        OwnValuesCase{"GameWithoutPicture",
+                      false,
+                      "<ads><game><name>A</name><image>URL/m0.jpg</image><link>la</link></game>"
+                      "<game><name>B</name><link>lb</link></game>"
+                      "<game><name>C</name><image>URL/m2.jpg</image><link>lc</link></game></ads>",
+                      {{"moregamelinkget1", "lb"},
+                       {"ImagePathmoregameName1.jpg", "absent"},
+                       {"ImagePathmoregameName2.jpg", "W/moregameName2.jpg"}},
+                      {"/m0.jpg", "/m2.jpg"}},
+        OwnValuesCase{"BannerGameWithoutLink",
+                      true,
+                      "<ads><game><name>A</name><portrait>URL/p.jpg</portrait>"
+                      "<landscape>URL/l.jpg</landscape></game>"
+                      "<game><name>B</name><link>lb</link></game></ads>",
+                      {{"gameName0", "A"}, {"gameName1", "B"}, {"BiggBannerlinkget0", ""}},
+                      {"/p.jpg", "/l.jpg"}},
+        // Without <game> elements only the order of the values can tell.
+        OwnValuesCase{"FlatFeedByPosition",
+                      false,
+                      "<name>A</name><name>B</name><image>URL/m0.jpg</image>"
+                      "<image>URL/m1.jpg</image><link>la</link><link>lb</link>",
+                      {{"moregameName1", "B"}, {"moregamelinkget1", "lb"}},
+                      {"/m0.jpg", "/m1.jpg"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // While a feed's pictures are down, asking for it again sends nothing.
 struct SkipCase {
@@ -391,7 +555,7 @@ TEST_F(PromotionTest, OverlappingRequestsAreEachHandledFully) {
     EXPECT_EQ(server.requests("/m1.jpg"), 2);
     EXPECT_EQ(promotion->finishedTasks, 4);
     EXPECT_EQ(written(), moreKeys(feed, 2));
-    EXPECT_EQ(readAll(w + "moregameName1.jpg"), "picture 1");
+    EXPECT_EQ(readAll(w + "moregameName1.jpg"), picture(1));
 }
 
 TEST_F(PromotionTest, FeedsAreRequestedAtTheRootOfTheBaseAddress) {

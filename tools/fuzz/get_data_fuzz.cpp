@@ -1,4 +1,5 @@
-// libFuzzer target for the feed scanner: the feed text comes from a server we do not control.
+// libFuzzer target for the feed scanner and its grouping into games: the feed text comes from a
+// server we do not control.
 // Input: one byte giving the tag's length (mod 16), the tag, then the feed text.
 #include <cstddef>
 #include <cstdint>
@@ -21,5 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (values.size() > openings) std::abort();
     for (const auto& v : values)
         if (text.find(v) == std::string::npos) std::abort();
+    // Grouped by game, every value is still a piece of the text.
+    for (const auto& game : promotion::getGames(text, {tag, "link"}))
+        for (const auto& [key, v] : game)
+            if (text.find(v) == std::string::npos) std::abort();
     return 0;
 }

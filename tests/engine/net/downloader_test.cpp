@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/diagnostics.hpp"
 #include "engine/net/http_client.hpp"
 #include "net_fixture.hpp"
 #include "support/net_failures.hpp"
@@ -136,6 +137,33 @@ TEST_P(DownloaderFailureTest, LeavesNoFileUnderTheTargetName) {
 INSTANTIATE_TEST_SUITE_P(Network, DownloaderFailureTest,
                          ::testing::ValuesIn(testing_support::netFailures()),
                          testing_support::failureName);
+
+// A file that arrives whole but fails the downloader's check is its task's failure and an engine
+// error, and the target keeps what it held; tasks created before the check was set are not
+// checked.
+TEST_F(DownloaderTest, AFileTheCheckRefusesNeverTakesTheTargetsPlace) {
+    eng::Diagnostics::clear();
+    server.route("/page", HttpReply::ok("<html>Moved</html>"));
+    server.route("/ok", HttpReply::ok("GOOD bytes"));
+    downloader->createDownloadFileTask(server.url("page"), dir.file("unchecked"), "unchecked");
+    downloader->setFileCheck([](const std::string& path) -> std::string {
+        return readAll(path).starts_with("GOOD") ? "" : "not good";
+    });
+    std::ofstream(dir.file("old.jpg")) << "previous picture";
+    downloader->createDownloadFileTask(server.url("page"), dir.file("old.jpg"), "old");
+    downloader->createDownloadFileTask(server.url("ok"), dir.file("new.jpg"), "new");
+    ASSERT_TRUE(settle());
+    std::sort(results.begin(), results.end());
+    EXPECT_EQ(results,
+              (std::vector<std::string>{"first error old", "first ok new", "first ok unchecked"}));
+    EXPECT_EQ(errorStatuses, std::vector<long>{200});
+    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"new.jpg", "old.jpg", "unchecked"}));
+    EXPECT_EQ(readAll(dir.file("old.jpg")), "previous picture");
+    ASSERT_EQ(eng::Diagnostics::errors().size(), 1u);
+    EXPECT_EQ(eng::Diagnostics::errors()[0].message,
+              "download of \"" + server.url("page") + "\" refused: not good");
+    eng::Diagnostics::clear();
+}
 
 TEST_F(DownloaderTest, PicturesHaveTheirOwnLargerBound) {
     EXPECT_EQ(Downloader::defaultLimits().maxBodyBytes, size_t(8) << 20);

@@ -1,0 +1,169 @@
+#include "engine/scene/picture_file.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+
+namespace eng {
+namespace {
+
+uint32_t bigEndian(const unsigned char* p, int bytes) {
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | p[i];
+    return v;
+}
+
+// The first chunk of a PNG file must be its IHDR, and the decoder takes the size from there.
+bool readPng(std::ifstream& in, PictureHeader& header, std::string& why) {
+    std::array<unsigned char, 16> ihdr{};
+    if (!in.read(reinterpret_cast<char*>(ihdr.data()), ihdr.size())) {
+        why = "PNG file ends before its size";
+        return false;
+    }
+    if (bigEndian(ihdr.data(), 4) != 13 ||
+        std::string(ihdr.begin() + 4, ihdr.begin() + 8) != "IHDR") {
+        why = "PNG file does not start with its header chunk";
+        return false;
+    }
+    const uint32_t w = bigEndian(ihdr.data() + 8, 4), h = bigEndian(ihdr.data() + 12, 4);
+    if (w == 0 || h == 0 || w > 0x7fffffff || h > 0x7fffffff) {
+        why = "PNG header holds an impossible size";
+        return false;
+    }
+    header = {PictureHeader::Format::Png, int(w), int(h)};
+    return true;
+}
+
+bool isFrameMarker(int m) {
+    // SOF0 to SOF15, less DHT (C4), JPG (C8) and DAC (CC), which share the range.
+    return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+}
+
+// Walks the marker segments up to the frame header. Anything the walk does not expect is
+// refused rather than skipped, so the size read here is the one the decoder meets first.
+bool readJpeg(std::ifstream& in, PictureHeader& header, std::string& why) {
+    auto byte = [&in]() { return in.get(); };
+    for (;;) {
+        int c = byte();
+        if (c != 0xFF) {
+            why = c == EOF ? "JPEG file ends before its size" : "damaged JPEG marker";
+            return false;
+        }
+        int m = byte();
+        while (m == 0xFF) m = byte();  // fill bytes
+        if (m == EOF) {
+            why = "JPEG file ends before its size";
+            return false;
+        }
+        if ((m >= 0xD0 && m <= 0xD7) || m == 0x01) continue;  // markers without a segment
+        if (m == 0x00 || m == 0xD8 || m == 0xD9 || m == 0xDA) {
+            why = "JPEG file has no frame header before its data";
+            return false;
+        }
+        std::array<unsigned char, 2> length{};
+        if (!in.read(reinterpret_cast<char*>(length.data()), 2)) {
+            why = "JPEG file ends before its size";
+            return false;
+        }
+        const uint32_t size = bigEndian(length.data(), 2);
+        if (size < 2) {
+            why = "damaged JPEG segment";
+            return false;
+        }
+        if (isFrameMarker(m)) {
+            std::array<unsigned char, 5> frame{};
+            if (size < 2 + frame.size() ||
+                !in.read(reinterpret_cast<char*>(frame.data()), frame.size())) {
+                why = "JPEG frame header ends before the size";
+                return false;
+            }
+            const uint32_t h = bigEndian(frame.data() + 1, 2), w = bigEndian(frame.data() + 3, 2);
+            if (w == 0 || h == 0) {
+                why = "JPEG header holds no size";
+                return false;
+            }
+            header = {PictureHeader::Format::Jpeg, int(w), int(h)};
+            return true;
+        }
+        in.seekg(std::streamoff(size - 2), std::ios::cur);
+        if (!in) {
+            why = "JPEG file ends before its size";
+            return false;
+        }
+    }
+}
+
+}  // namespace
+
+bool readPictureHeader(const std::string& path, PictureHeader& header, std::string& why) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        why = "cannot be read";
+        return false;
+    }
+    std::array<unsigned char, 8> magic{};
+    in.read(reinterpret_cast<char*>(magic.data()), magic.size());
+    const std::array<unsigned char, 8> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (in && magic == png) return readPng(in, header, why);
+    if (in.gcount() >= 3 && magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF) {
+        in.clear();
+        in.seekg(2);
+        return readJpeg(in, header, why);
+    }
+    why = "not a PNG or JPEG picture";
+    return false;
+}
+
+SDL_Surface* decodePicture(const std::string& path, std::string& why) {
+    PictureHeader header;
+    if (!readPictureHeader(path, header, why)) return nullptr;
+    if (header.width > kMaxPictureSide || header.height > kMaxPictureSide) {
+        why = std::to_string(header.width) + "x" + std::to_string(header.height) +
+              " pixels, larger than the " + std::to_string(kMaxPictureSide) + "x" +
+              std::to_string(kMaxPictureSide) + " allowed";
+        return nullptr;
+    }
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) {
+        why = std::string("cannot be opened: ") + SDL_GetError();
+        return nullptr;
+    }
+    // The decoder of the format the header showed, not whichever format the bytes resemble.
+    SDL_Surface* surface =
+        header.format == PictureHeader::Format::Png ? IMG_LoadPNG_RW(file) : IMG_LoadJPG_RW(file);
+    SDL_RWclose(file);
+    if (!surface) {
+        why = std::string("does not decode: ") + IMG_GetError();
+        return nullptr;
+    }
+    if (surface->w != header.width || surface->h != header.height) {
+        SDL_FreeSurface(surface);
+        why = "decodes to another size than its header announces";
+        return nullptr;
+    }
+    return surface;
+}
+
+namespace {
+// SDL keeps data for each thread that calls it (the text of its last error), and lets it go at
+// the end of a thread it did not start only when told to: a thread that checks pictures tells it
+// as it ends.
+struct SdlThreadData {
+    ~SdlThreadData() { SDL_TLSCleanup(); }
+};
+thread_local SdlThreadData sdlThreadData;
+}  // namespace
+
+std::string checkPicture(const std::string& path) {
+    (void)&sdlThreadData;
+    std::string why;
+    SDL_Surface* surface = decodePicture(path, why);
+    if (!surface) return why.empty() ? "not a picture" : why;
+    SDL_FreeSurface(surface);
+    return "";
+}
+
+}  // namespace eng

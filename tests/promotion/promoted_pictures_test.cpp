@@ -1,0 +1,265 @@
+// The promotion screens as a feed server makes them: feeds and pictures come from a server on
+// loopback through the real feed client and downloader, then the banner and the more-apps screen
+// are opened and touched as a child would.
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/base/main_queue.hpp"
+#include "engine/net/net_service.hpp"
+#include "promo_fixture.hpp"
+#include "support/http_test_server.hpp"
+#include "support/png_bytes.hpp"
+
+namespace promo_test {
+namespace {
+
+using testing_support::HttpReply;
+
+class PromotedPicturesTest : public PromoTest {
+protected:
+    void SetUp() override {
+        PromoTest::SetUp();
+        Promotion::getInstance()->setFeedBaseUrl(server.base());
+    }
+
+    // The network works in real time: waits (bounded) until every request and download has
+    // finished and its result has run.
+    static void settleFeeds() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (eng::net::activeTransfers() > 0 || eng::MainQueue::instance().pending() > 0) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+            eng::MainQueue::instance().drain();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+    // A compressed PNG of one colour, as a picture server would send it.
+    std::string pngFile(int w, int h) {
+        const std::string path = data_.file("served.png");
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 250, 120, 30, 255));
+        EXPECT_EQ(IMG_SavePNG(s, path.c_str()), 0) << IMG_GetError();
+        SDL_FreeSurface(s);
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // Replies that are made when the case runs: pictures are drawn then, and addresses name the
+    // server's port.
+    HttpReply reply(const std::string& answer) {
+        if (answer == "404") return HttpReply::code(404);
+        if (answer == "huge") return HttpReply::ok(testing_support::pngAnnouncing(20000, 20000));
+        if (answer.starts_with("png ")) {
+            int w = 0, h = 0;
+            std::sscanf(answer.c_str(), "png %dx%d", &w, &h);
+            return HttpReply::ok(pngFile(w, h));
+        }
+        return HttpReply::ok(answer);  // served as it is, picture or not
+    }
+
+    testing_support::HttpTestServer server;
+};
+
+// ---- The big banner
+
+struct BannerCase {
+    const char* name;
+    std::string portrait;  // how the server answers for each picture (see reply())
+    std::string landscape;
+    bool showsLandscape;  // the downloaded landscape picture, else the banner's own
+    eng::Size pictureSize;
+    std::vector<eng::Vec2> taps;
+    int storeOpens;       // of the taps, how many open the promoted game
+    std::string refusal;  // the engine error about the landscape, if any
+};
+
+void PrintTo(const BannerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BannerPictureTest : public PromotedPicturesTest,
+                          public ::testing::WithParamInterface<BannerCase> {};
+
+TEST_P(BannerPictureTest, ShowsAndOpensOnlyThePictureItHas) {
+    const BannerCase& c = GetParam();
+    server.route(
+        "/mobileGameAd.xml",
+        HttpReply::ok("<ads><game><name>Sunny Farm</name><portrait>" + server.url("p.jpg") +
+                      "</portrait><landscape>" + server.url("l.jpg") +
+                      "</landscape><link>market://details?id=sunny.farm</link></game>"
+                      "</ads>"));
+    server.route("/p.jpg", reply(c.portrait));
+    server.route("/l.jpg", reply(c.landscape));
+    Promotion::getInstance()->callForLinks();
+    settleFeeds();
+
+    enterProbe();
+    waitOutLoadingOverlay();
+    auto* banner = overlay<game::BigBannerPromotion>();
+    ASSERT_TRUE(banner);
+    auto* picture = dynamic_cast<eng::Sprite*>(banner->bannerPicture());
+    EXPECT_EQ(picture->getFile(), c.showsLandscape
+                                      ? eng::FileUtils::instance().writablePath() + "gameName1.jpg"
+                                      : "promotion/bigbanner/white.png");
+    EXPECT_EQ(picture->getContentSize(), c.pictureSize);
+    for (const eng::Vec2& p : c.taps) tap(p);
+    EXPECT_EQ(urls(),
+              std::vector<std::string>(size_t(c.storeOpens), "market://details?id=sunny.farm"));
+    EXPECT_EQ(errorsText(), c.refusal.empty() ? ""
+                                              : "download of \"" + server.url("l.jpg") +
+                                                    "\" refused: " + c.refusal + "\n");
+}
+
+// The banner's frame is 720 by 440 around (480, 330); its close button spans x 842 to 938 and
+// y 482 to 578.
+const eng::Vec2 kOnPicture{300, 450};
+const eng::Vec2 kBesideTheCloseButton{825, 530};
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, BannerPictureTest,
+    ::testing::Values(
+        BannerCase{"LandscapeOverTheBound",
+                   "png 300x500",
+                   "huge",
+                   false,
+                   {720, 440},
+                   {kOnPicture},
+                   0,
+                   "20000x20000 pixels, larger than the 4096x4096 allowed"},
+        // Shrunk to the frame's height and centred in it: x 150 to 810.
+        BannerCase{"LandscapeFarLargerThanItsFrame",
+                   "png 300x500",
+                   "png 3000x2000",
+                   true,
+                   {660, 440},
+                   {kBesideTheCloseButton, kOnPicture},
+                   1,
+                   ""},
+        BannerCase{"PortraitNotFound", "404", "png 640x400", true, {640, 400}, {kOnPicture}, 1, ""},
+        BannerCase{"LandscapeIsText",
+                   "png 300x500",
+                   "<html><body>Not Found</body></html>",
+                   false,
+                   {720, 440},
+                   {kOnPicture},
+                   0,
+                   "not a PNG or JPEG picture"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The more-apps screen
+
+struct TilesCase {
+    const char* name;
+    bool earlierElevenStored;  // a run before this one stored eleven other games
+    int games;
+    int gameWithoutLink;                  // -1: every game has its link
+    std::map<int, std::string> pictures;  // answers other than a small picture of its own
+    std::string shown;   // per tile: '#' shows its game's picture, '.' the screen's own
+    std::string opened;  // per tile touched: '#' opens its own game, '.' nothing, 'x' another
+    eng::Size firstTile;
+};
+
+void PrintTo(const TilesCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TilePictureTest : public PromotedPicturesTest,
+                        public ::testing::WithParamInterface<TilesCase> {};
+
+TEST_P(TilePictureTest, EachTileStandsForItsOwnGameAlone) {
+    const TilesCase& c = GetParam();
+    if (c.earlierElevenStored) {
+        downloadedMoreApps(game::GamePlay::kTiles);
+        store().setBool("downloadmoreapps", false);  // as every start-up does
+    }
+    std::string feed = "<ads>";
+    for (int i = 0; i < c.games; ++i) {
+        const std::string n = std::to_string(i);
+        feed += "<game><name>G" + n + "</name><image>" + server.url("m" + n + ".png") + "</image>";
+        if (i != c.gameWithoutLink) feed += "<link>market://details?id=g" + n + "</link>";
+        feed += "</game>";
+        auto special = c.pictures.find(i);
+        server.route("/m" + n + ".png", special != c.pictures.end()
+                                            ? reply(special->second)
+                                            : reply("png " + std::to_string(180 + i) + "x120"));
+    }
+    server.route("/mobileGameAd2.xml", HttpReply::ok(feed + "</ads>"));
+    Promotion::getInstance()->callforMoreApps();
+    settleFeeds();
+
+    ProbeLevel* level = enterProbe();
+    waitOutLoadingOverlay();
+    level->promo.openMoreGames();
+    wait(0.6);
+    auto* more = overlay<game::GamePlay>();
+    ASSERT_TRUE(more);
+    const std::string w = eng::FileUtils::instance().writablePath();
+    std::string shown;
+    for (int i = 0; i < game::GamePlay::kTiles; ++i) {
+        auto* tile = dynamic_cast<eng::Sprite*>(more->gameTile(i));
+        shown += tile->getFile() == w + "moregameName" + std::to_string(i) + ".jpg" ? '#' : '.';
+    }
+    EXPECT_EQ(shown, c.shown);
+    const eng::Size first = more->gameTile(0)->getContentSize();
+    EXPECT_NEAR(first.width, c.firstTile.width, 0.01);
+    EXPECT_NEAR(first.height, c.firstTile.height, 0.01);
+
+    // The first page holds tiles 0 to 5, the second 6 to 10.
+    std::string opened;
+    for (int i = 0; i < game::GamePlay::kTiles; ++i) {
+        if (i == 6) {
+            tapNode(more->nextPageButton());
+            wait(1);
+        }
+        const size_t before = urls().size();
+        tapNode(more->gameTile(i));
+        const std::vector<std::string> now = urls();
+        const std::vector<std::string> own{"market://details?id=g" + std::to_string(i)};
+        opened += now.size() == before                                                     ? '.'
+                  : std::vector<std::string>(now.begin() + long(before), now.end()) == own ? '#'
+                                                                                           : 'x';
+    }
+    EXPECT_EQ(opened, c.opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Feeds, TilePictureTest,
+    ::testing::Values(
+        TilesCase{"OneOfElevenNotFound",
+                  false,
+                  11,
+                  -1,
+                  {{4, "404"}},
+                  "####.######",
+                  "####.######",
+                  {180, 120}},
+        TilesCase{"TextServedAsPicture",
+                  false,
+                  11,
+                  -1,
+                  {{2, "Not Found"}},
+                  "##.########",
+                  "##.########",
+                  {180, 120}},
+        TilesCase{
+            "ThreeGamesAfterEleven", true, 3, -1, {}, "###........", "###........", {180, 120}},
+        TilesCase{"GameWithoutLink", false, 11, 1, {}, "###########", "#.#########", {180, 120}},
+        // Shrunk into its 200 by 150 cell, so it covers no other tile.
+        TilesCase{"PictureFarLargerThanItsCell",
+                  false,
+                  11,
+                  -1,
+                  {{0, "png 3000x2000"}},
+                  "###########",
+                  "###########",
+                  {200, 133.333f}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace promo_test
