@@ -3,6 +3,7 @@
 // are opened and touched as a child would.
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -151,6 +152,35 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    "not a PNG or JPEG picture"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A data directory named relative to where the game started: the picture's stored path must
+// still name the downloaded file (a relative name would be looked up in the content).
+TEST_F(PromotedPicturesTest, WithARelativeDataDirectoryTheDownloadedBannerIsShown) {
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(data_.path());
+    eng::FileUtils::instance().setWritablePath("saves");
+    std::filesystem::current_path(before);
+    server.route(
+        "/mobileGameAd.xml",
+        HttpReply::ok("<ads><game><name>Sunny Farm</name><portrait>" + server.url("p.jpg") +
+                      "</portrait><landscape>" + server.url("l.jpg") +
+                      "</landscape><link>market://details?id=sunny.farm</link></game>"
+                      "</ads>"));
+    server.route("/p.jpg", reply("png 300x500"));
+    server.route("/l.jpg", reply("png 640x400"));
+    Promotion::getInstance()->callForLinks();
+    settleFeeds();
+
+    enterProbe();
+    waitOutLoadingOverlay();
+    auto* banner = overlay<game::BigBannerPromotion>();
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(dynamic_cast<eng::Sprite*>(banner->bannerPicture())->getFile(),
+              data_.path() + "/saves/gameName1.jpg");
+    tap(kOnPicture);
+    EXPECT_EQ(urls(), std::vector<std::string>{"market://details?id=sunny.farm"});
+    EXPECT_EQ(errorsText(), "");
+}
 
 // ---- The more-apps screen
 
