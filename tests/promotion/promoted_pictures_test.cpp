@@ -64,6 +64,24 @@ protected:
         return HttpReply::ok(answer);  // served as it is, picture or not
     }
 
+    // The banner feed of one game whose pictures the server answers so, fetched by the feed
+    // client; then the probe entered and its loading overlay waited out, the banner up.
+    game::BigBannerPromotion* bannerOf(const std::string& portrait, const std::string& landscape) {
+        server.route(
+            "/mobileGameAd.xml",
+            HttpReply::ok("<ads><game><name>Sunny Farm</name><portrait>" + server.url("p.jpg") +
+                          "</portrait><landscape>" + server.url("l.jpg") +
+                          "</landscape><link>market://details?id=sunny.farm</link></game>"
+                          "</ads>"));
+        server.route("/p.jpg", reply(portrait));
+        server.route("/l.jpg", reply(landscape));
+        Promotion::getInstance()->callForLinks();
+        settleFeeds();
+        enterProbe();
+        waitOutLoadingOverlay();
+        return overlay<game::BigBannerPromotion>();
+    }
+
     testing_support::HttpTestServer server;
 };
 
@@ -89,20 +107,7 @@ class BannerPictureTest : public PromotedPicturesTest,
 
 TEST_P(BannerPictureTest, ShowsAndOpensOnlyThePictureItHas) {
     const BannerCase& c = GetParam();
-    server.route(
-        "/mobileGameAd.xml",
-        HttpReply::ok("<ads><game><name>Sunny Farm</name><portrait>" + server.url("p.jpg") +
-                      "</portrait><landscape>" + server.url("l.jpg") +
-                      "</landscape><link>market://details?id=sunny.farm</link></game>"
-                      "</ads>"));
-    server.route("/p.jpg", reply(c.portrait));
-    server.route("/l.jpg", reply(c.landscape));
-    Promotion::getInstance()->callForLinks();
-    settleFeeds();
-
-    enterProbe();
-    waitOutLoadingOverlay();
-    auto* banner = overlay<game::BigBannerPromotion>();
+    auto* banner = bannerOf(c.portrait, c.landscape);
     ASSERT_TRUE(banner);
     auto* picture = dynamic_cast<eng::Sprite*>(banner->bannerPicture());
     EXPECT_EQ(picture->getFile(), c.showsLandscape
@@ -160,20 +165,7 @@ TEST_F(PromotedPicturesTest, WithARelativeDataDirectoryTheDownloadedBannerIsShow
     std::filesystem::current_path(data_.path());
     eng::FileUtils::instance().setWritablePath("saves");
     std::filesystem::current_path(before);
-    server.route(
-        "/mobileGameAd.xml",
-        HttpReply::ok("<ads><game><name>Sunny Farm</name><portrait>" + server.url("p.jpg") +
-                      "</portrait><landscape>" + server.url("l.jpg") +
-                      "</landscape><link>market://details?id=sunny.farm</link></game>"
-                      "</ads>"));
-    server.route("/p.jpg", reply("png 300x500"));
-    server.route("/l.jpg", reply("png 640x400"));
-    Promotion::getInstance()->callForLinks();
-    settleFeeds();
-
-    enterProbe();
-    waitOutLoadingOverlay();
-    auto* banner = overlay<game::BigBannerPromotion>();
+    auto* banner = bannerOf("png 300x500", "png 640x400");
     ASSERT_TRUE(banner);
     EXPECT_EQ(dynamic_cast<eng::Sprite*>(banner->bannerPicture())->getFile(),
               data_.path() + "/saves/gameName1.jpg");
