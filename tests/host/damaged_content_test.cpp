@@ -1,0 +1,98 @@
+// One content file damaged (gone, cut short or garbled) on the way a child goes: the run says
+// which file in its errors, does not crash and does not lock up.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+#include <tuple>
+
+#include "host/state_report.hpp"
+#include "support/headless_host_fixture.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Damage { Gone, CutShort, Garbled };
+
+constexpr const char* kDamageNames[] = {"Gone", "CutShort", "Garbled"};
+
+// A file below the content root, and what happened to it.
+using DamageCase = std::tuple<const char*, Damage>;
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The built content seen through links, but for the one damaged file: only the folders on its
+// way are real, everything else is the built content itself.
+void mirror(const fs::path& from, const fs::path& to, const fs::path& damaged, Damage damage) {
+    fs::create_directories(to);
+    for (const auto& entry : fs::directory_iterator(from)) {
+        const fs::path name = entry.path().filename();
+        const fs::path there = to / name;
+        if (name != *damaged.begin()) {
+            fs::create_symlink(entry.path(), there);
+        } else if (std::distance(damaged.begin(), damaged.end()) > 1) {
+            mirror(entry.path(), there, damaged.lexically_relative(name), damage);
+        } else if (damage != Damage::Gone) {
+            std::string bytes = readAll(entry.path());
+            if (damage == Damage::CutShort) {
+                bytes.resize(bytes.size() / 2);
+            } else {
+                for (size_t i = 0; i < bytes.size(); i += 3) bytes[i] = char(~bytes[i]);
+            }
+            std::ofstream(there, std::ios::binary) << bytes;
+        }
+    }
+}
+
+class DamagedContentTest : public testing_support::HeadlessHostTest,
+                           public ::testing::WithParamInterface<DamageCase> {
+protected:
+    void adjust(host::HostOptions& o) override {
+        mirror(o.contentDir, content_.path() + "/content", file(), std::get<1>(GetParam()));
+        o.contentDir = content_.path() + "/content";
+    }
+    static std::string file() { return std::get<0>(GetParam()); }
+    testing_support::TempDir content_;
+};
+
+TEST_P(DamagedContentTest, TheRunNamesTheFileAndGoesOn) {
+    // Menu, Play, level selection with its banner closed, the care level.
+    ASSERT_EQ(run("wait 4\ntap @cookiesOk\nwait 1.5\ntap @playBtn\nwait 4.5\ntap @cross\nwait "
+                  "2.5\ntap @btns/btn1\nwait 4\n"),
+              "");
+    const auto report = host::buildStateReport(*session_);
+    EXPECT_EQ(report["scene"], "GamePlaySceneLevel1");
+    const std::string name = fs::path(file()).filename().string();
+    // The errors quote what they could read of the file, bytes that are not text included.
+    const std::string errors =
+        report["errors"].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    EXPECT_NE(errors.find(name), std::string::npos) << errors;
+}
+
+std::string caseName(const ::testing::TestParamInfo<DamageCase>& info) {
+    return fs::path(std::get<0>(info.param)).stem().string() +
+           kDamageNames[int(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OnTheWayToALevel, DamagedContentTest,
+    ::testing::Combine(::testing::Values("scenes/rateusland.csb", "scenes/selectionBtns.csb",
+                                         "misc/home.png", "particles/tinyExp.plist"),
+                       ::testing::Values(Damage::Gone, Damage::CutShort, Damage::Garbled)),
+    caseName);
+// The headless host plays no sound, so a damaged sound is found only where it is decoded (the
+// window's mixer refuses it with an error); a missing one is found here too.
+INSTANTIATE_TEST_SUITE_P(Sounds, DamagedContentTest,
+                         ::testing::Combine(::testing::Values("sounds/start.mp3"),
+                                            ::testing::Values(Damage::Gone)),
+                         caseName);
+
+}  // namespace
