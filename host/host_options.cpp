@@ -34,6 +34,8 @@ std::string usage() {
            "                      (env GAME_DATA_DIR; default: the per-user data directory)\n"
            "  --content-dir DIR   content root (env GAME_CONTENT_DIR; default: the built content)\n"
            "  --report FILE       write the state report (JSON) when the run ends\n"
+           "  --record FILE       in the window: write the session as an input script that\n"
+           "                      replays headless to the same state\n"
            "  --feed-url URL      promotion feed server (env GAME_FEED_URL;\n"
            "                      default http://127.0.0.1:8765/)\n"
            "  --privacy-url URL   privacy-policy page, https (env GAME_PRIVACY_URL)\n"
@@ -84,6 +86,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, EnvLookup env) 
             if (!value(o.script)) return out;
         } else if (a == "--report") {
             if (!value(o.report)) return out;
+        } else if (a == "--record") {
+            if (!value(o.record)) return out;
         } else if (a == "--open-urls") {
             openUrls = true;
         } else if (a == "--parental-gate") {
@@ -114,6 +118,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, EnvLookup env) 
             out.error = "unknown option \"" + a + "\"";
             return out;
         }
+    }
+    if (!o.record.empty() && (o.headless || o.autoplay)) {
+        out.error = "--record writes down what is played in the window by hand: not with " +
+                    std::string(o.headless ? "--headless" : "--autoplay");
+        return out;
     }
     if (o.autoplay && !o.script.empty()) {
         out.error = "--autoplay plays by itself: it does not take a --script as well";

@@ -17,6 +17,7 @@ struct HostOptions {
     std::string dataDir;
     std::string contentDir;
     std::string report;
+    std::string record;  // the window session written as an input script, empty for none
     std::string feedUrl = game::GameSettings::kDefaultFeedUrl;
     std::string privacyUrl = game::GameSettings::kDefaultPrivacyUrl;
     bool openUrls = false;      // hand store links and pages to the system's opener

@@ -14,6 +14,7 @@
 #include "host/autoplay.hpp"
 #include "host/host_runs.hpp"
 #include "host/host_session.hpp"
+#include "host/input_recorder.hpp"
 #include "host/state_report.hpp"
 
 namespace host {
@@ -33,26 +34,47 @@ eng::Vec2 toWorld(int x, int y) {
     return director.convertToGL(view);
 }
 
-void handle(const SDL_Event& e, HostSession& session, bool& quit) {
+// Where the window's inputs go: straight to the session, or through the recorder, which gives
+// the session one a frame as a replay will.
+struct InputSink {
+    HostSession& session;
+    InputRecorder* recorder;
+    void touch(eng::TouchPhase phase, eng::Vec2 at) {
+        if (recorder) {
+            recorder->touch(phase, at);
+        } else {
+            session.touch(phase, at);
+        }
+    }
+    void key(eng::KeyCode code) {
+        if (recorder) {
+            recorder->key(code);
+        } else {
+            session.key(code);
+        }
+    }
+};
+
+void handle(const SDL_Event& e, HostSession& session, InputSink& input, bool& quit) {
     switch (e.type) {
         case SDL_QUIT:
             quit = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT)
-                session.touch(eng::TouchPhase::Began, toWorld(e.button.x, e.button.y));
+                input.touch(eng::TouchPhase::Began, toWorld(e.button.x, e.button.y));
             break;
         case SDL_MOUSEMOTION:
             if (session.fingerDown() && (e.motion.state & SDL_BUTTON_LMASK))
-                session.touch(eng::TouchPhase::Moved, toWorld(e.motion.x, e.motion.y));
+                input.touch(eng::TouchPhase::Moved, toWorld(e.motion.x, e.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT)
-                session.touch(eng::TouchPhase::Ended, toWorld(e.button.x, e.button.y));
+                input.touch(eng::TouchPhase::Ended, toWorld(e.button.x, e.button.y));
             break;
         case SDL_KEYUP:
-            if (e.key.keysym.sym == SDLK_ESCAPE) session.key(eng::KeyCode::Back);
-            if (e.key.keysym.sym == SDLK_BACKSPACE) session.key(eng::KeyCode::Backspace);
+            if (e.key.keysym.sym == SDLK_ESCAPE) input.key(eng::KeyCode::Back);
+            if (e.key.keysym.sym == SDLK_BACKSPACE) input.key(eng::KeyCode::Backspace);
             break;
         case SDL_WINDOWEVENT: {
             auto* app = game::currentApplication();
@@ -109,12 +131,15 @@ int runWindowed(const HostOptions& options) {
                 renderer->present();
                 session.countDrawnFrame();
             });
+            std::unique_ptr<InputRecorder> recorder;
+            if (!options.record.empty()) recorder = std::make_unique<InputRecorder>();
+            InputSink input{session, recorder.get()};
             bool quit = false;
             Uint64 last = SDL_GetPerformanceCounter();
             const double freq = double(SDL_GetPerformanceFrequency());
             while (!quit && !session.ended()) {
                 SDL_Event e;
-                while (SDL_PollEvent(&e)) handle(e, session, quit);
+                while (SDL_PollEvent(&e)) handle(e, session, input, quit);
                 const double interval = eng::Director::instance().getAnimationInterval();
                 const Uint64 now = SDL_GetPerformanceCounter();
                 const double elapsed = double(now - last) / freq;
@@ -131,11 +156,20 @@ int runWindowed(const HostOptions& options) {
                     if (!player->error().empty())
                         std::cerr << "game: autoplay: " << player->error() << "\n";
                 }
-                // A long stall (a dragged window) must not fast-forward the game.
-                session.frame(std::min(elapsed, 0.1));
+                if (recorder) {
+                    // Fixed frames, as the replay has them.
+                    recorder->frame(session);
+                } else {
+                    // A long stall (a dragged window) must not fast-forward the game.
+                    session.frame(std::min(elapsed, 0.1));
+                }
                 if (options.seconds && eng::GameClock::now() >= *options.seconds) quit = true;
             }
             status = 0;
+            if (recorder && !recorder->save(options.record)) {
+                std::cerr << "game: cannot write the recording \"" << options.record << "\"\n";
+                status = 2;
+            }
             if (!options.report.empty()) writeStateReport(session, options.report);
             if (auto exit = eng::Platform::instance().exitStatus()) status = *exit;
             eng::AudioEngine::instance().setBackend(nullptr);

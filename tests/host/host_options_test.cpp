@@ -83,9 +83,21 @@ TEST(HostOptions, RejectsWhatItCannotRead) {
                                                  // A run that would never end.
                                                  {"--seconds", "inf"},
                                                  {"--report"},
+                                                 {"--record"},
+                                                 // Recording is of a person at the window.
+                                                 {"--record", "r.txt", "--headless"},
+                                                 {"--record", "r.txt", "--autoplay"},
                                                  {"--fly"}}) {
         EXPECT_NE(host::parseOptions(args, lookup).error, "") << args.front();
     }
+}
+
+TEST(HostOptions, RecordTakesTheFileToWriteTheWindowSessionTo) {
+    fakeEnv = {};
+    const auto parsed = host::parseOptions({"--record", "session.txt"}, lookup);
+    EXPECT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.options.record, "session.txt");
+    EXPECT_FALSE(parsed.options.headless);
 }
 
 }  // namespace

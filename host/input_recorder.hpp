@@ -1,0 +1,46 @@
+#pragma once
+
+#include <deque>
+#include <string>
+
+#include "engine/base/geometry.hpp"
+#include "engine/input/event_dispatcher.hpp"
+#include "engine/input/touch.hpp"
+
+namespace host {
+
+class HostSession;
+
+// Records a window session as an input script that replays headless to the same state. The
+// headless host runs one frame of 1/30 s after each touch and key, so while recording the window
+// does the same: it takes at most one input a frame (moves that pile up within a frame are
+// merged into the last), steps fixed frames, and counts the frames between inputs as waits.
+class InputRecorder {
+public:
+    // An input from the window, applied at the next frame of its own.
+    void touch(eng::TouchPhase phase, eng::Vec2 world);
+    void key(eng::KeyCode code);
+
+    // One frame of the session: the oldest waiting input goes to the game first, and is written
+    // down.
+    void frame(HostSession& session);
+
+    // What was played so far, the frames since the last input included.
+    std::string script() const;
+    bool save(const std::string& file) const;
+
+private:
+    struct Input {
+        bool isKey = false;
+        eng::TouchPhase phase = eng::TouchPhase::Began;
+        eng::Vec2 at;
+        eng::KeyCode code = eng::KeyCode::Back;
+    };
+    void write(const Input& input);
+
+    std::deque<Input> waiting_;
+    int idleFrames_ = 0;
+    std::string script_ = "# recorded in the window; replays with --headless --script\n";
+};
+
+}  // namespace host
