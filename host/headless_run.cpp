@@ -10,6 +10,7 @@
 #include "host/host_runs.hpp"
 #include "host/host_session.hpp"
 #include "host/input_script.hpp"
+#include "host/monkey.hpp"
 #include "host/script_runner.hpp"
 #include "host/state_report.hpp"
 
@@ -34,7 +35,22 @@ bool readScript(const std::string& file, ParsedScript& out) {
 }
 }  // namespace
 
+int runMonkey(const HostOptions& options) {
+    Monkey monkey(options, options.monkeySeed);
+    const bool clean = monkey.play(options.monkeyEvents);
+    std::cerr << "game: monkey: seed " << options.monkeySeed << ", " << monkey.eventsPlayed()
+              << " inputs, " << monkey.launches()
+              << " launches: " << (clean ? "nothing found" : monkey.finding()) << "\n";
+    if (clean) return 0;
+    // The inputs just before, to replay it by hand.
+    const auto& inputs = monkey.inputs();
+    for (size_t i = inputs.size() > 20 ? inputs.size() - 20 : 0; i < inputs.size(); ++i)
+        std::cerr << "game: monkey:   " << inputs[i] << "\n";
+    return 2;
+}
+
 int runHeadless(const HostOptions& options) {
+    if (options.monkeyEvents > 0) return runMonkey(options);
     ParsedScript script;
     if (!options.script.empty() && !readScript(options.script, script)) {
         std::cerr << "game: " << script.error << "\n";

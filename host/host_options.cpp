@@ -45,6 +45,9 @@ std::string usage() {
            "                      grown-up has answered the gate (env GAME_PARENTAL_GATE=1)\n"
            "  --autoplay[=1,2,..] play the levels (default: every level there is) from the start,\n"
            "                      through touches only; headless it ends when they are done\n"
+           "  --monkey N          headless: N seeded random taps, drags, rubs, keys and pauses,\n"
+           "                      stopping at the first engine error or lock-up\n"
+           "  --seed S            the monkey's seed (default 1); the same seed plays the same\n"
            "  --verbose           print every log line, not only warnings and errors\n"
            "  --help              this text\n";
 }
@@ -88,6 +91,20 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, EnvLookup env) 
             if (!value(o.report)) return out;
         } else if (a == "--record") {
             if (!value(o.record)) return out;
+        } else if (a == "--monkey" || a == "--seed") {
+            if (!value(v)) return out;
+            char* end = nullptr;
+            const long n = std::strtol(v.c_str(), &end, 10);
+            if (end == v.c_str() || *end != '\0' || n < (a == "--monkey" ? 1 : 0) ||
+                n > 100000000) {
+                out.error = a + " needs a whole number, not \"" + v + "\"";
+                return out;
+            }
+            if (a == "--monkey") {
+                o.monkeyEvents = int(n);
+            } else {
+                o.monkeySeed = uint32_t(n);
+            }
         } else if (a == "--open-urls") {
             openUrls = true;
         } else if (a == "--parental-gate") {
@@ -124,6 +141,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, EnvLookup env) 
                     std::string(o.headless ? "--headless" : "--autoplay");
         return out;
     }
+    if (o.monkeyEvents > 0 && (!o.script.empty() || o.autoplay || !o.record.empty())) {
+        out.error = "--monkey plays by itself: not with --script, --autoplay or --record";
+        return out;
+    }
+    if (o.monkeyEvents > 0) o.headless = true;
     if (o.autoplay && !o.script.empty()) {
         out.error = "--autoplay plays by itself: it does not take a --script as well";
         return out;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ struct HostOptions {
     // The built-in player: plays the levels asked for (empty: every level there is).
     bool autoplay = false;
     std::vector<int> autoplayLevels;
+    // The monkey: this many seeded random inputs, headless, checked frame by frame.
+    int monkeyEvents = 0;
+    uint32_t monkeySeed = 1;
 };
 
 struct ParsedOptions {
