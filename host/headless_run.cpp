@@ -37,7 +37,7 @@ bool readScript(const std::string& file, ParsedScript& out) {
 
 int runMonkey(const HostOptions& options) {
     Monkey monkey(options, options.monkeySeed);
-    const bool clean = monkey.play(options.monkeyEvents);
+    const bool clean = monkey.play(options.monkeyEvents, options.monkeyFrom);
     std::cerr << "game: monkey: seed " << options.monkeySeed << ", " << monkey.eventsPlayed()
               << " inputs, " << monkey.launches()
               << " launches: " << (clean ? "nothing found" : monkey.finding()) << "\n";

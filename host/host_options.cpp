@@ -48,6 +48,7 @@ std::string usage() {
            "  --monkey N          headless: N seeded random taps, drags, rubs, keys and pauses,\n"
            "                      stopping at the first engine error or lock-up\n"
            "  --seed S            the monkey's seed (default 1); the same seed plays the same\n"
+           "  --monkey-from S     the built-in player plays S seconds first, then the monkey\n"
            "  --verbose           print every log line, not only warnings and errors\n"
            "  --help              this text\n";
 }
@@ -91,6 +92,15 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, EnvLookup env) 
             if (!value(o.report)) return out;
         } else if (a == "--record") {
             if (!value(o.record)) return out;
+        } else if (a == "--monkey-from") {
+            if (!value(v)) return out;
+            char* end = nullptr;
+            const double s = std::strtod(v.c_str(), &end);
+            if (end == v.c_str() || *end != '\0' || !(s >= 0) || !(s <= 3600)) {
+                out.error = "--monkey-from needs seconds of play, not \"" + v + "\"";
+                return out;
+            }
+            o.monkeyFrom = s;
         } else if (a == "--monkey" || a == "--seed") {
             if (!value(v)) return out;
             char* end = nullptr;

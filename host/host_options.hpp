@@ -31,6 +31,7 @@ struct HostOptions {
     // The monkey: this many seeded random inputs, headless, checked frame by frame.
     int monkeyEvents = 0;
     uint32_t monkeySeed = 1;
+    double monkeyFrom = 0;  // seconds of the built-in player's play-through before the monkey
 };
 
 struct ParsedOptions {

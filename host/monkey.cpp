@@ -10,6 +10,7 @@
 #include "engine/scene/draw_list.hpp"
 #include "engine/scene/node_lookup.hpp"
 #include "engine/scene/scene.hpp"
+#include "host/autoplay.hpp"
 #include "host/host_session.hpp"
 #include "promotion/promoted_scene.hpp"
 
@@ -45,8 +46,14 @@ bool Monkey::launch() {
     return true;
 }
 
-bool Monkey::play(int events) {
+bool Monkey::play(int events, double fromSeconds) {
     if (!session_ && !launch()) return false;
+    if (fromSeconds > 0) {
+        AutoPlayer player(*session_, {}, AutoPlayer::headlessPace());
+        player.playHeadless(fromSeconds);
+        if (session_->fingerDown()) session_->touch(eng::TouchPhase::Ended, session_->fingerAt());
+        frames(1);
+    }
     for (int i = 0; i < events && finding_.empty(); ++i) {
         if (session_->ended() && !launch()) break;
         input();

@@ -23,8 +23,11 @@ public:
     Monkey(const HostOptions& options, uint32_t seed);
     ~Monkey();
 
-    // Plays up to `events` inputs; stops at the first finding. False when it found one.
-    bool play(int events);
+    // Plays up to `events` inputs; stops at the first finding. False when it found one. With
+    // fromSeconds, the built-in player plays the game that long first, so the inputs start from
+    // a point of its play-through (mid-level, a level-complete panel) that random touches
+    // rarely reach.
+    bool play(int events, double fromSeconds = 0);
 
     int eventsPlayed() const { return eventsPlayed_; }
     int launches() const { return launches_; }

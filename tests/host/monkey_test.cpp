@@ -34,6 +34,18 @@ TEST_P(MonkeyRunTest, FindsNoEngineErrorAndNoLockUp) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyRunTest, ::testing::Range(uint32_t(1), uint32_t(11)));
 
+// From points of the built-in player's play-through: mid-task in the care level, on its level-
+// complete panel, in the cleaning level.
+class MonkeyFromPlayTest : public ::testing::TestWithParam<double> {};
+
+TEST_P(MonkeyFromPlayTest, FindsNoEngineErrorAndNoLockUp) {
+    testing_support::TempDir data;
+    host::Monkey monkey(monkeyOptions(data.path()), 3);
+    EXPECT_TRUE(monkey.play(2000, GetParam())) << monkey.finding();
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, MonkeyFromPlayTest, ::testing::Values(20.0, 140.0, 200.0));
+
 TEST(MonkeyTest, TheSameSeedPlaysTheSameInputs) {
     auto inputsOf = [](uint32_t seed) {
         testing_support::TempDir data;
