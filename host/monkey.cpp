@@ -146,11 +146,10 @@ void Monkey::check() {
             : nullptr;
     const bool refusing =
         !game::read(game::keys::kTouchState) || (promoted && promoted->promoBlock());
-    // A cover on screen (a dialog, a popup, a promotion screen, a loading overlay) or a fade
+    // A screen cover (a dialog, a popup, a promotion screen, a loading overlay) or a fade
     // explains a refusing scene; nothing else does for long.
     auto& dispatcher = eng::EventDispatcher::instance();
-    const bool explained = director.isInTransition() || dispatcher.coverAt({480, 320}) ||
-                           dispatcher.coverAt({480, 40});
+    const bool explained = director.isInTransition() || dispatcher.coverAt({480, 320});
     const double now = eng::GameClock::now();
     if (!refusing || explained) {
         stuckSince_ = -1;
