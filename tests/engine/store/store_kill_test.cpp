@@ -150,6 +150,7 @@ TEST(StoreKill, EveryAcknowledgedWriteSurvivesAKillAtAnyMoment) {
     uint64_t acknowledgedWrites = 0;
     uint64_t lost = 0;
     uint64_t integrityFailures = 0;
+    uint64_t survived = 0;  // kills checked and passed
     for (uint64_t kill = 0; kill < kills; ++kill) {
         const uint64_t writerSeed = nextRandom(random);
         // Now and then at once, so that kills also land in opening a store left mid-write.
@@ -200,10 +201,11 @@ TEST(StoreKill, EveryAcknowledgedWriteSurvivesAKillAtAnyMoment) {
             break;
         }
         file = std::move(found);
+        ++survived;
     }
-    std::cout << "kills " << kills << ", acknowledged writes " << acknowledgedWrites
-              << ", lost writes " << lost << ", integrity failures " << integrityFailures
-              << " (STORE_KILL_SEED=" << seed << ")\n";
+    std::cout << "kills " << survived << " of " << kills << ", acknowledged writes "
+              << acknowledgedWrites << ", lost writes " << lost << ", integrity failures "
+              << integrityFailures << " (STORE_KILL_SEED=" << seed << ")\n";
 }
 
 }  // namespace
