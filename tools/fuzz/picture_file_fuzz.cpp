@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -21,6 +22,12 @@ const std::string& inputPath() {
 }
 
 }  // namespace
+
+// The file goes when the run ends, as each run makes one of its own.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    std::atexit([] { std::remove(inputPath().c_str()); });
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
