@@ -23,12 +23,6 @@ const std::string& inputPath() {
 
 }  // namespace
 
-// The file goes when the run ends, as each run makes one of its own.
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::atexit([] { std::remove(inputPath().c_str()); });
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         std::ofstream out(inputPath(), std::ios::binary | std::ios::trunc);
@@ -49,5 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     }
     if (eng::checkPicture(inputPath()).empty() != (surface != nullptr)) std::abort();
+    // Removed after each input: libFuzzer ends a run without running exit handlers.
+    std::remove(inputPath().c_str());
     return 0;
 }

@@ -26,11 +26,6 @@ const std::filesystem::path& storeDir() {
 // Every damaged file is logged as it is moved aside, and printing each would be most of the run.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     eng::Log::setSink([](eng::LogPriority, std::string_view, std::string_view) {});
-    // The directory goes when the run ends, as each run makes one of its own.
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(storeDir(), ignored);
-    });
     return 0;
 }
 
@@ -49,5 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     store.setString("fuzz", "written");
     if (store.getString("fuzz") != "written") std::abort();
     store.close();
+    // Removed after each input: libFuzzer ends a run without running exit handlers.
+    std::filesystem::remove_all(storeDir());
     return 0;
 }
