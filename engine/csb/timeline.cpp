@@ -133,12 +133,6 @@ std::string describe(const Node& node) {
 
 }  // namespace
 
-const TimelineData::Animation* TimelineData::findAnimation(const std::string& name) const {
-    for (const auto& a : animations)
-        if (a.name == name) return &a;
-    return nullptr;
-}
-
 std::shared_ptr<Timeline> Timeline::create(std::shared_ptr<const TimelineData> data) {
     auto t = std::make_shared<Timeline>();
     t->data_ = data ? std::move(data) : std::make_shared<const TimelineData>();

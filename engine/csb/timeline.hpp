@@ -57,7 +57,12 @@ struct TimelineData {
     // The file could not be loaded: the error is already recorded, so the timeline keeps quiet.
     bool failed = false;
 
-    const Animation* findAnimation(const std::string& name) const;
+    // In the header, as the scene-file reader checks names with it and is built apart.
+    const Animation* findAnimation(const std::string& name) const {
+        for (const auto& a : animations)
+            if (a.name == name) return &a;
+        return nullptr;
+    }
 };
 
 // A scene file's timeline, run on a node like any action: it advances only while that node

@@ -138,6 +138,13 @@ enum class Check { Ok, Foreign, Failed };
 Check checkStore(sqlite3* db, bool& tableExists, std::string& reason, int& code) {
     sqlite3_stmt* check = nullptr;
     code = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+    if ((code & 0xff) == SQLITE_ERROR) {
+        // The statement is sound, so this is the file's schema refusing to be read: a schema
+        // format number no SQLite knows ("unsupported file format"), damaged or not ours. Left
+        // in place it would keep every later run in memory, losing what each run writes.
+        reason = describe(db, code);
+        return Check::Foreign;
+    }
     if (code != SQLITE_OK) return Check::Failed;
     std::string verdict;
     while ((code = sqlite3_step(check)) == SQLITE_ROW) {

@@ -132,6 +132,7 @@ TEST_P(UnusableFileTest, IsReportedWithFileAndReasonAndGivesEmptyStandIns) {
 INSTANTIATE_TEST_SUITE_P(Files, UnusableFileTest,
                          ::testing::Values(BadFile{"csb/nowhere.csb", "not found"},
                                            BadFile{"csb/broken.csb", "not valid JSON"},
+                                           BadFile{"csb/huge_number.csb", "number overflow"},
                                            BadFile{"csb/unknown_type.csb", "\"Button\""},
                                            BadFile{"csb/old_format.csb", "scene-1"}));
 

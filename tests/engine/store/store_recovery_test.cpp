@@ -132,6 +132,14 @@ INSTANTIATE_TEST_SUITE_P(
                    for (size_t i = 16; i < 100; ++i) bytes[i] = char(0xA5);
                    writeBytes(f, bytes);
                }},
+        Damage{"SchemaFormatUnknown",
+               [](const std::string& f) {
+                   // SQLite says "unsupported file format" for it, not that it is damaged.
+                   std::string bytes = readBytes(f);
+                   ASSERT_GT(bytes.size(), 100u);
+                   for (size_t i = 44; i < 48; ++i) bytes[i] = char(0xFF);
+                   writeBytes(f, bytes);
+               }},
         Damage{"ForeignDatabase",
                [](const std::string& f) {
                    std::filesystem::remove(f);
