@@ -108,6 +108,16 @@ protected:
         for (int i = 0; i < more; ++i)
             server.route("/m" + std::to_string(i) + ".jpg", HttpReply::ok(picture(i)));
     }
+    // A more-apps feed of that many games served with that many pictures, asked for and
+    // answered.
+    std::string fetchMoreApps(int games, int pictures) {
+        std::string feed = moreFeed(games);
+        server.route("/mobileGameAd2.xml", HttpReply::ok(feed));
+        servePictures(pictures);
+        promotion->callforMoreApps();
+        settle();
+        return feed;
+    }
     static std::string engineErrors() {
         std::string all;
         for (const auto& e : eng::Diagnostics::errors()) all += e.message + "\n";
@@ -181,11 +191,7 @@ TEST_F(PromotionTest, OneBannerNameStoresNoSecondName) {
 }
 
 TEST_F(PromotionTest, FewerThanElevenPicturesGiveOnlyThatManyDownloads) {
-    std::string feed = moreFeed(3);
-    server.route("/mobileGameAd2.xml", HttpReply::ok(feed));
-    servePictures(3);
-    promotion->callforMoreApps();
-    settle();
+    const std::string feed = fetchMoreApps(3, 3);
     EXPECT_EQ(written(), moreKeys(feed, 3));
     EXPECT_EQ(server.totalRequests(), 1 + 3);
     for (int i = 0; i < 3; ++i)
@@ -194,11 +200,7 @@ TEST_F(PromotionTest, FewerThanElevenPicturesGiveOnlyThatManyDownloads) {
 }
 
 TEST_F(PromotionTest, MoreThanElevenGamesStoreAllNamesButOnlyElevenPictures) {
-    std::string feed = moreFeed(13);
-    server.route("/mobileGameAd2.xml", HttpReply::ok(feed));
-    servePictures(13);
-    promotion->callforMoreApps();
-    settle();
+    const std::string feed = fetchMoreApps(13, 13);
     EXPECT_EQ(written(), moreKeys(feed, 13));
     EXPECT_EQ(server.requests("/m10.jpg"), 1);
     EXPECT_EQ(server.requests("/m11.jpg"), 0);
@@ -609,11 +611,7 @@ void allowBigFeeds() {
 // feed puts there only the pages its rows fill.
 TEST_F(PromotionTest, ABigFeedReachesTheStoreInOneCommit) {
     allowBigFeeds();
-    std::string feed = moreFeed(2000);
-    server.route("/mobileGameAd2.xml", HttpReply::ok(feed));
-    servePictures(11);
-    promotion->callforMoreApps();
-    settle();
+    const std::string feed = fetchMoreApps(2000, 11);
     EXPECT_EQ(written(), moreKeys(feed, 2000));
     EXPECT_LT(std::filesystem::file_size(dir.path() + "/userdefault.sqlite-wal"), 2u << 20);
 }
@@ -628,11 +626,7 @@ TEST_F(PromotionTest, ABigFeedWhileTheStoreIsLockedWaitsOnceAndKeepsEveryKey) {
     ASSERT_EQ(sqlite3_open((dir.path() + "/userdefault.sqlite").c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
 
-    std::string feed = moreFeed(2000);
-    server.route("/mobileGameAd2.xml", HttpReply::ok(feed));
-    servePictures(11);
-    promotion->callforMoreApps();
-    settle();
+    const std::string feed = fetchMoreApps(2000, 11);
     EXPECT_EQ(written(), moreKeys(feed, 2000));
     EXPECT_EQ(waits, 20);  // the time-out once: 20 steps of 10 ms
 
