@@ -10,6 +10,7 @@
 #include "engine/scene/draw_list.hpp"
 #include "engine/scene/node_lookup.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/store/user_default.hpp"
 #include "host/autoplay.hpp"
 #include "host/host_session.hpp"
 #include "promotion/promoted_scene.hpp"
@@ -41,6 +42,11 @@ bool Monkey::launch() {
     stuckSince_ = -1;
     if (!session_->start()) {
         finding_ = "the game did not start";
+        return false;
+    }
+    // Every launch after the first reads the store the earlier ones wrote.
+    if (!eng::UserDefault::instance().isOpen()) {
+        finding_ = "the store could not be opened at launch " + std::to_string(launches_);
         return false;
     }
     return true;

@@ -17,7 +17,8 @@ class HostSession;
 // drags, rubs, the back key, pauses. Every input is followed by one frame, as in a script, and
 // every frame is checked: no engine error, no lock-up (the touch gate closed, or a promoted
 // scene blocked, for more than 10 s with nothing on screen that explains it). When the game asks
-// to quit it is started again on the same store. The same seed plays the same inputs.
+// to quit it is started again on the same store, which must open. The same seed plays the same
+// inputs.
 class Monkey {
 public:
     Monkey(const HostOptions& options, uint32_t seed);
