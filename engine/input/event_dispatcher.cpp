@@ -84,7 +84,10 @@ bool coveredFrom(const std::shared_ptr<Node>& node, const Node* cover) {
 }  // namespace
 
 Node* EventDispatcher::coverAt(Vec2 world) const {
-    const auto order = drawOrder();
+    return coverIn(drawOrder(), world);
+}
+
+Node* EventDispatcher::coverIn(const std::vector<Node*>& order, Vec2 world) {
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         if ((*it)->getTouchCover() != Node::TouchCover::None && takes(**it, world)) return *it;
     }
@@ -101,8 +104,12 @@ Node* EventDispatcher::screenCoverAbove(const Node* node) const {
 }
 
 std::vector<std::shared_ptr<EventListener>> EventDispatcher::ordered(EventListener::Type type) {
+    return ordered(type, drawOrder());
+}
+
+std::vector<std::shared_ptr<EventListener>> EventDispatcher::ordered(
+    EventListener::Type type, const std::vector<Node*>& drawOrder) {
     std::unordered_map<const Node*, size_t> rank;
-    const std::vector<Node*> drawOrder = EventDispatcher::drawOrder();
     for (size_t i = 0; i < drawOrder.size(); ++i) rank[drawOrder[i]] = i;
 
     std::vector<std::shared_ptr<EventListener>> before, graph, after;
@@ -137,8 +144,11 @@ std::vector<std::shared_ptr<EventListener>> EventDispatcher::ordered(EventListen
 void EventDispatcher::dispatchTouch(TouchPhase phase, Touch& touch) {
     if (!enabled_) return;
     Event event;
-    const Node* cover = coverAt(touch.getLocation());
-    for (auto& l : ordered(EventListener::Type::TouchOneByOne)) {
+    // One walk of the scene finds both the cover and the order of the one-by-one listeners; the
+    // all-at-once ones are ordered afresh below, as handlers may have changed the scene.
+    const std::vector<Node*> order = drawOrder();
+    const Node* cover = coverIn(order, touch.getLocation());
+    for (auto& l : ordered(EventListener::Type::TouchOneByOne, order)) {
         auto* one = static_cast<EventListenerTouchOneByOne*>(l.get());
         if (!one->isRegistered()) continue;
         const bool covered = coveredFrom(one->node_.lock(), cover);

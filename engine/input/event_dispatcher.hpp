@@ -49,7 +49,10 @@ public:
 
 private:
     std::vector<std::shared_ptr<EventListener>> ordered(EventListener::Type type);
+    std::vector<std::shared_ptr<EventListener>> ordered(EventListener::Type type,
+                                                        const std::vector<Node*>& drawOrder);
     static std::vector<Node*> drawOrder();
+    static Node* coverIn(const std::vector<Node*>& drawOrder, Vec2 world);
     void add(const std::shared_ptr<EventListener>& listener);
 
     std::vector<std::shared_ptr<EventListener>> listeners_;
