@@ -20,6 +20,9 @@ namespace host {
 namespace {
 // Longer than any step of the game that keeps touches away on purpose.
 constexpr double kStuckSeconds = 10;
+// A second of game time: often enough to pin a damaged store to the inputs just before it, rare
+// enough that reading the file back costs little of the run.
+constexpr int kFramesPerStoreCheck = 30;
 
 std::string point(const char* verb, eng::Vec2 p) {
     char line[64];
@@ -49,7 +52,8 @@ bool Monkey::launch() {
         finding_ = "the store could not be opened at launch " + std::to_string(launches_);
         return false;
     }
-    return true;
+    checkStore();
+    return finding_.empty();
 }
 
 bool Monkey::play(int events, double fromSeconds) {
@@ -134,11 +138,22 @@ void Monkey::input() {
 void Monkey::frames(int n) {
     for (int i = 0; i < n && finding_.empty() && !session_->ended(); ++i) {
         session_->frame();
+        if (frameHook_) frameHook_();
         check();
     }
 }
 
+void Monkey::checkStore() {
+    framesSinceStoreCheck_ = 0;
+    const std::string wrong = eng::UserDefault::instance().verifyFile();
+    if (!wrong.empty()) finding_ = "store damaged: " + wrong;
+}
+
 void Monkey::check() {
+    if (++framesSinceStoreCheck_ >= kFramesPerStoreCheck) {
+        checkStore();
+        if (!finding_.empty()) return;
+    }
     const auto& errors = eng::Diagnostics::errors();
     if (errors.size() > errorsSeen_) {
         finding_ = "engine error: " + errors[errorsSeen_].message;

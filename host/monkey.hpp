@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -16,9 +17,10 @@ class HostSession;
 // A seeded stream of what a small child does to the game: taps anywhere, taps on what is shown,
 // drags, rubs, the back key, pauses. Every input is followed by one frame, as in a script, and
 // every frame is checked: no engine error, no lock-up (the touch gate closed, or a promoted
-// scene blocked, for more than 10 s with nothing on screen that explains it). When the game asks
-// to quit it is started again on the same store, which must open. The same seed plays the same
-// inputs.
+// scene blocked, for more than 10 s with nothing on screen that explains it), and once a second
+// of game time the store file, read by a second connection as the next run would, is sound and
+// holds every value written to it. When the game asks to quit it is started again on the same
+// store, which must open. The same seed plays the same inputs.
 class Monkey {
 public:
     Monkey(const HostOptions& options, uint32_t seed);
@@ -32,6 +34,10 @@ public:
 
     int eventsPlayed() const { return eventsPlayed_; }
     int launches() const { return launches_; }
+    // Runs after every frame, before that frame's checks: lets a test break the game on purpose
+    // to see the checks catch it.
+    void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
+
     // What went wrong, empty when nothing did.
     const std::string& finding() const { return finding_; }
     // One line an input, for replaying a finding by hand.
@@ -42,6 +48,7 @@ private:
     void input();
     void frames(int n);
     void check();
+    void checkStore();
     eng::Vec2 somewhere();
     eng::Vec2 somethingShown();
 
@@ -52,6 +59,8 @@ private:
     int launches_ = 0;
     size_t errorsSeen_ = 0;
     double stuckSince_ = -1;
+    int framesSinceStoreCheck_ = 0;
+    std::function<void()> frameHook_;
     std::string finding_;
     std::vector<std::string> inputs_;
 };

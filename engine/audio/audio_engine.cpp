@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/sound_file.hpp"
 #include "engine/base/diagnostics.hpp"
 #include "engine/base/game_clock.hpp"
 #include "engine/files/file_utils.hpp"
@@ -23,12 +24,26 @@ void AudioEngine::record(const std::string& op, const std::string& path, bool lo
     events_.push_back({GameClock::now(), op, path, loop, id, value});
 }
 
-void AudioEngine::playBackgroundMusic(const std::string& name, bool loop) {
-    record("playMusic", name, loop, 0);
-    music_.path = name;
+std::string AudioEngine::playableFile(const std::string& name) {
     std::string full = FileUtils::instance().fullPathForFilename(name);
     if (full.empty()) {
         Diagnostics::error("missing sound file \"" + name + "\"");
+        return full;
+    }
+    auto [checked, fresh] = fileProblems_.try_emplace(full);
+    if (fresh) {
+        checked->second = soundFileProblem(full);
+        if (!checked->second.empty())
+            Diagnostics::error("cannot play sound file \"" + name + "\": " + checked->second);
+    }
+    return checked->second.empty() ? full : std::string();
+}
+
+void AudioEngine::playBackgroundMusic(const std::string& name, bool loop) {
+    record("playMusic", name, loop, 0);
+    music_.path = name;
+    const std::string full = playableFile(name);
+    if (full.empty()) {
         music_.playing = false;
         return;
     }
@@ -53,11 +68,8 @@ uint32_t AudioEngine::playEffect(const std::string& name, bool loop, float pitch
                                  float gain) {
     uint32_t id = nextId_++;
     record("playEffect", name, loop, id);
-    std::string full = FileUtils::instance().fullPathForFilename(name);
-    if (full.empty()) {
-        Diagnostics::error("missing sound file \"" + name + "\"");
-        return id;
-    }
+    const std::string full = playableFile(name);
+    if (full.empty()) return id;
     if (backend_ && !backend_->playEffect(id, full, loop, pitch, pan, gain)) {
         Diagnostics::error("cannot play sound file \"" + name + "\"");
     }
@@ -88,6 +100,7 @@ void AudioEngine::reset() {
     music_ = MusicState{};
     events_.clear();
     nextId_ = 1;
+    fileProblems_.clear();
 }
 
 }  // namespace eng

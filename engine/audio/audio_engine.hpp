@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,11 +72,16 @@ public:
 private:
     void record(const std::string& op, const std::string& path, bool loop, uint32_t id,
                 float value = 0);
+    // The file a name leads to, once it is known to be there and playable; else "" after one
+    // error for that name (a damaged file is named once a run, not at every play).
+    std::string playableFile(const std::string& name);
 
     std::unique_ptr<AudioBackend> backend_;
     MusicState music_;
     std::vector<AudioEvent> events_;
     uint32_t nextId_ = 1;
+    // What is wrong with each file looked at so far ("" for nothing).
+    std::map<std::string, std::string> fileProblems_;
 };
 
 }  // namespace eng

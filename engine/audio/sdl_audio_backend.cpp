@@ -7,7 +7,6 @@
 #include <array>
 #include <atomic>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "engine/audio/pitch_shift.hpp"
+#include "engine/audio/sound_file.hpp"
 #include "engine/base/diagnostics.hpp"
 #include "engine/base/log.hpp"
 
@@ -38,96 +38,16 @@ int toMixVolume(float v) {
     return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
-uint16_t le16(const unsigned char* p) {
-    return uint16_t(p[0] | p[1] << 8);
-}
-uint32_t le32(const unsigned char* p) {
-    return uint32_t(le16(p)) | uint32_t(le16(p + 2)) << 16;
-}
-uint16_t be16(const unsigned char* p) {
-    return uint16_t(p[0] << 8 | p[1]);
-}
-uint32_t be32(const unsigned char* p) {
-    return uint32_t(be16(p)) << 16 | be16(p + 2);
-}
-
-// The mixer converts at most this many channels, and keeps the count in a byte.
-constexpr unsigned kMaxSoundChannels = 8;
-
-std::string formatProblem(unsigned channels, double rate, unsigned bits, unsigned blockAlign,
-                          const char* kind) {
-    std::string header = std::string("its ") + kind + " header gives ";
-    if (channels == 0 || channels > kMaxSoundChannels) {
-        return header + std::to_string(channels) + " channels";
-    }
-    if (!(rate >= 1.0)) return header + "a sample rate of " + std::to_string(int64_t(rate));
-    if (bits == 0) return header + "0 bits a sample";
-    if (blockAlign == 0) return header + "a block size of 0";
-    return "";
-}
-
-// An AIFF sample rate: an 80-bit extended float, big-endian.
-double extendedRate(const unsigned char* p) {
-    const int exponent = (be16(p) & 0x7fff) - 16383 - 63;
-    const uint64_t mantissa = uint64_t(be32(p + 2)) << 32 | be32(p + 6);
-    if ((p[0] & 0x80) != 0 || mantissa == 0) return 0;
-    return std::ldexp(double(mantissa), exponent);
-}
-
-// What makes a WAV or AIFF sound unplayable, or "" when its format is one the mixer can take.
-// The music decoder divides by what these headers say without checking it (the effect loader
-// does check), so the music path must never be handed such a file. Other formats go through
-// decoders that check their own headers. Leaves rw where it found it.
-std::string soundProblem(SDL_RWops* rw) {
-    const Sint64 start = SDL_RWtell(rw);
-    unsigned char head[12];
-    std::string problem;
-    if (SDL_RWread(rw, head, 1, 12) == 12) {
-        const bool wav = std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0;
-        const bool aiff =
-            std::memcmp(head, "FORM", 4) == 0 &&
-            (std::memcmp(head + 8, "AIFF", 4) == 0 || std::memcmp(head + 8, "AIFC", 4) == 0);
-        if (wav || aiff) {
-            const char* kind = wav ? "WAV" : "AIFF";
-            problem = std::string("its ") + kind + " data has no format chunk";
-            unsigned char chunk[8];
-            while (SDL_RWread(rw, chunk, 1, 8) == 8) {
-                const uint32_t size = wav ? le32(chunk + 4) : be32(chunk + 4);
-                if (wav && std::memcmp(chunk, "fmt ", 4) == 0) {
-                    unsigned char f[16];
-                    if (size < 16 || SDL_RWread(rw, f, 1, 16) != 16) break;
-                    problem =
-                        formatProblem(le16(f + 2), le32(f + 4), le16(f + 14), le16(f + 12), kind);
-                    break;
-                }
-                if (aiff && std::memcmp(chunk, "COMM", 4) == 0) {
-                    unsigned char c[18];
-                    if (size < 18 || SDL_RWread(rw, c, 1, 18) != 18) break;
-                    const unsigned channels = be16(c), bits = be16(c + 6);
-                    problem = formatProblem(channels, extendedRate(c + 8), bits,
-                                            channels * ((bits + 7) / 8), kind);
-                    break;
-                }
-                // Chunks are padded to an even size.
-                if (SDL_RWseek(rw, Sint64(size) + (size & 1), RW_SEEK_CUR) < 0) break;
-            }
-        }
-    }
-    SDL_RWseek(rw, start, RW_SEEK_SET);
-    return problem;
-}
-
 // SDL_RWFromFile plus the *_RW loaders look at the data itself; the loaders that take a file
 // name trust the extension first and would hand WAV data named ".mp3" to the MP3 decoder. A
 // refused file leaves its reason as the SDL error, where callers look for it.
 SDL_RWops* openCheckedSound(const std::string& path) {
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) return nullptr;
-    std::string problem = soundProblem(rw);
-    if (problem.empty()) return rw;
-    SDL_RWclose(rw);
-    SDL_SetError("%s", problem.c_str());
-    return nullptr;
+    const std::string problem = soundFileProblem(path);
+    if (!problem.empty()) {
+        SDL_SetError("%s", problem.c_str());
+        return nullptr;
+    }
+    return SDL_RWFromFile(path.c_str(), "rb");
 }
 
 Mix_Chunk* loadChunkByContent(const std::string& path) {

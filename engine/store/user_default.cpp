@@ -467,6 +467,30 @@ std::vector<UserDefault::Entry> UserDefault::entries() {
     return list;
 }
 
+std::string UserDefault::verifyFile() {
+    if (!db_) return {};
+    sqlite3* db = nullptr;
+    int code = sqlite3_open_v2(path_.c_str(), &db,
+                               SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
+                               nullptr);
+    std::map<std::string, Value> stored;
+    bool tableExists = false;
+    std::string reason;
+    if (code == SQLITE_OK && checkStore(db, tableExists, reason, code) == Check::Ok && tableExists)
+        code = loadAll(db, stored);
+    if (reason.empty() && code != SQLITE_OK) reason = "cannot read it: " + describe(db, code);
+    sqlite3_close_v2(db);
+    if (!reason.empty()) return path_ + ": " + reason;
+    for (const auto& [key, value] : values_) {
+        if (unsaved_.count(key)) continue;
+        auto found = stored.find(key);
+        if (found == stored.end()) return path_ + ": the written key \"" + key + "\" is missing";
+        if (found->second != value)
+            return path_ + ": the written key \"" + key + "\" holds another value";
+    }
+    return {};
+}
+
 void UserDefault::write(const std::string& key, Value value) {
     values_[key] = std::move(value);
     unsaved_.insert(key);

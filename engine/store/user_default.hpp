@@ -76,6 +76,11 @@ public:
     // Every key with its value, ordered by key.
     std::vector<Entry> entries();
 
+    // Reads the file through a second connection, as the next run would open it. Empty when it
+    // reads as a sound store holding every value this run has written to it; else what is
+    // wrong. Empty too while no file is open.
+    std::string verifyFile();
+
     ~UserDefault();
 
 private:

@@ -88,11 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
                                          "misc/home.png", "particles/tinyExp.plist"),
                        ::testing::Values(Damage::Gone, Damage::CutShort, Damage::Garbled)),
     caseName);
-// The headless host plays no sound, so a damaged sound is found only where it is decoded (the
-// window's mixer refuses it with an error); a missing one is found here too.
+// Sounds too, though the headless host decodes none: each is looked at before it would play.
 INSTANTIATE_TEST_SUITE_P(Sounds, DamagedContentTest,
                          ::testing::Combine(::testing::Values("sounds/start.mp3"),
-                                            ::testing::Values(Damage::Gone)),
+                                            ::testing::Values(Damage::Gone, Damage::CutShort,
+                                                              Damage::Garbled)),
                          caseName);
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include "host/monkey.hpp"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
+#include "engine/store/user_default.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -82,3 +85,52 @@ TEST(MonkeyTest, AnEngineErrorIsAFinding) {
 }
 
 }  // namespace
+
+// The checks themselves: the game broken on purpose after a few seconds of play must be caught,
+// and named, well before the inputs run out.
+struct Sabotage {
+    const char* what;
+    std::function<void(const std::string& storeFile)> breakGame;
+    const char* finding;
+};
+
+class MonkeySabotageTest : public ::testing::TestWithParam<Sabotage> {};
+
+TEST_P(MonkeySabotageTest, IsAFinding) {
+    testing_support::TempDir data;
+    host::Monkey monkey(monkeyOptions(data.path()), 5);
+    int frame = 0;
+    monkey.setFrameHook([&] {
+        if (++frame > 150) GetParam().breakGame(data.file("userdefault.sqlite"));
+    });
+    EXPECT_FALSE(monkey.play(3000));
+    EXPECT_NE(monkey.finding().find(GetParam().finding), std::string::npos) << monkey.finding();
+    EXPECT_LT(monkey.eventsPlayed(), 3000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, MonkeySabotageTest,
+    ::testing::Values(
+        // The touch gate held shut with nothing on screen to explain it.
+        Sabotage{
+            "GateHeldShut",
+            [](const std::string&) { eng::UserDefault::instance().setBool("touchState", false); },
+            "locked up: touches refused for 10 s"},
+        // Rows gone from the file behind the game's back: every read still answers from memory,
+        // so only reading the file back shows that the next run would lose them.
+        Sabotage{"StoredRowsLost",
+                 [](const std::string& file) {
+                     sqlite3* db = nullptr;
+                     if (sqlite3_open(file.c_str(), &db) == SQLITE_OK)
+                         sqlite3_exec(db, "DELETE FROM user_default", nullptr, nullptr, nullptr);
+                     sqlite3_close(db);
+                 },
+                 "store damaged: "},
+        // The store's file overwritten under the running game.
+        Sabotage{"StoreFileGarbled",
+                 [](const std::string& file) {
+                     std::ofstream(file, std::ios::binary | std::ios::trunc)
+                         << std::string(4096, '\x5a');
+                 },
+                 "userdefault.sqlite"}),
+    [](const auto& info) { return std::string(info.param.what); });

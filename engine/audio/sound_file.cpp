@@ -1,0 +1,180 @@
+#include "engine/audio/sound_file.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+
+namespace eng {
+
+namespace {
+
+uint16_t le16(const unsigned char* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
+uint32_t le32(const unsigned char* p) {
+    return uint32_t(le16(p)) | uint32_t(le16(p + 2)) << 16;
+}
+uint16_t be16(const unsigned char* p) {
+    return uint16_t(p[0] << 8 | p[1]);
+}
+uint32_t be32(const unsigned char* p) {
+    return uint32_t(be16(p)) << 16 | be16(p + 2);
+}
+
+// The file's bytes at any offset, and its length.
+class Bytes {
+public:
+    explicit Bytes(const std::string& path) : in_(path, std::ios::binary) {
+        if (!in_) return;
+        in_.seekg(0, std::ios::end);
+        size_ = uint64_t(std::max<std::streamoff>(0, in_.tellg()));
+    }
+    bool opened() const { return bool(in_); }
+    uint64_t size() const { return size_; }
+    // False when fewer than n bytes are there.
+    bool read(uint64_t at, unsigned char* out, size_t n) {
+        if (at > size_ || size_ - at < n) return false;
+        in_.clear();
+        in_.seekg(std::streamoff(at));
+        return bool(in_.read(reinterpret_cast<char*>(out), std::streamsize(n)));
+    }
+
+private:
+    std::ifstream in_;
+    uint64_t size_ = 0;
+};
+
+// The mixer converts at most this many channels, and keeps the count in a byte.
+constexpr unsigned kMaxSoundChannels = 8;
+
+std::string formatProblem(unsigned channels, double rate, unsigned bits, unsigned blockAlign,
+                          const char* kind) {
+    std::string header = std::string("its ") + kind + " header gives ";
+    if (channels == 0 || channels > kMaxSoundChannels) {
+        return header + std::to_string(channels) + " channels";
+    }
+    if (!(rate >= 1.0)) return header + "a sample rate of " + std::to_string(int64_t(rate));
+    if (bits == 0) return header + "0 bits a sample";
+    if (blockAlign == 0) return header + "a block size of 0";
+    return "";
+}
+
+// An AIFF sample rate: an 80-bit extended float, big-endian.
+double extendedRate(const unsigned char* p) {
+    const int exponent = (be16(p) & 0x7fff) - 16383 - 63;
+    const uint64_t mantissa = uint64_t(be32(p + 2)) << 32 | be32(p + 6);
+    if ((p[0] & 0x80) != 0 || mantissa == 0) return 0;
+    return std::ldexp(double(mantissa), exponent);
+}
+
+// RIFF/WAVE and FORM/AIFF: chunks after a 12-byte head, padded to an even size.
+std::string chunkedProblem(Bytes& bytes, bool wav) {
+    const char* kind = wav ? "WAV" : "AIFF";
+    const char* formatChunk = wav ? "fmt " : "COMM";
+    const char* dataChunk = wav ? "data" : "SSND";
+    std::string format = std::string("its ") + kind + " data has no format chunk";
+    bool formatSeen = false;
+    uint64_t at = 12;
+    unsigned char chunk[8];
+    while (bytes.read(at, chunk, 8)) {
+        const uint32_t size = wav ? le32(chunk + 4) : be32(chunk + 4);
+        at += 8;
+        if (std::memcmp(chunk, formatChunk, 4) == 0 && !formatSeen) {
+            formatSeen = true;
+            unsigned char f[18];
+            if (wav && size >= 16 && bytes.read(at, f, 16)) {
+                format = formatProblem(le16(f + 2), le32(f + 4), le16(f + 14), le16(f + 12), kind);
+            } else if (!wav && size >= 18 && bytes.read(at, f, 18)) {
+                const unsigned channels = be16(f), bits = be16(f + 6);
+                format = formatProblem(channels, extendedRate(f + 8), bits,
+                                       channels * ((bits + 7) / 8), kind);
+            }
+            if (!format.empty()) return format;
+        }
+        if (std::memcmp(chunk, dataChunk, 4) == 0) {
+            if (!formatSeen) return format;
+            if (bytes.size() - at < size) {
+                return std::string("it is cut short: its ") + kind + " data should hold " +
+                       std::to_string(size) + " bytes, the file has " +
+                       std::to_string(bytes.size() - at);
+            }
+            return "";
+        }
+        at += uint64_t(size) + (size & 1);
+    }
+    return formatSeen ? std::string("its ") + kind + " data has no sound data chunk" : format;
+}
+
+// The length of the MPEG audio frame whose header this is; 0 when it is not a frame header,
+// -1 for a free-format frame, whose length only the decoder can find.
+long mpegFrameLength(const unsigned char* h) {
+    if (h[0] != 0xff || (h[1] & 0xe0) != 0xe0) return 0;
+    const int version = (h[1] >> 3) & 3;      // 0: 2.5, 1: reserved, 2: 2, 3: 1
+    const int layer = 4 - ((h[1] >> 1) & 3);  // 4: reserved
+    const int bitrateIndex = h[2] >> 4, rateIndex = (h[2] >> 2) & 3;
+    if (version == 1 || layer == 4 || bitrateIndex == 15 || rateIndex == 3) return 0;
+    if (bitrateIndex == 0) return -1;
+    static const int kKbps[5][15] = {
+        {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},  // 1, layer I
+        {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},     // 1, layer II
+        {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},      // 1, layer III
+        {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},     // 2 and 2.5, I
+        {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},          // 2, 2.5: II, III
+    };
+    static const int kRates[3] = {44100, 48000, 32000};
+    const bool mpeg1 = version == 3;
+    const int row = mpeg1 ? layer - 1 : (layer == 1 ? 3 : 4);
+    const long bitrate = long(kKbps[row][bitrateIndex]) * 1000;
+    const long rate = kRates[rateIndex] >> (mpeg1 ? 0 : version == 2 ? 1 : 2);
+    const long padding = (h[2] >> 1) & 1;
+    if (layer == 1) return (12 * bitrate / rate + padding) * 4;
+    return (layer == 3 && !mpeg1 ? 72 : 144) * bitrate / rate + padding;
+}
+
+// An MP3: an optional ID3v2 tag, then frames. Only a run of whole frames up to the end is
+// checked for being cut short: whatever else follows the frames (an ID3v1 or APE tag, padding)
+// is the decoder's to skip.
+std::string mpegProblem(Bytes& bytes, uint64_t at) {
+    unsigned char h[4];
+    if (!bytes.read(at, h, 4) || mpegFrameLength(h) == 0)
+        return "its MP3 data does not start with an audio frame";
+    while (bytes.read(at, h, 4)) {
+        const long length = mpegFrameLength(h);
+        if (length <= 0) return "";
+        if (bytes.size() - at < uint64_t(length)) {
+            return "it is cut short: its last MP3 frame lacks " +
+                   std::to_string(uint64_t(length) - (bytes.size() - at)) + " bytes";
+        }
+        at += uint64_t(length);
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string soundFileProblem(const std::string& path) {
+    Bytes bytes(path);
+    if (!bytes.opened()) return "it cannot be read";
+    unsigned char head[12] = {};
+    if (bytes.size() == 0) return "it is empty";
+    bytes.read(0, head, std::min<uint64_t>(bytes.size(), sizeof head));
+    if (std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0)
+        return chunkedProblem(bytes, true);
+    if (std::memcmp(head, "FORM", 4) == 0 &&
+        (std::memcmp(head + 8, "AIFF", 4) == 0 || std::memcmp(head + 8, "AIFC", 4) == 0))
+        return chunkedProblem(bytes, false);
+    if (std::memcmp(head, "OggS", 4) == 0 || std::memcmp(head, "fLaC", 4) == 0) return "";
+    if (std::memcmp(head, "ID3", 3) == 0) {
+        // The tag's size: four 7-bit bytes after the version and the flags, then a footer of
+        // 10 bytes when the flags say so.
+        if (bytes.size() < 10 || (head[6] | head[7] | head[8] | head[9]) & 0x80)
+            return "its ID3 tag is damaged";
+        const uint64_t size = uint64_t(head[6]) << 21 | head[7] << 14 | head[8] << 7 | head[9];
+        return mpegProblem(bytes, 10 + size + ((head[5] & 0x10) ? 10 : 0));
+    }
+    if (mpegFrameLength(head) != 0) return mpegProblem(bytes, 0);
+    return "it is not sound data the mixer reads (WAV, AIFF, MP3, Ogg or FLAC)";
+}
+
+}  // namespace eng

@@ -1,0 +1,111 @@
+#include "engine/audio/sound_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/audio/audio_engine.hpp"
+#include "engine/base/diagnostics.hpp"
+#include "engine/files/file_utils.hpp"
+#include "wav_fixture.hpp"
+
+namespace {
+
+// An MPEG-1 layer III frame header: 128 kbit/s, 44.1 kHz, no padding, so 417 bytes a frame.
+std::string mp3Frame(size_t length = 417) {
+    std::string frame = "\xff\xfb\x90\x64";
+    frame.resize(length, '\x55');
+    return frame;
+}
+
+std::string id3Tag() {
+    // Version 3, no flags, a body of 20 bytes (the size in 7-bit bytes).
+    return std::string("ID3\x03\x00\x00\x00\x00\x00\x14", 10) + std::string(20, '\0');
+}
+
+TEST(SoundFileTest, ReadsTheKindFromTheBytesAndFindsWhatIsBroken) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* problem;  // "" for none
+    };
+    const Case cases[] = {
+        {"two_frames", mp3Frame() + mp3Frame(), ""},
+        {"tagged", id3Tag() + mp3Frame() + mp3Frame(), ""},
+        {"trailing_tag", mp3Frame() + "TAG" + std::string(125, ' '), ""},
+        {"last_frame_short", mp3Frame() + mp3Frame(200), "cut short: its last MP3 frame lacks 217"},
+        {"tag_then_noise", id3Tag() + std::string(500, '\x12'),
+         "does not start with an audio frame"},
+        {"ogg", std::string("OggS") + std::string(60, '\0'), ""},
+        {"noise", std::string(300, '\x12'), "not sound data the mixer reads"},
+        {"empty", "", "it is empty"},
+        {"riff_without_chunks", std::string("RIFF\x04\x00\x00\x00WAVE", 12), "no format chunk"},
+    };
+    audio_test::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        audio_test::writeBytes(dir.file(c.name), c.bytes);
+        const std::string problem = eng::soundFileProblem(dir.file(c.name));
+        if (*c.problem == '\0') {
+            EXPECT_EQ(problem, "");
+        } else {
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+        }
+    }
+    EXPECT_EQ(eng::soundFileProblem(dir.file("not_there")), "it cannot be read");
+}
+
+TEST(SoundFileTest, WavHeadersAndDataMustHold) {
+    audio_test::TempDir dir;
+    audio_test::writeToneWav(dir.file("tone.wav"), 0.25);
+    EXPECT_EQ(eng::soundFileProblem(dir.file("tone.wav")), "");
+    audio_test::writeToneWav(dir.file("mute.wav"), 0.25, audio_test::WavFormat{.channels = 0});
+    EXPECT_EQ(eng::soundFileProblem(dir.file("mute.wav")), "its WAV header gives 0 channels");
+
+    const auto whole = std::filesystem::file_size(dir.file("tone.wav"));
+    std::filesystem::resize_file(dir.file("tone.wav"), whole - 100);
+    EXPECT_EQ(eng::soundFileProblem(dir.file("tone.wav")),
+              "it is cut short: its WAV data should hold 11024 bytes, the file has 10924");
+}
+
+// With nothing to decode sound (the headless host), a damaged file is still refused, once, by
+// name; a sound that is fine plays on.
+TEST(SoundFileTest, TheAudioEngineRefusesADamagedFileWithoutABackend) {
+    audio_test::TempDir dir;
+    audio_test::writeBytes(dir.file("broken.mp3"), std::string(300, '\x12'));
+    audio_test::writeToneWav(dir.file("fine.mp3"), 0.25);
+    auto& files = eng::FileUtils::instance();
+    files.clearSearchPaths();
+    files.setContentRoot(dir.path().string());
+    auto& audio = eng::AudioEngine::instance();
+    audio.reset();
+    eng::Diagnostics::clear();
+
+    audio.playBackgroundMusic("broken.mp3", true);
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    audio.playEffect("broken.mp3");
+    audio.playBackgroundMusic("fine.mp3", true);
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    ASSERT_EQ(eng::Diagnostics::errors().size(), 1u);
+    EXPECT_EQ(eng::Diagnostics::errors()[0].message,
+              "cannot play sound file \"broken.mp3\": it is not sound data the mixer reads (WAV, "
+              "AIFF, MP3, Ogg or FLAC)");
+    audio.reset();
+    files.clearSearchPaths();
+}
+
+// Every sound the build makes passes.
+TEST(SoundFileTest, TheBuiltSoundsPass) {
+    const std::filesystem::path root = std::getenv("GAME_CONTENT_DIR");
+    int checked = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "sounds")) {
+        if (entry.path().extension() != ".mp3") continue;
+        EXPECT_EQ(eng::soundFileProblem(entry.path().string()), "") << entry.path();
+        ++checked;
+    }
+    EXPECT_GT(checked, 20);
+}
+
+}  // namespace
