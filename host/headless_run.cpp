@@ -4,9 +4,8 @@
 
 #include "engine/base/game_clock.hpp"
 #include "engine/platform/platform.hpp"
-#include "engine/render/renderer.hpp"
-#include "engine/render/screen_capture.hpp"
 #include "host/autoplay.hpp"
+#include "host/headless_drawing.hpp"
 #include "host/host_runs.hpp"
 #include "host/host_session.hpp"
 #include "host/input_script.hpp"
@@ -62,20 +61,7 @@ int runHeadless(const HostOptions& options) {
     if (options.autoplay)
         player = std::make_unique<AutoPlayer>(session, options.autoplayLevels,
                                               AutoPlayer::headlessPace());
-    // Headless frames are drawn only when something will look at them: a capture the game asked
-    // for, or a snap of the script. Everything else runs at the speed of the game logic.
-    auto renderer = eng::Renderer::createHeadless();
-    session.setDrawer([&renderer, &session] {
-        if (!renderer || eng::ScreenCapture::pendingCount() == 0) return;
-        renderer->drawFrame();
-        session.countDrawnFrame();
-    });
-    session.setSnapper([&renderer, &session](const std::string& file) {
-        if (!renderer) return false;
-        renderer->drawFrame();
-        session.countDrawnFrame();
-        return eng::ScreenCapture::savePng(file);
-    });
+    HeadlessDrawing drawing(session);
 
     std::string scriptError;
     if (!options.script.empty()) {

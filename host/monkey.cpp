@@ -12,6 +12,7 @@
 #include "engine/scene/scene.hpp"
 #include "engine/store/user_default.hpp"
 #include "host/autoplay.hpp"
+#include "host/headless_drawing.hpp"
 #include "host/host_session.hpp"
 #include "promotion/promoted_scene.hpp"
 
@@ -38,8 +39,11 @@ Monkey::Monkey(const HostOptions& options, uint32_t seed) : options_(options), r
 Monkey::~Monkey() = default;
 
 bool Monkey::launch() {
+    drawing_.reset();
     session_.reset();
     session_ = std::make_unique<HostSession>(options_);
+    // Drawn as the headless host draws, so that a capture the game asks for completes.
+    drawing_ = std::make_unique<HeadlessDrawing>(*session_);
     ++launches_;
     errorsSeen_ = 0;
     stuckSince_ = -1;
@@ -177,7 +181,11 @@ void Monkey::check() {
     } else if (stuckSince_ < 0) {
         stuckSince_ = now;
     } else if (now - stuckSince_ > kStuckSeconds) {
-        finding_ = "locked up: touches refused for 10 s with nothing on screen to say why";
+        finding_ = "locked up: touches refused for 10 s with nothing on screen to say why (" +
+                   sceneLayerName(scene) + ", " +
+                   (game::read(game::keys::kTouchState) ? "blocked by its promotion"
+                                                        : "touch gate closed") +
+                   ")";
     }
 }
 

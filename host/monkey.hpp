@@ -13,6 +13,7 @@
 namespace host {
 
 class HostSession;
+class HeadlessDrawing;
 
 // A seeded stream of what a small child does to the game: taps anywhere, taps on what is shown,
 // drags, rubs, the back key, pauses. Every input is followed by one frame, as in a script, and
@@ -55,6 +56,7 @@ private:
     HostOptions options_;
     std::mt19937 random_;
     std::unique_ptr<HostSession> session_;
+    std::unique_ptr<HeadlessDrawing> drawing_;
     int eventsPlayed_ = 0;
     int launches_ = 0;
     size_t errorsSeen_ = 0;

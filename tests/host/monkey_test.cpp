@@ -49,6 +49,14 @@ TEST_P(MonkeyFromPlayTest, FindsNoEngineErrorAndNoLockUp) {
 
 INSTANTIATE_TEST_SUITE_P(Points, MonkeyFromPlayTest, ::testing::Values(20.0, 140.0, 200.0));
 
+// This seed takes a picture with the cleaning level's camera, which closes the touch gate until
+// the capture is written: the monkey's game must draw it as the headless host does.
+TEST(MonkeyTest, ACaptureCompletesAndOpensTheGateAgain) {
+    testing_support::TempDir data;
+    host::Monkey monkey(monkeyOptions(data.path()), 101);
+    EXPECT_TRUE(monkey.play(2800)) << monkey.finding();
+}
+
 TEST(MonkeyTest, TheSameSeedPlaysTheSameInputs) {
     auto inputsOf = [](uint32_t seed) {
         testing_support::TempDir data;
