@@ -176,8 +176,9 @@ public final class PhoneHostCheck {
 
     private void compareWithHeadless(Path expected) throws IOException {
         Map<String, List<String>> facts = readExpected(expected);
-        expect(!facts.get("scene").isEmpty() && !facts.get("call").isEmpty(),
-               "the headless run reached scenes and called the host");
+        expect(!facts.get("scene").isEmpty() && !facts.get("call").isEmpty()
+                       && !facts.get("page").isEmpty(),
+               "the headless run reached scenes, called the host and showed a page");
         expect(scenes.equals(facts.get("scene")),
                "the scenes " + scenes + " are the headless host's " + facts.get("scene"));
         List<String> adCalls = new ArrayList<>(), urls = new ArrayList<>();
@@ -195,6 +196,17 @@ public final class PhoneHostCheck {
                "the host calls " + adCalls + " are the headless host's " + facts.get("call"));
         expect(urls.equals(facts.get("url")), "the links opened " + urls + " are the same");
         expect(pages.equals(facts.get("page")), "the web pages " + pages + " are the same");
+        List<String> webView = new ArrayList<>();
+        for (String call : TestActivity.calls())
+            if (call.startsWith("webView")) webView.add(call);
+        // The privacy page's 800 by 400 points at (75.26, 104.47), on a surface of 2 by 1.5.
+        List<String> shown = new ArrayList<>();
+        for (String page : facts.get("page")) {
+            shown.add("webViewLoadURL " + page);
+            shown.add("webViewSetRect 151 203 1600 600");
+            shown.add("webViewHide");
+        }
+        expect(webView.equals(shown), "the web view " + webView + " is placed and hidden");
         for (String entry : facts.get("store")) {
             int space = entry.indexOf(' ');
             String key = entry.substring(0, space), value = entry.substring(space + 1);
