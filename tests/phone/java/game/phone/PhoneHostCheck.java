@@ -31,6 +31,8 @@ public final class PhoneHostCheck {
     private static final float SCALE_Y = 1.5f;
 
     private final List<String> scenes = new ArrayList<>();
+    // How long each frame took (logic, drawing and the picture's copy), for the log only.
+    private final List<Long> frameNanos = new ArrayList<>();
     private ByteBuffer picture;
     private int failures;
 
@@ -44,6 +46,11 @@ public final class PhoneHostCheck {
         System.load(args[0]);
         PhoneHostCheck check = new PhoneHostCheck();
         check.run(args[1], args[2], Path.of(args[3]), Path.of(args[4]));
+        List<Long> t = new ArrayList<>(check.frameNanos);
+        java.util.Collections.sort(t);
+        if (!t.isEmpty())
+            System.out.printf("%d frames, ms min %.2f median %.2f max %.2f%n", t.size(),
+                              t.get(0) / 1e6, t.get(t.size() / 2) / 1e6, t.get(t.size() - 1) / 1e6);
         System.out.println("phone host check: " + check.failures + " failure(s)");
         if (check.failures > 0) System.exit(1);
     }
@@ -73,7 +80,9 @@ public final class PhoneHostCheck {
     }
 
     private int frame() {
+        long start = System.nanoTime();
         int status = TestActivity.nativeFrame(FRAME);
+        frameNanos.add(System.nanoTime() - start);
         expect(status == -1, "the game keeps running (frame answered " + status + ")");
         noteScene();
         return status;
