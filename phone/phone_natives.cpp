@@ -27,6 +27,8 @@ struct Native {
 };
 
 Native& native() {
+    // Never destroyed: a destructor would reset the game's services from whichever thread runs
+    // the process's exit, after the VM has gone.
     static Native* n = new Native;
     return *n;
 }
