@@ -7,12 +7,31 @@
 
 namespace game {
 
-void attachJavaHost(JavaVM* vm) {
-    // Lives as long as the process, like the activity it stands for.
+namespace {
+// Lives as long as the process, like the activity it stands for, unless detached.
+std::unique_ptr<eng::JniHostActivity>& heldActivity() {
     static std::unique_ptr<eng::JniHostActivity> activity;
+    return activity;
+}
+}  // namespace
+
+void attachJavaHost(JavaVM* vm) {
+    auto& activity = heldActivity();
     activity =
         std::make_unique<eng::JniHostActivity>(vm, GameSettings::instance().hostActivityClass);
-    eng::Platform::instance().setHostActivity(activity.get());
+    auto& platform = eng::Platform::instance();
+    platform.setHostActivity(activity.get());
+    eng::JniHostActivity* host = activity.get();
+    platform.setUrlOpener([host](const std::string& url) { host->openURL(url); });
+}
+
+void detachJavaHost() {
+    auto& platform = eng::Platform::instance();
+    if (heldActivity()) {
+        platform.setHostActivity(nullptr);
+        platform.setUrlOpener(nullptr);
+    }
+    heldActivity().reset();
 }
 
 }  // namespace game

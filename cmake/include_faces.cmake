@@ -9,6 +9,7 @@
 #   include/<module>_backend/engine/<area>/<file>.hpp    one engine module's backend headers
 #   include/game/{app,scenes,...}                        the game's folders
 #   include/host/host                                    the desktop host
+#   include/phone/phone                                  the phone library's JNI glue (a host too)
 set(FACES_DIR ${PROJECT_BINARY_DIR}/include)
 
 # face_link(FACE NAME TARGET): <FACES_DIR>/<FACE>/<NAME> becomes a link to TARGET. Links are only

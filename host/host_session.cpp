@@ -1,20 +1,14 @@
 #include "host/host_session.hpp"
 
 #include <chrono>
-#include <filesystem>
 #include <iostream>
 #include <thread>
 
-#include "app/game_application.hpp"
-#include "app/game_settings.hpp"
-#include "app/process_reset.hpp"
 #include "engine/base/game_clock.hpp"
 #include "engine/director/director.hpp"
-#include "engine/files/file_utils.hpp"
 #include "engine/net/net_service.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/scene/node_lookup.hpp"
-#include "engine/store/user_default.hpp"
 #include "host/desktop_host_activity.hpp"
 #include "host/url_opener.hpp"
 
@@ -31,63 +25,38 @@ DesktopHostActivity& hostActivity() {
 }
 }  // namespace
 
-std::string sceneLayerName(const eng::Node* scene) {
-    if (!scene) return "";
-    const auto& kids = scene->getChildren();
-    return kids.empty() ? scene->className() : kids.front()->className();
-}
-
 HostSession::HostSession(const HostOptions& options) : options_(options) {}
 
-HostSession::~HostSession() {
-    if (started_) game::resetProcess();
-}
+HostSession::~HostSession() = default;
 
 bool HostSession::start() {
-    std::error_code ec;
-    std::filesystem::create_directories(options_.dataDir, ec);
-    if (!std::filesystem::is_directory(options_.dataDir)) {
-        std::cerr << "game: cannot make the data directory \"" << options_.dataDir
-                  << "\": " << ec.message() << "\n";
+    game::LaunchSettings launch;
+    launch.dataDir = options_.dataDir;
+    launch.contentRoot =
+        options_.contentDir.empty() ? GAME_DEFAULT_CONTENT_DIR : options_.contentDir;
+    launch.feedUrl = options_.feedUrl;
+    launch.privacyUrl = options_.privacyUrl;
+    launch.parentalGate = options_.parentalGate;
+    const bool openUrls = options_.openUrls;
+    const std::string error = game_.start(launch, [openUrls] {
+        eng::Platform::instance().setHostActivity(&hostActivity());
+        if (openUrls) eng::Platform::instance().setUrlOpener(openWithSystem);
+    });
+    if (!error.empty()) {
+        std::cerr << "game: " << error << "\n";
         return false;
     }
-    // Whatever an earlier session (or anything else in this process) left goes first.
-    game::resetProcess();
-    eng::Platform::instance().setHostActivity(&hostActivity());
-    eng::Platform::instance().setExitHandler([](int) { eng::Director::instance().end(); });
-
-    if (options_.openUrls) eng::Platform::instance().setUrlOpener(openWithSystem);
-    auto& settings = game::GameSettings::instance();
-    settings.feedUrl = options_.feedUrl;
-    settings.privacyUrl = options_.privacyUrl;
-    settings.parentalGate = options_.parentalGate;
-
-    auto& files = eng::FileUtils::instance();
-    files.setContentRoot(options_.contentDir.empty() ? GAME_DEFAULT_CONTENT_DIR
-                                                     : options_.contentDir);
-    files.setWritablePath(options_.dataDir);
-    eng::UserDefault::instance().open(files.writablePath());
-
-    started_ = true;
-    game::nativeStart();
-    auto* app = game::currentApplication();
-    app->initGLContextAttrs();
-    app->applicationDidFinishLaunching();
-    // The phone's loop starts on the first scene at once; a frame of no length puts it on the
-    // stage without spending game time, so a script can touch it from its first line.
-    frame(0);
+    noteRunningScene();
     return true;
 }
 
 void HostSession::frame(double dt) {
-    auto& director = eng::Director::instance();
-    director.mainLoop(dt);
+    game_.frame(dt);
     noteRunningScene();
-    if (drawer_) drawer_();
 }
 
 bool HostSession::ended() const {
-    return eng::Director::instance().isEnded();
+    return game_.ended();
 }
 
 void HostSession::noteRunningScene() {
@@ -98,12 +67,11 @@ void HostSession::noteRunningScene() {
 }
 
 void HostSession::touch(eng::TouchPhase phase, eng::Vec2 world) {
-    finger_.send(phase, world);
+    game_.touch(phase, world);
 }
 
 void HostSession::key(eng::KeyCode code) {
-    eng::EventDispatcher::instance().dispatchKey(code, true);
-    eng::EventDispatcher::instance().dispatchKey(code, false);
+    game_.key(code);
 }
 
 std::optional<eng::Vec2> HostSession::nodeCentre(const std::string& nameOrPath) const {

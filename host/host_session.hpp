@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/game_session.hpp"
 #include "engine/base/geometry.hpp"
-#include "engine/input/event_dispatcher.hpp"
-#include "engine/input/finger.hpp"
 #include "engine/input/touch.hpp"
 #include "host/host_options.hpp"
 
@@ -23,8 +22,8 @@ struct SceneVisit {
     std::string name;
 };
 
-// Stands in for the phone's activity: sets the engine up the way the phone's glue would, starts
-// the game, and feeds it frames, touches and keys. One finger, as a child plays.
+// Stands in for the phone's activity: starts the game through the same session the phone's
+// library runs, and feeds it frames, touches and keys. One finger, as a child plays.
 class HostSession {
 public:
     // The frame length of headless runs and of the game's frame interval.
@@ -45,8 +44,11 @@ public:
 
     // The finger, at world points (design space, y up).
     void touch(eng::TouchPhase phase, eng::Vec2 world);
-    bool fingerDown() const { return finger_.isDown(); }
-    eng::Vec2 fingerAt() const { return finger_.position(); }
+    bool fingerDown() const { return game_.fingerDown(); }
+    eng::Vec2 fingerAt() const { return game_.fingerAt(); }
+    // The app leaving the screen and coming back (the window minimised and restored).
+    void enterBackground() { game_.enterBackground(); }
+    void enterForeground() { game_.enterForeground(); }
     void key(eng::KeyCode code);
 
     // The centre, in world space, of the bounding box of the first node of the running scene
@@ -55,7 +57,7 @@ public:
 
     // Drawing is the renderer's business; the host hands it in so the session stays headless-
     // testable. The drawer draws the current frame; the snapper writes it to a file.
-    void setDrawer(std::function<void()> drawer) { drawer_ = std::move(drawer); }
+    void setDrawer(std::function<void()> drawer) { game_.setDrawer(std::move(drawer)); }
     void setSnapper(std::function<bool(const std::string&)> snapper) {
         snapper_ = std::move(snapper);
     }
@@ -78,17 +80,14 @@ private:
     void noteRunningScene();
 
     HostOptions options_;
-    eng::Finger finger_;
+    game::GameSession game_;
     const void* lastScene_ = nullptr;
     std::vector<SceneVisit> scenes_;
-    std::function<void()> drawer_;
     std::function<bool(const std::string&)> snapper_;
-    bool started_ = false;
     uint64_t framesDrawn_ = 0;
     std::vector<double> settled_;
 };
 
-// The class name of the scene's game layer: its first child, or the scene itself when empty.
-std::string sceneLayerName(const eng::Node* scene);
+using game::sceneLayerName;
 
 }  // namespace host

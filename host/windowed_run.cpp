@@ -3,7 +3,7 @@
 #include <iostream>
 #include <memory>
 
-#include "app/game_application.hpp"
+#include "app/game_session.hpp"
 #include "app/screen_layout.hpp"
 #include "engine/audio/audio_engine.hpp"
 #include "engine/audio/sdl_audio_backend.hpp"
@@ -29,9 +29,7 @@ struct SdlVideo {
 
 // Window pixels to the world point the game sees, through the exact-fit stretch.
 eng::Vec2 toWorld(int x, int y) {
-    auto& director = eng::Director::instance();
-    const eng::Vec2 view = director.getOpenGLView()->frameToView({float(x), float(y)});
-    return director.convertToGL(view);
+    return game::GameSession::pixelToWorld(float(x), float(y));
 }
 
 // Where the window's inputs go: straight to the session, or through the recorder, which gives
@@ -76,18 +74,15 @@ void handle(const SDL_Event& e, HostSession& session, InputSink& input, bool& qu
             if (e.key.keysym.sym == SDLK_ESCAPE) input.key(eng::KeyCode::Back);
             if (e.key.keysym.sym == SDLK_BACKSPACE) input.key(eng::KeyCode::Backspace);
             break;
-        case SDL_WINDOWEVENT: {
-            auto* app = game::currentApplication();
+        case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                eng::Director::instance().getOpenGLView()->setFrameSize(
-                    {float(e.window.data1), float(e.window.data2)});
-            } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && app) {
-                app->applicationDidEnterBackground();
-            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED && app) {
-                app->applicationWillEnterForeground();
+                game::GameSession::setSurfaceSize(e.window.data1, e.window.data2);
+            } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                session.enterBackground();
+            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                session.enterForeground();
             }
             break;
-        }
         default:
             break;
     }
@@ -125,7 +120,7 @@ int runWindowed(const HostOptions& options) {
             eng::AudioEngine::instance().setBackend(eng::SdlAudioBackend::open());
             int w = 0, h = 0;
             SDL_GetWindowSize(window, &w, &h);
-            eng::Director::instance().getOpenGLView()->setFrameSize({float(w), float(h)});
+            game::GameSession::setSurfaceSize(w, h);
             session.setDrawer([&renderer, &session] {
                 renderer->drawFrame();
                 renderer->present();

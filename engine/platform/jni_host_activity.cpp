@@ -98,6 +98,45 @@ std::string JniHostActivity::callString(const std::string& name) {
     return text;
 }
 
+void JniHostActivity::callText(const std::string& name, const std::string& text) {
+    if (!class_) return;
+    JNIEnv* e = env();
+    if (!e) return;
+    jmethodID id = method(e, name, kTextSignature);
+    if (!id) return;
+    jstring arg = e->NewStringUTF(text.c_str());
+    if (clearException(e, "NewStringUTF") || !arg) return;
+    e->CallStaticVoidMethod(class_, id, arg);
+    clearException(e, name);
+    e->DeleteLocalRef(arg);
+}
+
+void JniHostActivity::openURL(const std::string& url) {
+    callText("openURL", url);
+}
+
+void JniHostActivity::showWebView(const std::string& url, const PixelRect& where) {
+    callText("webViewLoadURL", url);
+    if (!class_) return;
+    JNIEnv* e = env();
+    if (!e) return;
+    jmethodID id = method(e, "webViewSetRect", kRectSignature);
+    if (!id) return;
+    e->CallStaticVoidMethod(class_, id, jint(where.x), jint(where.y), jint(where.width),
+                            jint(where.height));
+    clearException(e, "webViewSetRect");
+}
+
+void JniHostActivity::hideWebView() {
+    if (!class_) return;
+    JNIEnv* e = env();
+    if (!e) return;
+    jmethodID id = method(e, "webViewHide", kNoArgSignature);
+    if (!id) return;
+    e->CallStaticVoidMethod(class_, id);
+    clearException(e, "webViewHide");
+}
+
 }  // namespace eng
 
 #endif

@@ -17,13 +17,19 @@
 namespace eng {
 
 // Calls the static methods of the host activity class: void ones taking an int ("loadAd",
-// "showAd", "hideAd": "(I)V") and text ones taking nothing ("getUniqueID":
-// "()Ljava/lang/String;"). A method the class does not have makes its call do nothing, and no
-// Java exception is ever left pending for the caller. Made and called on the main thread only.
+// "showAd", "hideAd": "(I)V"), text ones taking nothing ("getUniqueID":
+// "()Ljava/lang/String;"), the link opener ("openURL": "(Ljava/lang/String;)V") and the web
+// view's ("webViewLoadURL": "(Ljava/lang/String;)V", "webViewSetRect": "(IIII)V" with x, y,
+// width and height in surface pixels from the top left, "webViewHide": "()V"). A method the
+// class does not have makes its call do nothing, and no Java exception is ever left pending for
+// the caller. Made and called on the main thread only.
 class JniHostActivity : public HostActivity {
 public:
     static constexpr const char* kVoidSignature = "(I)V";
     static constexpr const char* kStringSignature = "()Ljava/lang/String;";
+    static constexpr const char* kTextSignature = "(Ljava/lang/String;)V";
+    static constexpr const char* kRectSignature = "(IIII)V";
+    static constexpr const char* kNoArgSignature = "()V";
 
     // The class by its binary name, with dots or slashes ("org.example.App" or "org/example/App").
     JniHostActivity(JavaVM* vm, const std::string& className);
@@ -37,12 +43,18 @@ public:
     void callVoid(const std::string& method, int arg) override;
     // Empty when the method is missing, fails or answers null.
     std::string callString(const std::string& method) override;
+    void showWebView(const std::string& url, const PixelRect& where) override;
+    void hideWebView() override;
+    // Hands one URL to "openURL"; the platform has checked it is a link the game may open.
+    void openURL(const std::string& url);
 
 private:
     // The main thread's environment; null on any other thread.
     JNIEnv* env() const;
     // Looked up once per name; a miss is remembered too.
     jmethodID method(JNIEnv* env, const std::string& name, const char* signature);
+    // A void method taking one string.
+    void callText(const std::string& name, const std::string& text);
     // Clears a pending exception after a call; true when there was one.
     bool clearException(JNIEnv* env, const std::string& what) const;
 

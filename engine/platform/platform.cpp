@@ -40,6 +40,18 @@ void Platform::recordWebPage(const std::string& url) {
     Log::write(LogPriority::Info, "platform", "web view " + url);
 }
 
+void Platform::showWebView(const std::string& url, const PixelRect& where) {
+    if (!isWebUrl(url)) {
+        Diagnostics::error("refused to show \"" + url + "\" in the web view: only https and http");
+        return;
+    }
+    if (host_) host_->showWebView(url, where);
+}
+
+void Platform::hideWebView() {
+    if (host_) host_->hideWebView();
+}
+
 bool Platform::isWebUrl(const std::string& url) {
     std::string_view rest;
     if (url.rfind("https://", 0) == 0) {

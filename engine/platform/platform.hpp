@@ -18,13 +18,23 @@ struct HostCall {
     std::string arg;
 };
 
+// Where an embedded web view sits on the surface, in pixels (origin top-left, y down).
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
 // The host activity's static methods, as the phone's Java side offers them. The desktop host
-// records the calls; the phone reaches them over JNI.
+// records the calls; the phone reaches them over JNI. The web view's are the phone's alone: the
+// desktop has no browser view to place, so by default they do nothing.
 class HostActivity {
 public:
     virtual ~HostActivity() = default;
     virtual void callVoid(const std::string& method, int arg) = 0;
     virtual std::string callString(const std::string& method) = 0;
+    // A page shown in the host's web view at that place, and the view taken away.
+    virtual void showWebView(const std::string& /*url*/, const PixelRect& /*where*/) {}
+    virtual void hideWebView() {}
 };
 
 // The platform services the game reaches besides drawing, sound and input. Every call is
@@ -43,6 +53,10 @@ public:
     // Pages shown in an embedded web view.
     void recordWebPage(const std::string& url);
     const std::vector<UrlOpened>& webPages() const { return webPages_; }
+    // The host's web view: placed over the game with a page, and taken away. Only web pages are
+    // handed on; anything else is refused as openURL refuses it.
+    void showWebView(const std::string& url, const PixelRect& where);
+    void hideWebView();
     // "http://" or "https://" followed by a host, no spaces or control characters.
     static bool isWebUrl(const std::string& url);
     // A web address or a "market://" store link.

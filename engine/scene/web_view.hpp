@@ -6,9 +6,10 @@
 
 namespace eng {
 
-// An embedded web page over the game. The phone shows a real browser view; the desktop host has
-// none, so the node draws a plain page-coloured panel where the page would be and the platform
-// records which page was asked for.
+// An embedded web page over the game. The phone shows a real browser view, which the platform's
+// host places over the node's rectangle while the node is on the stage and visible; the desktop
+// host has none, so the node draws a plain page-coloured panel where the page would be and the
+// platform records which page was asked for.
 class WebView : public Node {
 public:
     static std::shared_ptr<WebView> create() { return make<WebView>(); }
@@ -21,11 +22,20 @@ public:
     void setScalesPageToFit(bool fit) { scalesPageToFit_ = fit; }
     bool getScalesPageToFit() const { return scalesPageToFit_; }
 
+    void onEnter() override;
+    void onExit() override;
+    void setVisible(bool visible) override;
+
     void draw(DrawList& list, const AffineTransform& toWorld, uint8_t opacity,
               Color3B color) override;
 
 private:
+    // Shows the host's view over the node, or takes it away, as its state asks.
+    void syncHostView();
+
     std::string url_;
+    bool onStage_ = false;
+    bool hostShown_ = false;
     bool scalesPageToFit_ = false;
 };
 

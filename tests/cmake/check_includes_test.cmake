@@ -20,6 +20,7 @@ write(engine/audio/backend.cpp "#include \"engine/audio/sdl_audio_backend.hpp\""
 write(app/fine.cpp "#include \"engine/audio/audio_engine.hpp\"" "#include \"scenes/main_menu.hpp\""
       "#include <nlohmann/json.hpp>")
 write(host/fine.cpp "#include \"engine/audio/sdl_audio_backend.hpp\"" "#include \"app/music.hpp\"")
+write(phone/fine.cpp "#include \"engine/render/renderer.hpp\"" "#include \"app/game_session.hpp\"")
 
 function(run_check out_result out_findings)
   execute_process(
@@ -44,6 +45,7 @@ write(app/uses_backend.cpp "#include \"engine/audio/sdl_audio_backend.hpp\"")
 write(levels/care/uses_host.hpp "#include \"host/host_session.hpp\"")
 write(scenes/absolute.cpp "#include \"/usr/include/engine/net/net_service.hpp\"")
 write(host/climbs.cpp "#include \"engine/net/../net/net_service.hpp\"")
+write(phone/uses_host.cpp "#include \"host/host_session.hpp\"")
 run_check(result findings)
 set(expected
   "layering: engine/base/reaches_game.cpp: engine code includes the game: app/game_settings.hpp"
@@ -52,7 +54,8 @@ set(expected
   "layering: app/uses_backend.cpp: game code includes an engine backend: engine/audio/sdl_audio_backend.hpp"
   "layering: scenes/absolute.cpp: climbs out of the include faces: /usr/include/engine/net/net_service.hpp"
   "layering: levels/care/uses_host.hpp: game code includes the host: host/host_session.hpp"
-  "layering: host/climbs.cpp: climbs out of the include faces: engine/net/../net/net_service.hpp")
+  "layering: host/climbs.cpp: climbs out of the include faces: engine/net/../net/net_service.hpp"
+  "layering: phone/uses_host.cpp: phone code includes the desktop host: host/host_session.hpp")
 if(result EQUAL 0)
   string(APPEND failures "a tree of wrong includes passed\n")
 endif()

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "app/game_settings.hpp"
+#include "app/java_host.hpp"
 #include "engine/platform/platform.hpp"
 #include "promotion/ad_bridge.hpp"
 
@@ -119,6 +121,39 @@ TEST_F(JniHostActivityTest, CallsLeaveNoLocalReferenceBehind) {
     callJava("game/host/ProbeActivity", "takeCalls");
 }
 
+TEST_F(JniHostActivityTest, LinksAndTheWebViewReachTheHostClass) {
+    eng::JniHostActivity host(vm_, "game/host/ProbeActivity");
+    ASSERT_EQ(env_->PushLocalFrame(kProbeFrame), JNI_OK);
+    host.openURL("market://details?id=org.example.game");
+    host.showWebView("https://example.com/privacy.html", {151, 203, 1600, 600});
+    host.hideWebView();
+    // Text that is not plain ASCII arrives as it was.
+    host.openURL("https://example.com/caf\xc3\xa9");
+    for (int i = 0; i < 2 * kProbeFrame; ++i) host.hideWebView();
+    env_->PopLocalFrame(nullptr);
+    const std::string calls = callJava("game/host/ProbeActivity", "takeCalls");
+    EXPECT_EQ(calls.substr(0, calls.find(" webViewHide() webViewHide() webViewHide()")),
+              "openURL(market://details?id=org.example.game) "
+              "webViewLoadURL(https://example.com/privacy.html) webViewSetRect(151,203,1600,600) "
+              "webViewHide() openURL(https://example.com/caf\xc3\xa9)");
+}
+
+TEST_F(JniHostActivityTest, TheAttachedHostOpensTheLinksThePlatformLetsThrough) {
+    game::GameSettings::instance().hostActivityClass = "game.host.ProbeActivity";
+    game::attachJavaHost(vm_);
+    auto& platform = eng::Platform::instance();
+    platform.openURL("https://example.com/a");
+    platform.openURL("file:///etc/passwd");
+    platform.openURL("market://details?id=x; rm -rf /");
+    game::Root().showAds(1);
+    game::detachJavaHost();
+    platform.openURL("https://example.com/after");
+    game::GameSettings::instance() = game::GameSettings();
+    EXPECT_EQ(callJava("game/host/ProbeActivity", "takeCalls"),
+              "openURL(https://example.com/a) getUniqueID() showAd(1)");
+    EXPECT_EQ(platform.urlsOpened().size(), 2u);
+}
+
 TEST_F(JniHostActivityTest, AMissingMethodMakesItsCallDoNothing) {
     eng::JniHostActivity host(vm_, "game.host.PartialActivity");
     ASSERT_TRUE(host.hasClass());
@@ -133,6 +168,11 @@ TEST_F(JniHostActivityTest, AMissingMethodMakesItsCallDoNothing) {
     host.callVoid("loadAd", 2);
     host.callVoid("hideAd", 1);
     host.callVoid("loadAd", 3);
+    // An older activity without the link and web view methods.
+    host.openURL("https://example.com/");
+    host.showWebView("https://example.com/", {0, 0, 10, 10});
+    host.hideWebView();
+    EXPECT_FALSE(env_->ExceptionCheck());
     EXPECT_EQ(partialLoads(), 5);
 }
 

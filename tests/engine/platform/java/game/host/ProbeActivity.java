@@ -24,6 +24,22 @@ public final class ProbeActivity {
         return "probe-device-7";
     }
 
+    public static void openURL(String url) {
+        record("openURL(" + url + ")");
+    }
+
+    public static void webViewLoadURL(String url) {
+        record("webViewLoadURL(" + url + ")");
+    }
+
+    public static void webViewSetRect(int x, int y, int width, int height) {
+        record("webViewSetRect(" + x + "," + y + "," + width + "," + height + ")");
+    }
+
+    public static void webViewHide() {
+        record("webViewHide()");
+    }
+
     // Read and forgotten by the test.
     public static String takeCalls() {
         String all = calls.toString();

@@ -1,0 +1,106 @@
+#include "app/game_session.hpp"
+
+#include <filesystem>
+
+#include "app/game_application.hpp"
+#include "app/process_reset.hpp"
+#include "engine/director/director.hpp"
+#include "engine/files/file_utils.hpp"
+#include "engine/input/event_dispatcher.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/scene/node.hpp"
+#include "engine/store/user_default.hpp"
+
+namespace game {
+
+GameSession::~GameSession() {
+    stop();
+}
+
+std::string GameSession::start(const LaunchSettings& settings,
+                               const std::function<void()>& attachHost) {
+    std::error_code ec;
+    std::filesystem::create_directories(settings.dataDir, ec);
+    if (!std::filesystem::is_directory(settings.dataDir))
+        return "cannot make the data directory \"" + settings.dataDir + "\": " + ec.message();
+    // Whatever an earlier session (or anything else in this process) left goes first.
+    resetProcess();
+    eng::Platform::instance().setExitHandler([](int) { eng::Director::instance().end(); });
+    auto& game = GameSettings::instance();
+    game.feedUrl = settings.feedUrl;
+    game.privacyUrl = settings.privacyUrl;
+    game.parentalGate = settings.parentalGate;
+    game.hostActivityClass = settings.hostActivityClass;
+    if (attachHost) attachHost();
+
+    auto& files = eng::FileUtils::instance();
+    files.setContentRoot(settings.contentRoot);
+    files.setWritablePath(settings.dataDir);
+    eng::UserDefault::instance().open(files.writablePath());
+
+    started_ = true;
+    nativeStart();
+    auto* app = currentApplication();
+    app->initGLContextAttrs();
+    app->applicationDidFinishLaunching();
+    // The phone's loop starts on the first scene at once; a frame of no length puts it on the
+    // stage without spending game time, so the first touch already finds it.
+    frame(0);
+    return "";
+}
+
+void GameSession::frame(double dt) {
+    eng::Director::instance().mainLoop(dt);
+    if (drawer_) drawer_();
+}
+
+bool GameSession::ended() const {
+    return eng::Director::instance().isEnded();
+}
+
+void GameSession::touch(eng::TouchPhase phase, eng::Vec2 world) {
+    finger_.send(phase, world);
+}
+
+void GameSession::key(eng::KeyCode code) {
+    eng::EventDispatcher::instance().dispatchKey(code, true);
+    eng::EventDispatcher::instance().dispatchKey(code, false);
+}
+
+void GameSession::enterBackground() {
+    if (auto* app = currentApplication()) app->applicationDidEnterBackground();
+}
+
+void GameSession::enterForeground() {
+    if (auto* app = currentApplication()) app->applicationWillEnterForeground();
+}
+
+void GameSession::stop() {
+    if (!started_) return;
+    started_ = false;
+    // The finger's touch refers to nothing once the scenes are gone.
+    finger_ = eng::Finger();
+    resetProcess();
+}
+
+void GameSession::setSurfaceSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    if (auto* view = eng::Director::instance().getOpenGLView())
+        view->setFrameSize({float(width), float(height)});
+}
+
+eng::Vec2 GameSession::pixelToWorld(float x, float y) {
+    auto& director = eng::Director::instance();
+    const eng::GLView* surface = director.getOpenGLView();
+    if (!surface) return {x, y};
+    const eng::Vec2 view = surface->frameToView({x, y});
+    return director.convertToGL(view);
+}
+
+std::string sceneLayerName(const eng::Node* scene) {
+    if (!scene) return "";
+    const auto& kids = scene->getChildren();
+    return kids.empty() ? scene->className() : kids.front()->className();
+}
+
+}  // namespace game

@@ -1,0 +1,48 @@
+#include "phone/launch_environment.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+phone::EnvLookup lookup(std::map<std::string, std::string> vars) {
+    return [vars](const char* name) -> std::optional<std::string> {
+        auto it = vars.find(name);
+        if (it == vars.end()) return std::nullopt;
+        return it->second;
+    };
+}
+
+TEST(LaunchEnvironment, TheActivitysDirectoriesAndTheDefaults) {
+    const auto s = phone::launchSettings("/data/app/files", "/data/app/assets", lookup({}));
+    EXPECT_EQ(s.dataDir, "/data/app/files");
+    EXPECT_EQ(s.contentRoot, "/data/app/assets");
+    EXPECT_EQ(s.feedUrl, "http://127.0.0.1:8765/");
+    EXPECT_EQ(s.privacyUrl, "https://www.example.com/privacy-mobile.html");
+    EXPECT_FALSE(s.parentalGate);
+    EXPECT_EQ(s.hostActivityClass, "com/brambleton/hazelgrove/AppActivity");
+}
+
+TEST(LaunchEnvironment, TheDesktopsVariablesSetTheRest) {
+    const auto s = phone::launchSettings("d", "c",
+                                         lookup({{"GAME_FEED_URL", "https://feed.example/"},
+                                                 {"GAME_PRIVACY_URL", "https://p.example/"},
+                                                 {"GAME_PARENTAL_GATE", "1"},
+                                                 {"GAME_HOST_ACTIVITY_CLASS", "org.x.Main"}}));
+    EXPECT_EQ(s.feedUrl, "https://feed.example/");
+    EXPECT_EQ(s.privacyUrl, "https://p.example/");
+    EXPECT_TRUE(s.parentalGate);
+    EXPECT_EQ(s.hostActivityClass, "org.x.Main");
+    EXPECT_EQ(phone::hostActivityClass(lookup({{"GAME_HOST_ACTIVITY_CLASS", "a/B"}})), "a/B");
+    // A bad address leaves the default in place.
+    EXPECT_EQ(
+        phone::launchSettings("d", "c", lookup({{"GAME_FEED_URL", "file:///etc/passwd"}})).feedUrl,
+        "http://127.0.0.1:8765/");
+    // Only "1" turns the gate on, as on the desktop.
+    EXPECT_FALSE(
+        phone::launchSettings("d", "c", lookup({{"GAME_PARENTAL_GATE", "yes"}})).parentalGate);
+}
+
+}  // namespace
