@@ -35,7 +35,8 @@ void usage() {
         "       (--pictures FILE and --sounds FILE are the same as --manifest FILE)\n"
         "                         [--sheet FILE]   also write every picture, shrunk, on one\n"
         "                                          contact sheet for a quick look\n"
-        "                         [--voices off]   babble for the spoken lines, even with espeak-ng\n"
+        "                         [--voices off]   babble for the spoken lines, even with "
+        "espeak-ng\n"
         "                         [--mp3 off]      WAV data in the .mp3 names, even with lame\n");
 }
 
@@ -196,9 +197,8 @@ int main(int argc, char** argv) {
                   << "speech: " << (tools.espeak ? "espeak-ng" : "babble") << "\n"
                   << "sounds: " << (tools.lame ? "mp3" : "wav") << "\n";
         }
-        std::printf("content_generator: %zu pictures, %zu sounds in %s (%s; %s)\n",
-                    pictures.size(), sounds.size(), o.out.c_str(), voices.c_str(),
-                    format.c_str());
+        std::printf("content_generator: %zu pictures, %zu sounds in %s (%s; %s)\n", pictures.size(),
+                    sounds.size(), o.out.c_str(), voices.c_str(), format.c_str());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "content_generator: %s\n", e.what());
         return 1;

@@ -19,8 +19,8 @@ std::string encodeMp3(const ExternalTool& lame, const std::vector<std::int16_t>&
     }
     // No replay-gain scan (the level is set already) and no ID3 tag: the file begins with its
     // first MPEG frame, which carries the encoder's delay and padding so loops stay seamless.
-    bool ok = runTool(lame, {"--quiet", "--noreplaygain", "-m", "m", "-V", "5", in.string(),
-                             out.string()});
+    bool ok = runTool(
+        lame, {"--quiet", "--noreplaygain", "-m", "m", "-V", "5", in.string(), out.string()});
     std::filesystem::remove(in);
     std::ifstream f(out, std::ios::binary);
     std::ostringstream bytes;

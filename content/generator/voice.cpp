@@ -109,8 +109,7 @@ std::vector<std::int16_t> speakWords(const ExternalTool& espeak, const SoundSpec
     float speed = p.value("speed", 150.0f);
     for (int attempt = 0; attempt < 4; ++attempt) {
         if (!runTool(espeak, {"-v", voice, "-p", std::to_string(pitch), "-s",
-                              std::to_string(int(std::lround(speed))), "-w", file.string(),
-                              words}))
+                              std::to_string(int(std::lround(speed))), "-w", file.string(), words}))
             throw std::runtime_error(entry.name + ": espeak-ng failed on \"" + words + "\"");
         std::vector<std::int16_t> said = tidy(readWav(readFile(file)), volume);
         std::filesystem::remove(file);
