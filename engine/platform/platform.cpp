@@ -38,6 +38,8 @@ void Platform::openURL(const std::string& url) {
 void Platform::recordWebPage(const std::string& url) {
     webPages_.push_back({GameClock::now(), url});
     Log::write(LogPriority::Info, "platform", "web view " + url);
+    // A host without a web view of its own lets the desktop's browser show the page instead.
+    if (opener_) opener_(url);
 }
 
 bool Platform::isWebUrl(const std::string& url) {

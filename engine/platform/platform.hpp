@@ -40,7 +40,7 @@ public:
         opener_ = std::move(opener);
     }
     const std::vector<UrlOpened>& urlsOpened() const { return urls_; }
-    // Pages shown in an embedded web view.
+    // Pages shown in an embedded web view; also handed to the opener when there is one.
     void recordWebPage(const std::string& url);
     const std::vector<UrlOpened>& webPages() const { return webPages_; }
     // "http://" or "https://" followed by a host, no spaces or control characters.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,10 @@ struct PausedButton {
     int x, y;        // where the button stands in line with the others
 };
 
+void PrintTo(const PausedButton& p, std::ostream* os) {
+    *os << p.button << " at frame " << p.pauseFrame;
+}
+
 class CarePanelPause : public testing::TestWithParam<PausedButton> {};
 
 TEST_P(CarePanelPause, ShowsTheButtonInLine) {
@@ -85,7 +90,9 @@ TEST_P(DressUpBlink, EveryCategoryButtonBlinksInsideTheAnimationAndEndsAtRest) {
         const nlohmann::json& t = track(timeline, button, "scale");
         for (const auto& key : t.at("keys")) {
             const int frame = key.at("frame");
-            if (frame >= start) EXPECT_LE(frame, end);
+            if (frame >= start) {
+                EXPECT_LE(frame, end);
+            }
         }
         EXPECT_EQ(settledValue(t, end), 1);
     }

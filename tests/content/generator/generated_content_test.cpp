@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -239,6 +240,10 @@ struct SpokenLine {
     const char* name;
     double longest;  // seconds
 };
+
+void PrintTo(const SpokenLine& line, std::ostream* os) {
+    *os << line.name;
+}
 
 class SpokenLines : public DecodedSounds, public testing::WithParamInterface<SpokenLine> {};
 

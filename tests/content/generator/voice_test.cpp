@@ -73,7 +73,7 @@ TEST_F(Voice, SpeaksFasterToFitItsTimeAndRefusesWhatCannotFit) {
     EXPECT_THROW(gen::speakWords(espeak_, impossible, scratch_.path()), std::runtime_error);
 }
 
-TEST(Voice, OnlySpeechWithWordsIsSpoken) {
+TEST(SpeechEntries, OnlyThoseWithWordsAreSpoken) {
     EXPECT_FALSE(gen::hasWords({"a.mp3", "speech", {{"vowels", "aeo"}}}));
     EXPECT_FALSE(gen::hasWords({"a.mp3", "chime", {{"words", "Hello"}}}));
 }
