@@ -28,7 +28,7 @@ void paintDust(Canvas& c, const nlohmann::json& p, std::uint32_t seed) {
         float a = rng.unit() * 6.2832f, d = std::sqrt(rng.unit()) * spread;
         return Vec{w / 2 + std::cos(a) * d * w / 2, h / 2 + std::sin(a) * d * h / 2};
     };
-    c.softDot(w / 2, h / 2, std::min(w, h) * 0.5f, withAlpha(fluff, 0.35f), withAlpha(fluff, 0));
+    c.softDot(w / 2, h / 2, std::min(w, h) * 0.5f, withAlpha(fluff, 0.45f), withAlpha(fluff, 0));
     for (int i = 0; i < 3; ++i) {
         Vec v = place(0.45f);
         c.softDot(v.x, v.y, std::min(w, h) * 0.32f, withAlpha(fluff, 0.3f), withAlpha(fluff, 0));
@@ -36,10 +36,10 @@ void paintDust(Canvas& c, const nlohmann::json& p, std::uint32_t seed) {
     const float unit = std::min(w, h);
     for (int i = 0; i < 7; ++i) {  // fluff balls: a few soft puffs with a wisp
         Vec v = place(0.7f);
-        float r = unit * (0.07f + 0.06f * rng.unit());
+        float r = unit * (0.09f + 0.07f * rng.unit());
         for (int k = 0; k < 4; ++k) {
             float dx = (rng.unit() - 0.5f) * r * 1.4f, dy = (rng.unit() - 0.5f) * r * 1.0f;
-            c.softDot(v.x + dx, v.y + dy, r, withAlpha(lighter(fluff, 0.2f), 0.85f),
+            c.softDot(v.x + dx, v.y + dy, r, withAlpha(lighter(fluff, 0.1f), 0.95f),
                       withAlpha(fluff, 0));
         }
         Vec end{v.x + (rng.unit() - 0.5f) * r * 5, v.y + (rng.unit() - 0.5f) * r * 2};
