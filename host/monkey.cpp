@@ -7,6 +7,8 @@
 #include "engine/base/game_clock.hpp"
 #include "engine/director/director.hpp"
 #include "engine/input/event_dispatcher.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/render/screen_capture.hpp"
 #include "engine/scene/draw_list.hpp"
 #include "engine/scene/node_lookup.hpp"
 #include "engine/scene/scene.hpp"
@@ -35,6 +37,7 @@ Monkey::Monkey(const HostOptions& options, uint32_t seed) : options_(options), r
 Monkey::~Monkey() = default;
 
 bool Monkey::launch() {
+    renderer_.reset();
     session_.reset();
     session_ = std::make_unique<HostSession>(options_);
     ++launches_;
@@ -44,6 +47,14 @@ bool Monkey::launch() {
         finding_ = "the game did not start";
         return false;
     }
+    // A camera capture waits for the next drawn frame (and keeps touches closed until then), so
+    // a run that never drew would take every camera button for a lock-up.
+    renderer_ = eng::Renderer::createHeadless();
+    session_->setDrawer([this] {
+        if (!renderer_ || eng::ScreenCapture::pendingCount() == 0) return;
+        renderer_->drawFrame();
+        session_->countDrawnFrame();
+    });
     // Every launch after the first reads the store the earlier ones wrote.
     if (!eng::UserDefault::instance().isOpen()) {
         finding_ = "the store could not be opened at launch " + std::to_string(launches_);

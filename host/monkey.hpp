@@ -9,6 +9,10 @@
 #include "engine/base/geometry.hpp"
 #include "host/host_options.hpp"
 
+namespace eng {
+class Renderer;
+}
+
 namespace host {
 
 class HostSession;
@@ -48,6 +52,9 @@ private:
     HostOptions options_;
     std::mt19937 random_;
     std::unique_ptr<HostSession> session_;
+    // Draws a frame only when the game asked for a capture, as a headless run does; goes before
+    // the session it draws.
+    std::unique_ptr<eng::Renderer> renderer_;
     int eventsPlayed_ = 0;
     int launches_ = 0;
     size_t errorsSeen_ = 0;
