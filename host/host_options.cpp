@@ -10,8 +10,18 @@
 namespace host {
 
 namespace {
-const char* const kGameDirName = "little-helpers-game";
+
+// The sample feed server serves a sample privacy page over plain http on loopback; no other
+// plain http page is accepted.
+bool isLoopbackHttp(const std::string& url) {
+    for (const char* prefix :
+         {"http://127.0.0.1:", "http://127.0.0.1/", "http://localhost:", "http://localhost/"})
+        if (url.rfind(prefix, 0) == 0) return true;
+    return false;
 }
+
+const char* const kGameDirName = "little-helpers-game";
+}  // namespace
 
 std::optional<std::string> processEnv(const char* name) {
     const char* v = std::getenv(name);
@@ -38,7 +48,8 @@ std::string usage() {
            "                      replays headless to the same state\n"
            "  --feed-url URL      promotion feed server (env GAME_FEED_URL;\n"
            "                      default http://127.0.0.1:8765/)\n"
-           "  --privacy-url URL   privacy-policy page, https (env GAME_PRIVACY_URL)\n"
+           "  --privacy-url URL   privacy-policy page: https, or http on loopback\n"
+           "                      (env GAME_PRIVACY_URL)\n"
            "  --open-urls         open store links and pages with the system's opener\n"
            "                      (env GAME_OPEN_URLS=1; default: only record and log them)\n"
            "  --parental-gate     links out of the game (store and web pages) wait until a\n"
@@ -172,8 +183,12 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, EnvLookup env) 
     o.parentalGate = parentalGate || env("GAME_PARENTAL_GATE") == std::optional<std::string>("1");
     if (!eng::Platform::isWebUrl(o.feedUrl)) {
         out.error = "the feed URL must be an http or https address: \"" + o.feedUrl + "\"";
-    } else if (o.privacyUrl.rfind("https://", 0) != 0 || !eng::Platform::isWebUrl(o.privacyUrl)) {
-        out.error = "the privacy URL must be an https address: \"" + o.privacyUrl + "\"";
+    } else if (!eng::Platform::isWebUrl(o.privacyUrl) ||
+               (o.privacyUrl.rfind("https://", 0) != 0 && !isLoopbackHttp(o.privacyUrl))) {
+        out.error =
+            "the privacy URL must be an https address (or http on this machine, "
+            "http://127.0.0.1:PORT/...): \"" +
+            o.privacyUrl + "\"";
     }
     return out;
 }

@@ -13,6 +13,8 @@ game="$root/build/host/game"
 "$root/build/tools/feed_server/feed_server" --port 8765 --quiet &
 feed_server=$!
 trap 'kill "$feed_server" 2>/dev/null || true' EXIT
+# The privacy button shows the feed server's sample page, unless a page is given.
+export GAME_PRIVACY_URL="${GAME_PRIVACY_URL:-http://127.0.0.1:8765/privacy-mobile.html}"
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ] || [[ " $* " == *" --headless "* ]]; then
   "$game" "$@"

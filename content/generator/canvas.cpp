@@ -269,6 +269,13 @@ void Canvas::mirror() {
     }
 }
 
+void Canvas::flip() {
+    for (int y = 0; y < height_ / 2; ++y)
+        std::swap_ranges(pixels_.begin() + static_cast<long>(y) * width_,
+                         pixels_.begin() + static_cast<long>(y + 1) * width_,
+                         pixels_.begin() + static_cast<long>(height_ - 1 - y) * width_);
+}
+
 std::vector<std::uint8_t> Canvas::rgba() const {
     std::vector<std::uint8_t> out;
     out.reserve(pixels_.size() * 4);

@@ -71,6 +71,8 @@ public:
     void softDot(float cx, float cy, float radius, Colour centre, Colour edge);
     // Flips the picture left to right.
     void mirror();
+    // Flips the picture top to bottom.
+    void flip();
 
     // Pixels as RGBA8888 bytes, row after row, top row first.
     std::vector<std::uint8_t> rgba() const;

@@ -1,5 +1,8 @@
 #include "icons.hpp"
 
+#include "icon_frame.hpp"
+#include "room_icons.hpp"
+
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -9,60 +12,9 @@ namespace gen {
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
-
-// Unit-square coordinates (0..1, y down) mapped onto the icon's square.
-struct Frame {
-    Canvas& canvas;
-    float cx, cy, s;
-    const IconStyle& style;
-
-    Vec p(float x, float y) const { return {cx + (x - 0.5f) * s, cy + (y - 0.5f) * s}; }
-    float l(float v) const { return v * s; }
-    Shape rect(float x0, float y0, float x1, float y1, float r) const {
-        Vec a = p(x0, y0), b = p(x1, y1);
-        return roundedRect(a.x, a.y, b.x, b.y, l(r));
-    }
-    Shape disc(float x, float y, float r) const {
-        Vec c = p(x, y);
-        return circle(c.x, c.y, l(r));
-    }
-    Shape oval(float x, float y, float rx, float ry) const {
-        Vec c = p(x, y);
-        return ellipse(c.x, c.y, l(rx), l(ry));
-    }
-    Shape line(float x0, float y0, float x1, float y1, float w) const {
-        return capsule(p(x0, y0), p(x1, y1), l(w));
-    }
-    Shape poly(std::initializer_list<Vec> unitPoints) const {
-        std::vector<Vec> pts;
-        for (Vec v : unitPoints) pts.push_back(p(v.x, v.y));
-        return polygon(std::move(pts));
-    }
-    // An arc of a circle from angle a0 to a1 (radians, 0 = right, clockwise on screen).
-    Shape arc(float x, float y, float r, float a0, float a1, float w) const {
-        std::vector<Vec> pts;
-        const int steps = 24;
-        for (int i = 0; i <= steps; ++i) {
-            float a = a0 + (a1 - a0) * static_cast<float>(i) / steps;
-            pts.push_back(p(x + r * std::cos(a), y + r * std::sin(a)));
-        }
-        return stroke(pts, l(w));
-    }
-    float edge() const { return std::max(1.0f, s * 0.035f); }
-    Colour ink() const { return darker(style.main, 0.6f); }
-    // A part with a dark rim, so silhouettes stay readable on any background.
-    void body(const Shape& shape, Colour c) const {
-        canvas.fill(grow(shape, edge()), darker(c, 0.55f));
-        canvas.fill(shape, c);
-    }
-    void flat(const Shape& shape, Colour c) const { canvas.fill(shape, c); }
-    void shine(float x, float y, float rx, float ry) const {
-        flat(oval(x, y, rx, ry), Colour{1, 1, 1, 0.45f});
-    }
-};
-
-using Painter = void (*)(const Frame&);
+using icon::Frame;
+using icon::kPi;
+using icon::Painter;
 
 void house(const Frame& f) {
     f.body(
@@ -191,32 +143,47 @@ void shower(const Frame& f) {
 }
 
 void towel(const Frame& f) {
-    f.body(f.rect(0.14f, 0.2f, 0.86f, 0.84f, 0.06f), f.style.main);
-    f.flat(f.rect(0.14f, 0.62f, 0.86f, 0.7f, 0.0f), f.style.detail);
-    f.flat(f.rect(0.14f, 0.74f, 0.86f, 0.78f, 0.0f), f.style.detail);
-    f.body(f.rect(0.1f, 0.14f, 0.9f, 0.26f, 0.05f), lighter(f.style.main, 0.3f));
+    // A folded bath towel: a soft slab with a turned-over flap, stripes and a fringe.
+    Colour shade = darker(f.style.main, 0.18f);
+    std::vector<Shape> fringe;
+    for (int i = 0; i < 8; ++i) {
+        float x = 0.2f + 0.086f * static_cast<float>(i);
+        fringe.push_back(f.line(x, 0.8f, x, 0.9f, 0.025f));
+    }
+    f.body(unite(std::move(fringe)), lighter(f.style.main, 0.2f));
+    f.body(f.rect(0.12f, 0.34f, 0.88f, 0.82f, 0.08f), f.style.main);
+    f.flat(f.rect(0.12f, 0.62f, 0.88f, 0.67f, 0.0f), f.style.detail);
+    f.flat(f.rect(0.12f, 0.7f, 0.88f, 0.72f, 0.0f), f.style.detail);
+    f.body(f.poly({{0.12f, 0.34f}, {0.88f, 0.34f}, {0.8f, 0.52f}, {0.2f, 0.52f}}), shade);
+    f.body(f.rect(0.1f, 0.2f, 0.9f, 0.36f, 0.08f), lighter(f.style.main, 0.25f));
+    f.shine(0.3f, 0.27f, 0.12f, 0.03f);
 }
 
 void toothbrush(const Frame& f) {
-    f.body(f.line(0.18f, 0.86f, 0.62f, 0.3f, 0.12f), f.style.main);
-    f.body(f.line(0.6f, 0.32f, 0.76f, 0.12f, 0.14f), f.style.main);
-    for (int i = 0; i < 4; ++i) {
-        float t = static_cast<float>(i) / 3.0f;
-        float x = 0.62f + 0.13f * t, y = 0.3f - 0.17f * t;
-        f.flat(f.line(x, y, x + 0.12f, y + 0.08f, 0.05f), Colour{1, 1, 1, 1});
+    // Upright and slim, bristles to the left: at rest it hides behind the tool panel.
+    f.body(unite({f.line(0.55f, 0.92f, 0.55f, 0.36f, 0.11f),
+                  f.line(0.55f, 0.38f, 0.55f, 0.1f, 0.14f)}),
+           f.style.main);
+    std::vector<Shape> bristles;
+    for (int i = 0; i < 5; ++i) {
+        float y = 0.12f + 0.05f * static_cast<float>(i);
+        bristles.push_back(f.line(0.5f, y, 0.39f, y, 0.035f));
     }
-    f.flat(f.disc(0.3f, 0.7f, 0.035f), f.style.detail);
+    f.body(unite(std::move(bristles)), Colour{1, 1, 1, 1});
+    f.flat(f.disc(0.55f, 0.7f, 0.03f), f.style.detail);
+    f.shine(0.53f, 0.55f, 0.015f, 0.1f);
 }
 
 void comb(const Frame& f) {
-    f.body(f.rect(0.08f, 0.26f, 0.92f, 0.44f, 0.06f), f.style.main);
+    // Upright and slim, teeth to the left: at rest it hides behind the tool panel.
+    f.body(f.rect(0.46f, 0.06f, 0.58f, 0.94f, 0.05f), f.style.main);
     std::vector<Shape> teeth;
-    for (int i = 0; i < 9; ++i) {
-        float x = 0.14f + 0.09f * static_cast<float>(i);
-        teeth.push_back(f.line(x, 0.4f, x, 0.76f, 0.05f));
+    for (int i = 0; i < 11; ++i) {
+        float y = 0.12f + 0.076f * static_cast<float>(i);
+        teeth.push_back(f.line(0.48f, y, 0.28f, y, 0.035f));
     }
     f.body(unite(std::move(teeth)), f.style.main);
-    f.flat(f.rect(0.14f, 0.3f, 0.86f, 0.34f, 0.02f), f.style.detail);
+    f.flat(f.rect(0.5f, 0.12f, 0.54f, 0.88f, 0.02f), f.style.detail);
 }
 
 void scissors(const Frame& f) {
@@ -498,6 +465,12 @@ constexpr Entry kIcons[] = {
     {"hairband", hairband},
     {"tie", tie},
     {"butterfly", butterfly},
+    {"ear", icon::ear},
+    {"spider", icon::spider},
+    {"basket", icon::basket},
+    {"flower", icon::flower},
+    {"vase", icon::vase},
+    {"duster", icon::duster},
 };
 
 }  // namespace

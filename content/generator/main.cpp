@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <exception>
@@ -12,7 +13,10 @@
 #include <thread>
 #include <vector>
 
+#include "external_tool.hpp"
 #include "manifest.hpp"
+#include "mp3_encoder.hpp"
+#include "voice.hpp"
 
 namespace fs = std::filesystem;
 
@@ -21,6 +25,7 @@ namespace {
 struct Options {
     std::vector<std::string> manifests;
     std::string out, stamp, sheet;
+    bool voices = true, mp3 = true;
 };
 
 void usage() {
@@ -29,7 +34,10 @@ void usage() {
         "usage: content_generator --manifest FILE [--manifest FILE...] --out DIR [--stamp FILE]\n"
         "       (--pictures FILE and --sounds FILE are the same as --manifest FILE)\n"
         "                         [--sheet FILE]   also write every picture, shrunk, on one\n"
-        "                                          contact sheet for a quick look\n");
+        "                                          contact sheet for a quick look\n"
+        "                         [--voices off]   babble for the spoken lines, even with "
+        "espeak-ng\n"
+        "                         [--mp3 off]      WAV data in the .mp3 names, even with lame\n");
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -43,6 +51,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.stamp = argv[i + 1];
         else if (key == "--sheet")
             o.sheet = argv[i + 1];
+        else if (key == "--voices" || key == "--mp3")
+            (key == "--voices" ? o.voices : o.mp3) = std::string(argv[i + 1]) != "off";
         else
             return false;
     }
@@ -105,8 +115,20 @@ void saveSheet(const std::vector<gen::PictureSpec>& pictures, const std::string&
     SDL_FreeSurface(surface);
 }
 
-void saveSound(const gen::SoundSpec& entry, const fs::path& file) {
-    std::string bytes = gen::wavFile(gen::synthesize(entry));
+// The programs the sounds are made with; either may be missing, and the content is still made.
+struct SoundTools {
+    gen::ExternalTool espeak, lame;
+    fs::path scratch;
+};
+
+void saveSound(const gen::SoundSpec& entry, const fs::path& file, const SoundTools& tools) {
+    std::vector<std::int16_t> samples = tools.espeak && gen::hasWords(entry)
+                                            ? gen::speakWords(tools.espeak, entry, tools.scratch)
+                                            : gen::synthesize(entry);
+    std::string stem = entry.name;
+    std::replace(stem.begin(), stem.end(), '/', '_');
+    std::string bytes = tools.lame ? gen::encodeMp3(tools.lame, samples, tools.scratch, stem)
+                                   : gen::wavFile(samples);
     std::ofstream out(file, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error(entry.name + ": cannot write " + file.string());
@@ -125,6 +147,17 @@ int main(int argc, char** argv) {
         std::vector<gen::PictureSpec>& pictures = manifest.pictures;
         std::vector<gen::SoundSpec>& sounds = manifest.sounds;
         fs::path root(o.out);
+        SoundTools tools;
+        if (o.voices) tools.espeak = gen::findOnPath("espeak-ng");
+        if (o.mp3) tools.lame = gen::findOnPath("lame");
+        tools.scratch = root / ".scratch";
+        fs::create_directories(tools.scratch);
+        const std::string voices = tools.espeak ? "spoken lines voiced by espeak-ng"
+                                   : o.voices   ? "espeak-ng not found: spoken lines are babble"
+                                                : "spoken lines are babble (--voices off)";
+        const std::string format = tools.lame ? "sounds encoded as MP3 by lame"
+                                   : o.mp3    ? "lame not found: sounds are WAV data"
+                                              : "sounds are WAV data (--mp3 off)";
         // Directories first, on one thread, so the workers below only write files.
         for (const auto& p : pictures) fs::create_directories((root / p.name).parent_path());
         for (const auto& s : sounds) fs::create_directories((root / s.name).parent_path());
@@ -142,7 +175,7 @@ int main(int argc, char** argv) {
                         savePicture(pictures[i], root / pictures[i].name);
                     else
                         saveSound(sounds[i - pictures.size()],
-                                  root / sounds[i - pictures.size()].name);
+                                  root / sounds[i - pictures.size()].name, tools);
                 } catch (const std::exception& e) {
                     if (!errorTaken.test_and_set()) firstError = e.what();
                     failed = true;
@@ -153,15 +186,19 @@ int main(int argc, char** argv) {
         std::vector<std::thread> threads;
         for (unsigned t = 0; t < n; ++t) threads.emplace_back(work);
         for (auto& t : threads) t.join();
+        fs::remove_all(tools.scratch);
         if (failed) throw std::runtime_error(firstError);
 
         if (!o.sheet.empty()) saveSheet(pictures, o.sheet);
         if (!o.stamp.empty()) {
             std::ofstream stamp(o.stamp);
-            stamp << pictures.size() << " pictures, " << sounds.size() << " sounds\n";
+            // The tests read the last two lines to know what to expect of the sound files.
+            stamp << pictures.size() << " pictures, " << sounds.size() << " sounds\n"
+                  << "speech: " << (tools.espeak ? "espeak-ng" : "babble") << "\n"
+                  << "sounds: " << (tools.lame ? "mp3" : "wav") << "\n";
         }
-        std::printf("content_generator: %zu pictures, %zu sounds in %s\n", pictures.size(),
-                    sounds.size(), o.out.c_str());
+        std::printf("content_generator: %zu pictures, %zu sounds in %s (%s; %s)\n", pictures.size(),
+                    sounds.size(), o.out.c_str(), voices.c_str(), format.c_str());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "content_generator: %s\n", e.what());
         return 1;

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "dust.hpp"
 #include "font.hpp"
 #include "icons.hpp"
 
@@ -344,8 +345,9 @@ void paintCharacter(Canvas& c, const nlohmann::json& p) {
 }  // namespace
 
 const std::vector<std::string_view>& pictureKinds() {
-    static const std::vector<std::string_view> kinds{
-        "solid", "button", "icon", "particle", "panel", "label", "bar", "background", "character"};
+    static const std::vector<std::string_view> kinds{"solid",     "button", "icon", "particle",
+                                                     "panel",     "label",  "bar",  "background",
+                                                     "character", "dust"};
     return kinds;
 }
 
@@ -373,11 +375,15 @@ Canvas paintPicture(const PictureSpec& entry) {
         paintBackground(c, p, hashName(entry.name));
     } else if (entry.kind == "character") {
         paintCharacter(c, p);
+    } else if (entry.kind == "dust") {
+        paintDust(c, p, hashName(entry.name));
     } else {
         throw std::invalid_argument(entry.name + ": unknown picture kind " + entry.kind);
     }
     // Left and right pieces of a pair (shoes, sleeves) are one drawing and its mirror image.
     if (p.value("mirror", false)) c.mirror();
+    // Upside down: a bottle that pours from its nozzle when the game tips it over.
+    if (p.value("flip", false)) c.flip();
     return c;
 }
 

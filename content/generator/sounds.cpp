@@ -225,7 +225,7 @@ constexpr Limits kKinds[] = {
     {"chime", chime, 1.5f, 0.9f, 880, 1},   {"pop", pop, 1.5f, 0.25f, 420, 1},
     {"whoosh", whoosh, 1.5f, 0.6f, 900, 1}, {"jingle", jingle, 8.0f, 6.4f, 392, 1},
     {"click", click, 1.5f, 0.1f, 2200, 1},  {"sparkle", sparkle, 1.5f, 1.0f, 1760, 10},
-    {"speech", speech, 1.5f, 0.9f, 260, 3},
+    {"speech", speech, 3.0f, 0.9f, 260, 3},
 };
 
 }  // namespace

@@ -38,6 +38,9 @@ void Platform::openURL(const std::string& url) {
 void Platform::recordWebPage(const std::string& url) {
     webPages_.push_back({GameClock::now(), url});
     Log::write(LogPriority::Info, "platform", "web view " + url);
+    // A host without a web view of its own lets the desktop's browser show the page instead; a
+    // phone shows it in its view and must not also open the browser.
+    if (opener_ && !(host_ && host_->hasWebView())) opener_(url);
 }
 
 void Platform::showWebView(const std::string& url, const PixelRect& where) {

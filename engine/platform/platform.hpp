@@ -35,6 +35,9 @@ public:
     // A page shown in the host's web view at that place, and the view taken away.
     virtual void showWebView(const std::string& /*url*/, const PixelRect& /*where*/) {}
     virtual void hideWebView() {}
+    // False when the host has no web view of its own (the desktop), so that a page is better
+    // handed to the link opener, when there is one.
+    virtual bool hasWebView() const { return false; }
 };
 
 // The platform services the game reaches besides drawing, sound and input. Every call is
@@ -50,7 +53,7 @@ public:
         opener_ = std::move(opener);
     }
     const std::vector<UrlOpened>& urlsOpened() const { return urls_; }
-    // Pages shown in an embedded web view.
+    // Pages shown in an embedded web view; also handed to the opener when there is one.
     void recordWebPage(const std::string& url);
     const std::vector<UrlOpened>& webPages() const { return webPages_; }
     // The host's web view: placed over the game with a page, and taken away. Only web pages are

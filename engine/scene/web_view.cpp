@@ -6,6 +6,9 @@
 #include "engine/director/director.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/scene/draw_list.hpp"
+#include "engine/scene/stand_in_text.hpp"
+
+#include <algorithm>
 
 namespace eng {
 
@@ -67,9 +70,54 @@ void WebView::syncHostView() {
     Platform::instance().showWebView(url_, where);
 }
 
+namespace {
+
+Color4B tinted(Color4B c, Color3B tint, uint8_t opacity) {
+    auto mul = [](uint8_t a, uint8_t b) { return uint8_t(int(a) * int(b) / 255); };
+    return {mul(c.r, tint.r), mul(c.g, tint.g), mul(c.b, tint.b), mul(c.a, opacity)};
+}
+
+}  // namespace
+
+// The desktop has no browser view to embed, so the node shows a card that says which page the
+// phone would show and how to open it in the desktop's browser.
 void WebView::draw(DrawList& list, const AffineTransform& toWorld, uint8_t opacity, Color3B color) {
     if (url_.empty()) return;
-    addPlainQuad(list, *this, toWorld, opacity, color);
+    const Size size = getContentSize();
+    if (size.width < 40 || size.height < 40) return;
+    auto box = [&](Rect r, Color4B c) {
+        DrawQuad q;
+        q.local = r;
+        q.toWorld = toWorld;
+        q.color = tinted(c, color, opacity);
+        q.globalZ = getGlobalZOrder();
+        q.node = this;
+        list.add(std::move(q));
+    };
+    const float w = size.width, h = size.height, edge = 3;
+    const Color4B frame{200, 190, 176, 255}, ink{90, 74, 58, 255}, link{30, 102, 200, 255};
+    box({0, 0, w, h}, frame);
+    box({edge, edge, w - 2 * edge, h - 2 * edge}, {255, 253, 248, 255});
+    // The address bar, with the page's address as large as fits.
+    const float bar = std::min(50.0f, h * 0.16f), margin = std::min(20.0f, w * 0.03f);
+    box({margin, h - margin - bar, w - 2 * margin, bar}, {236, 231, 223, 255});
+    const float urlPixel =
+        std::min(bar / 16, (w - 4 * margin) / std::max(1.0f, stand_in_text::width(url_, 1)));
+    stand_in_text::add(list, *this, toWorld, url_,
+                       {2 * margin, h - margin - (bar - urlPixel * stand_in_text::kRows) / 2},
+                       urlPixel, tinted(link, color, opacity));
+    const char* lines[] = {"This page opens in your web browser",
+                           "when the game is started with --open-urls.",
+                           "(The desktop build has no web view of its own.)"};
+    const float pixel = std::min(h / 110, (w - 2 * margin) / stand_in_text::width(lines[2], 1));
+    // The lines centred in the space under the address bar.
+    float y = (h - margin - bar + 3 * pixel * 14 - pixel * 6) / 2;
+    for (const char* line : lines) {
+        const float lw = stand_in_text::width(line, pixel);
+        stand_in_text::add(list, *this, toWorld, line, {(w - lw) / 2, y}, pixel,
+                           tinted(ink, color, opacity));
+        y -= pixel * 14;
+    }
 }
 
 }  // namespace eng

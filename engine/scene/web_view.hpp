@@ -8,8 +8,8 @@ namespace eng {
 
 // An embedded web page over the game. The phone shows a real browser view, which the platform's
 // host places over the node's rectangle while the node is on the stage and visible; the desktop
-// host has none, so the node draws a plain page-coloured panel where the page would be and the
-// platform records which page was asked for.
+// host has none, so the node draws a stand-in card with the page's address where the page would
+// be, and the platform records which page was asked for (and opens it when the host lets it).
 class WebView : public Node {
 public:
     static std::shared_ptr<WebView> create() { return make<WebView>(); }

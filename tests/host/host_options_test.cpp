@@ -92,6 +92,24 @@ TEST(HostOptions, RejectsWhatItCannotRead) {
     }
 }
 
+// The page must be https, except the sample page the feed server serves on this machine.
+TEST(HostOptions, ThePrivacyPageIsHttpsOrOnLoopback) {
+    fakeEnv = {};
+    struct Case {
+        const char* url;
+        bool accepted;
+    };
+    for (const Case& c : {Case{"https://www.example.com/privacy-mobile.html", true},
+                          Case{"http://127.0.0.1:8765/privacy-mobile.html", true},
+                          Case{"http://localhost:8765/privacy-mobile.html", true},
+                          Case{"http://www.example.com/privacy-mobile.html", false},
+                          Case{"http://127.0.0.1.example.com/privacy-mobile.html", false},
+                          Case{"ftp://127.0.0.1/privacy-mobile.html", false}}) {
+        EXPECT_EQ(host::parseOptions({"--privacy-url", c.url}, lookup).error.empty(), c.accepted)
+            << c.url;
+    }
+}
+
 TEST(HostOptions, RecordTakesTheFileToWriteTheWindowSessionTo) {
     fakeEnv = {};
     const auto parsed = host::parseOptions({"--record", "session.txt"}, lookup);

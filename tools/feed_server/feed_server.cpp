@@ -4,7 +4,8 @@
 //   feed_server [--port N] [--feeds DIR] [--pictures DIR] [--quiet]
 //
 // Feeds are "<DIR>/mobileGameAd.xml" and "<DIR>/mobileGameAd2.xml" (default: the sample feeds of
-// the source tree). "/pictures/<name>" is the file of that name in --pictures when given and
+// the source tree), and a sample privacy page "<DIR>/privacy-mobile.html" for the game's
+// --privacy-url. "/pictures/<name>" is the file of that name in --pictures when given and
 // present there, otherwise a picture drawn on the fly. The samples name the server as
 // "http://127.0.0.1:8765/"; on another port that prefix is rewritten to the server's own.
 #include <arpa/inet.h>
@@ -89,6 +90,11 @@ public:
             if (!feed) return {404, "text/plain", "no such feed\n"};
             replaceAll(*feed, kSampleBase, base_);
             return {200, "application/xml", *feed};
+        }
+        if (path == "/privacy-mobile.html") {
+            auto page = readFile(options_.feeds + path);
+            if (!page) return {404, "text/plain", "no privacy page\n"};
+            return {200, "text/html; charset=utf-8", *page};
         }
         const std::string prefix = "/pictures/";
         if (path.starts_with(prefix) && plainName(path.substr(prefix.size()))) {
@@ -176,7 +182,8 @@ void usage() {
     std::fprintf(stderr,
                  "usage: feed_server [--port N] [--feeds DIR] [--pictures DIR] [--quiet]\n"
                  "  --port N        loopback port (default 8765)\n"
-                 "  --feeds DIR     directory holding mobileGameAd.xml and mobileGameAd2.xml\n"
+                 "  --feeds DIR     directory holding mobileGameAd.xml, mobileGameAd2.xml and\n"
+                 "                  privacy-mobile.html\n"
                  "  --pictures DIR  serve /pictures/<name> from DIR when the file is there\n");
 }
 

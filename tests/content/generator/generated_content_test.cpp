@@ -5,12 +5,15 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -106,11 +109,61 @@ TEST_F(GeneratedContent, EveryPictureDecodesAtItsSizeAndIsNotBlank) {
     }
 }
 
-TEST_F(GeneratedContent, EverySoundIsMonoPcmWavOfASaneLength) {
+// What the generator wrote into its stamp: "speech: espeak-ng" or "babble", "sounds: mp3" or
+// "wav" (the fall-backs when the programs are missing).
+std::string stampLine(const fs::path& root, const std::string& key) {
+    std::ifstream in(root / ".generated");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(key + ": ", 0) == 0) return line.substr(key.size() + 2);
+    return {};
+}
+
+// The length in bytes of the MPEG audio frame whose 4-byte header starts at `at`, or 0 when
+// no layer III frame header is there.
+size_t mpegFrameBytes(const std::string& b, size_t at) {
+    if (at + 4 > b.size()) return 0;
+    const auto h1 = static_cast<unsigned char>(b[at + 1]),
+               h2 = static_cast<unsigned char>(b[at + 2]);
+    if (static_cast<unsigned char>(b[at]) != 0xFF || (h1 & 0xE0) != 0xE0) return 0;  // sync
+    const int version = (h1 >> 3) & 3, layer = (h1 >> 1) & 3;
+    const int bitrateIndex = h2 >> 4, rateIndex = (h2 >> 2) & 3, padding = (h2 >> 1) & 1;
+    if (version == 1 || layer != 1 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3)
+        return 0;
+    const bool mpeg1 = version == 3;
+    const int mpeg1Rates[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+    const int mpeg2Rates[] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
+    const int baseRates[] = {44100, 48000, 32000};
+    const int sampleRate = baseRates[rateIndex] >> (version == 3 ? 0 : version == 2 ? 1 : 2);
+    const int kbps = (mpeg1 ? mpeg1Rates : mpeg2Rates)[bitrateIndex];
+    return static_cast<size_t>((mpeg1 ? 144 : 72) * kbps * 1000 / sampleRate + padding);
+}
+
+TEST(MpegFrames, TheHeaderReaderKnowsAFrameFromOtherData) {
+    // MPEG-2 layer III, 64 kbit/s, 22050 Hz, no padding: 72 * 64000 / 22050 = 208 bytes.
+    std::string frame = std::string("\xFF\xF3\x80\xC4", 4) + std::string(204, '\0');
+    EXPECT_EQ(mpegFrameBytes(frame, 0), 208u);
+    EXPECT_EQ(mpegFrameBytes("RIFF\x24\0\0\0WAVEfmt ", 0), 0u);
+    EXPECT_EQ(mpegFrameBytes(std::string("\xFF\xF3\xF0\xC4", 4), 0), 0u);  // bad bit rate
+    EXPECT_EQ(mpegFrameBytes(std::string("\xFF\xF5\x80\xC4", 4), 0), 0u);  // layer II
+}
+
+TEST_F(GeneratedContent, EverySoundIsInTheFormatTheBuildReported) {
+    const std::string format = stampLine(root_, "sounds");
+    ASSERT_TRUE(format == "mp3" || format == "wav") << "stamp says '" << format << "'";
     for (const auto& e : sounds_) {
         const std::string name = e.at("name");
         SCOPED_TRACE(name);
         std::string b = readBytes(root_ / name);
+        if (format == "mp3") {
+            // An MPEG audio stream from the first byte: frame after frame, each header where
+            // the one before says it ends.
+            size_t at = 0;
+            int frames = 0;
+            for (size_t n; (n = mpegFrameBytes(b, at)) != 0; at += n) ++frames;
+            EXPECT_EQ(at, b.size()) << "no MPEG frame at byte " << at;
+            EXPECT_GE(frames, 3);
+            continue;
+        }
         ASSERT_GE(b.size(), 44u);
         EXPECT_EQ(b.substr(0, 4), "RIFF");
         EXPECT_EQ(le32(b, 4), b.size() - 8);
@@ -120,37 +173,104 @@ TEST_F(GeneratedContent, EverySoundIsMonoPcmWavOfASaneLength) {
         EXPECT_EQ(le32(b, 24), 22050u);
         EXPECT_EQ(le16(b, 34), 16);
         ASSERT_EQ(b.substr(36, 4), "data");
-        double seconds = le32(b, 40) / 2.0 / 22050.0;
-        double limit = e.at("kind") == "jingle" ? 8.0 : 1.5;
-        EXPECT_GT(seconds, 0.03);
-        EXPECT_LE(seconds, limit);
         EXPECT_EQ(le32(b, 40) + 44, b.size());
     }
 }
 
-TEST_F(GeneratedContent, TheMixerPlaysTheMp3NamedWavFiles) {
-    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
-    ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
+// The mixer opened as the desktop host opens it, for the tests that decode sounds.
+class DecodedSounds : public GeneratedContent {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        ASSERT_EQ(Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
+        Mix_Init(MIX_INIT_MP3);
+    }
+    void TearDown() override {
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_Quit();
+    }
+    static constexpr int kRate = 22050;
+
+    struct Decoded {
+        double seconds = 0;
+        double rms = 0;  // 0..1 of full scale
+        double peak = 0;
+    };
+    // The sound through the engine's own loader path (a stream, the format read from the data).
+    static Decoded decode(const std::string& name) {
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile((root_ / name).c_str(), "rb"), 1);
+        EXPECT_NE(chunk, nullptr) << name << ": " << Mix_GetError();
+        if (!chunk) return {};
+        const auto* s = reinterpret_cast<const std::int16_t*>(chunk->abuf);
+        const size_t n = chunk->alen / 2;
+        double sum = 0, peak = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const double v = s[i] / 32768.0;
+            sum += v * v;
+            peak = std::max(peak, std::abs(v));
+        }
+        Decoded d{static_cast<double>(n) / 2 / kRate,
+                  n ? std::sqrt(sum / static_cast<double>(n)) : 0, peak};
+        Mix_FreeChunk(chunk);
+        return d;
+    }
+};
+
+TEST_F(DecodedSounds, TheMixerDecodesEverySoundAndOpensTheMusic) {
     for (const auto& e : sounds_) {
-        const std::string path = (root_ / e.at("name").get<std::string>()).string();
-        SCOPED_TRACE(path);
-        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
-        EXPECT_NE(chunk, nullptr) << Mix_GetError();
-        if (chunk) Mix_FreeChunk(chunk);
+        SCOPED_TRACE(e.at("name").get<std::string>());
+        Decoded d = decode(e.at("name"));
+        EXPECT_GT(d.seconds, 0.03);
+        EXPECT_LE(d.seconds, e.at("kind") == "jingle" ? 8.2 : 3.1);
+        EXPECT_GT(d.peak, 0.1);
     }
     // Music is opened the way the engine opens it: through the stream loader, which looks at
     // the data. (The loader that takes a file name trusts the ".mp3" and fails on WAV data.)
     SDL_RWops* rw = SDL_RWFromFile((root_ / "sounds/bg.mp3").c_str(), "rb");
     ASSERT_NE(rw, nullptr);
     Mix_Music* music = Mix_LoadMUSType_RW(rw, MUS_NONE, 1);
-    EXPECT_NE(music, nullptr) << Mix_GetError();
-    if (music) {
-        EXPECT_EQ(Mix_GetMusicType(music), MUS_WAV);
-        Mix_FreeMusic(music);
-    }
-    Mix_CloseAudio();
-    SDL_Quit();
+    ASSERT_NE(music, nullptr) << Mix_GetError();
+    EXPECT_EQ(Mix_GetMusicType(music), stampLine(root_, "sounds") == "mp3" ? MUS_MP3 : MUS_WAV);
+    Mix_FreeMusic(music);
 }
+
+// Every spoken line is speech, not silence, and short enough for what follows it.
+struct SpokenLine {
+    const char* name;
+    double longest;  // seconds
+};
+
+void PrintTo(const SpokenLine& line, std::ostream* os) {
+    *os << line.name;
+}
+
+class SpokenLines : public DecodedSounds, public testing::WithParamInterface<SpokenLine> {};
+
+TEST_P(SpokenLines, AreHeardAndFitTheirTime) {
+    const Decoded d = decode(GetParam().name);
+    EXPECT_GE(d.seconds, 0.3);
+    EXPECT_LE(d.seconds, GetParam().longest);
+    EXPECT_GT(d.rms, 0.05);  // a voice all through, not a click in silence
+    EXPECT_GT(d.peak, 0.5);
+}
+
+// The care level's first prompt follows its start line 1.3 s after entry; a cheer after a
+// task has 1 s before the next thing happens.
+INSTANTIATE_TEST_SUITE_P(Sounds, SpokenLines,
+                         testing::Values(SpokenLine{"sounds/welcome.mp3", 2.0},
+                                         SpokenLine{"sounds/congratulation.mp3", 2.4},
+                                         SpokenLine{"sounds/level1/speaking/start.mp3", 1.35},
+                                         SpokenLine{"sounds/level1/speaking/shampoo.mp3", 1.5},
+                                         SpokenLine{"sounds/level1/speaking/dustBin.mp3", 1.5},
+                                         SpokenLine{"sounds/level2/speaking/start.mp3", 2.0},
+                                         SpokenLine{"sounds/level3/speaking/start.mp3", 2.0},
+                                         SpokenLine{"sounds/level4/speaking/start.mp3", 2.0},
+                                         SpokenLine{"sounds/expressions/0.mp3", 1.1},
+                                         SpokenLine{"sounds/expressions/4.mp3", 1.1},
+                                         SpokenLine{"sounds/expressions/8.mp3", 1.1},
+                                         SpokenLine{"sounds/DressUp/speaking/1.mp3", 1.3},
+                                         SpokenLine{"sounds/DressUp/speaking/5.mp3", 1.3}));
 
 TEST_F(GeneratedContent, NoTwoNamesShareTheSameFile) {
     std::map<std::string, std::string> byContent;

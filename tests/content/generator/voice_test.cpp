@@ -1,0 +1,81 @@
+// The spoken lines and the programs the generator hands them to.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "external_tool.hpp"
+#include "sounds.hpp"
+#include "support/temp_dir.hpp"
+#include "voice.hpp"
+
+namespace {
+
+TEST(ExternalTool, RunsAProgramAndReportsItsExitStatus) {
+    EXPECT_TRUE(gen::runTool(gen::findOnPath("true"), {}));
+    EXPECT_FALSE(gen::runTool(gen::findOnPath("false"), {}));
+    EXPECT_FALSE(gen::findOnPath("no-such-program-here"));
+    EXPECT_FALSE(gen::runTool(gen::findOnPath("no-such-program-here"), {}));
+}
+
+TEST(ReadWav, TakesItsOwnFilesAndResamplesOthers) {
+    const std::vector<std::int16_t> samples{0, 1000, -1000, 32767};
+    EXPECT_EQ(gen::readWav(gen::wavFile(samples)), samples);
+
+    // The same header at 44100 Hz: half as many samples come back.
+    std::string fast = gen::wavFile(std::vector<std::int16_t>(400, 500));
+    const std::uint32_t rate = 44100, bytesPerSecond = 88200;
+    for (int i = 0; i < 4; ++i) {
+        fast[24 + size_t(i)] = static_cast<char>((rate >> (8 * i)) & 0xff);
+        fast[28 + size_t(i)] = static_cast<char>((bytesPerSecond >> (8 * i)) & 0xff);
+    }
+    std::vector<std::int16_t> halved = gen::readWav(fast);
+    EXPECT_EQ(halved.size(), 200u);
+    EXPECT_EQ(halved[100], 500);
+
+    EXPECT_THROW(gen::readWav("ID3\x04 not a wave"), std::runtime_error);
+    std::string stereo = gen::wavFile(samples);
+    stereo[22] = 2;
+    EXPECT_THROW(gen::readWav(stereo), std::runtime_error);
+}
+
+class Voice : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!espeak_) GTEST_SKIP() << "espeak-ng is not installed (tools/setup.sh installs it)";
+    }
+    gen::ExternalTool espeak_ = gen::findOnPath("espeak-ng");
+    testing_support::TempDir scratch_;
+};
+
+TEST_F(Voice, SaysTheWordsTrimmedToTheirSound) {
+    gen::SoundSpec entry{"sounds/hello.mp3", "speech", {{"words", "Hello!"}, {"seconds", 1.5}}};
+    ASSERT_TRUE(gen::hasWords(entry));
+    std::vector<std::int16_t> said = gen::speakWords(espeak_, entry, scratch_.path());
+    EXPECT_GT(said.size(), size_t(gen::kSampleRate) / 5);
+    EXPECT_LE(said.size(), size_t(gen::kSampleRate) * 3 / 2);
+    // Normalised like the synthesized sounds, and no silence left at the ends.
+    int peak = 0;
+    for (std::int16_t s : said) peak = std::max(peak, std::abs(int(s)));
+    EXPECT_NEAR(peak, 26214, 2);
+    EXPECT_EQ(said.front(), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(scratch_.path()));
+}
+
+TEST_F(Voice, SpeaksFasterToFitItsTimeAndRefusesWhatCannotFit) {
+    const char* words = "Let's tidy up the whole room together!";
+    gen::SoundSpec slow{"a.mp3", "speech", {{"words", words}, {"seconds", 3.0}}};
+    gen::SoundSpec tight{"b.mp3", "speech", {{"words", words}, {"seconds", 1.8}}};
+    const size_t relaxed = gen::speakWords(espeak_, slow, scratch_.path()).size();
+    const size_t hurried = gen::speakWords(espeak_, tight, scratch_.path()).size();
+    EXPECT_GT(relaxed, size_t(gen::kSampleRate * 1.8));
+    EXPECT_LE(hurried, size_t(gen::kSampleRate * 1.8));
+    gen::SoundSpec impossible{"c.mp3", "speech", {{"words", words}, {"seconds", 0.3}}};
+    EXPECT_THROW(gen::speakWords(espeak_, impossible, scratch_.path()), std::runtime_error);
+}
+
+TEST(SpeechEntries, OnlyThoseWithWordsAreSpoken) {
+    EXPECT_FALSE(gen::hasWords({"a.mp3", "speech", {{"vowels", "aeo"}}}));
+    EXPECT_FALSE(gen::hasWords({"a.mp3", "chime", {{"words", "Hello"}}}));
+}
+
+}  // namespace
