@@ -10,7 +10,8 @@
 //   frame_bench [--reps N] [--frames N] [--pictures DIR]
 //
 // --pictures writes the first frame of each moment as both sides drew it (NAME-engine.png,
-// NAME-raw.png) and where they differ (NAME-diff.png, in red), to look at where they differ.
+// NAME-raw.png) and where they differ (NAME-diff.png, in red), and the first frame that differs
+// from a raw drawer rounding as the engine does (NAME-edges-*.png), to look at where they differ.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -101,9 +102,14 @@ Comparison compare(eng::Renderer& engine, bench::RawSdlDrawer& raw, const bench:
         eng::SurfacePtr drawn = engine.readPixels();
         raw.draw(i);
         sameEdges.draw(i);
-        if (i == 0 && !pictures.empty()) savePictures(pictures, m.name, drawn.get(), raw.target());
+        if (i == 0 && !pictures.empty())
+            savePictures(pictures, m.spec.name, drawn.get(), raw.target());
         c.steady.add(bench::comparePixels(drawn.get(), raw.target()));
-        c.sameEdges.add(bench::comparePixels(drawn.get(), sameEdges.target()));
+        const bench::PixelDiff edges = bench::comparePixels(drawn.get(), sameEdges.target());
+        // Equal while both sides draw the same pictures in the same places; when not, look here.
+        if (edges.differing > 0 && c.sameEdges.framesEqual == i && !pictures.empty())
+            savePictures(pictures, m.spec.name + "-edges", drawn.get(), sameEdges.target());
+        c.sameEdges.add(edges);
     }
     // The misses of a second pass: what a steady run of these frames costs the engine's copies.
     long misses = 0;
@@ -116,10 +122,13 @@ Comparison compare(eng::Renderer& engine, bench::RawSdlDrawer& raw, const bench:
 }
 
 struct Timing {
-    std::vector<double> engineMs, rawMs, ratio;
+    std::vector<double> engineMs, rawMs, floorMs, ratio, floorRatio;
 };
 
-Timing time(eng::Renderer& engine, bench::RawSdlDrawer& raw, const bench::Moment& m, int reps) {
+// Each repetition draws the run of frames on all three sides, in turn, forwards then backwards in
+// the next repetition, so that a slower spell of the machine falls on all of them.
+Timing time(eng::Renderer& engine, bench::RawSdlDrawer& raw, bench::RawSdlDrawer& blitFloor,
+            const bench::Moment& m, int reps) {
     Timing t;
     const double n = double(m.frames.size());
     auto engineSide = [&] {
@@ -127,25 +136,44 @@ Timing time(eng::Renderer& engine, bench::RawSdlDrawer& raw, const bench::Moment
         for (const auto& f : m.frames) engine.drawList(f);
         return bench::millisecondsSince(start) / n;
     };
-    auto rawSide = [&] {
+    auto rawSide = [&](bench::RawSdlDrawer& drawer) {
         const auto start = std::chrono::steady_clock::now();
-        for (size_t i = 0; i < m.frames.size(); ++i) raw.draw(i);
+        for (size_t i = 0; i < m.frames.size(); ++i) drawer.draw(i);
         return bench::millisecondsSince(start) / n;
     };
     for (int r = 0; r < reps; ++r) {
-        double e = 0, s = 0;
+        double e = 0, s = 0, f = 0;
         if (r % 2 == 0) {
             e = engineSide();
-            s = rawSide();
+            s = rawSide(raw);
+            f = rawSide(blitFloor);
         } else {
-            s = rawSide();
+            f = rawSide(blitFloor);
+            s = rawSide(raw);
             e = engineSide();
         }
         t.engineMs.push_back(e);
         t.rawMs.push_back(s);
+        t.floorMs.push_back(f);
         t.ratio.push_back(e / s);
+        t.floorRatio.push_back(e / f);
     }
     return t;
+}
+
+// The game's busiest moments, by the names its screens and panels have.
+std::vector<bench::MomentSpec> moments() {
+    return {
+        {"loading scene", "Splash", ""},
+        {"main menu", "MainMenu", ""},
+        {"level selection", "GamePlayScenceSelection", ""},
+        {"care level", "GamePlaySceneLevel1", ""},
+        {"cleaning level", "GamePlaySceneCleaning", ""},
+        {"dress-up, grid open", "GamePlaySceneLevel3", "grid"},
+        {"dress-up, dressed", "GamePlaySceneLevel3", ""},
+        {"dress-up 2, grid open", "GamePlaySceneLevel4", "grid"},
+        {"level-complete overlay", "level-complete", ""},
+    };
 }
 
 bench::Spread memcpyFloor(int reps) {
@@ -172,7 +200,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "frame_bench: no headless renderer: %s\n", SDL_GetError());
         return 1;
     }
-    bench::MomentRecorder recorder(options.frames);
+    bench::MomentRecorder recorder(moments(), options.frames);
     const bool played = play.play([&] {
         recorder.frame();
         // The game's own captures (the camera on the level-complete panel) need a drawn frame.
@@ -182,31 +210,43 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "frame_bench: the play-through failed: %s\n", play.error().c_str());
         return 1;
     }
-    const std::vector<bench::Moment> moments = recorder.take();
+    const std::vector<bench::Moment> captured = recorder.take();
 
     std::printf(
-        "Real frames, engine against the best raw SDL drawer, %d repetitions interleaved;\n"
-        "ms a frame and engine/raw ratio as min / median / max.\n\n",
+        "Real frames: the engine, the best raw SDL drawer (raw), and raw SDL with every size\n"
+        "pre-scaled at load (blit floor); %d repetitions interleaved, ms a frame and ratios\n"
+        "as min / median / max; misses: the engine's pre-scaled copies made a frame.\n\n",
         options.reps);
-    std::printf("%-24s %6s %5s %-23s %-23s %-18s %s\n", "moment", "at s", "quads", "engine ms",
-                "raw SDL ms", "engine/raw", "engine misses a frame");
+    std::printf("%-24s %6s %5s %-21s %-21s %-18s %-21s %-18s %s\n", "moment", "at s", "quads",
+                "engine ms", "raw ms", "engine/raw", "blit floor ms", "engine/floor", "misses");
     std::vector<std::string> notes;
-    for (const bench::Moment& m : moments) {
+    for (const bench::Moment& m : captured) {
+        if (m.frames.empty()) {
+            std::printf("%-24s never came in the play-through\n", m.spec.name.c_str());
+            continue;
+        }
         bench::RawSdlDrawer raw(m.frames, kWidth, kHeight);
+        bench::RawSdlDrawer blitFloor(m.frames, kWidth, kHeight,
+                                      bench::RawSdlDrawer::Rounding::SteadySize,
+                                      bench::RawSdlDrawer::Copies::EverySize);
         const Comparison c = compare(*engine, raw, m, options.pictures);
-        const Timing t = time(*engine, raw, m, options.reps);
-        std::printf("%-24s %6.1f %5zu %-23s %-23s %-18s %.1f\n", m.name.c_str(), m.at, m.peakQuads,
-                    bench::formatSpread(bench::spreadOf(t.engineMs)).c_str(),
+        blitFloor.draw(0);
+        const Timing t = time(*engine, raw, blitFloor, m, options.reps);
+        std::printf("%-24s %6.1f %5zu %-21s %-21s %-18s %-21s %-18s %.1f\n", m.spec.name.c_str(),
+                    m.at, m.peakQuads, bench::formatSpread(bench::spreadOf(t.engineMs)).c_str(),
                     bench::formatSpread(bench::spreadOf(t.rawMs)).c_str(),
-                    bench::formatSpread(bench::spreadOf(t.ratio), 2).c_str(), c.missesPerFrame);
+                    bench::formatSpread(bench::spreadOf(t.ratio), 2).c_str(),
+                    bench::formatSpread(bench::spreadOf(t.floorMs)).c_str(),
+                    bench::formatSpread(bench::spreadOf(t.floorRatio), 2).c_str(),
+                    c.missesPerFrame);
         const auto& p = raw.prepared();
         char note[512];
         std::snprintf(note, sizeof note,
-                      "%-24s %zu frames; pixels: %s against the timed raw drawer, %s against one "
-                      "rounding each edge as the engine does; raw SDL prepared %d pictures (%d "
-                      "opaque, %d not from a file), %d pre-scaled copies, %d quads a frame "
-                      "stretched afresh",
-                      m.name.c_str(), m.frames.size(), c.steady.describe(m.frames.size()).c_str(),
+                      "%-24s %zu frames; pixels: %s against raw, %s against raw rounding each "
+                      "edge as the engine does; raw prepared %d pictures (%d opaque, %d not from "
+                      "a file), %d pre-scaled copies, stretches %d quads a frame afresh",
+                      m.spec.name.c_str(), m.frames.size(),
+                      c.steady.describe(m.frames.size()).c_str(),
                       c.sameEdges.describe(m.frames.size()).c_str(), p.pictures, p.opaquePictures,
                       p.notFromFile, p.preScaled, p.stretchedPerFrame);
         notes.push_back(note);

@@ -3,6 +3,8 @@
 #include "bench/play_through.hpp"
 #include "engine/base/game_clock.hpp"
 #include "engine/director/director.hpp"
+#include "engine/scene/node.hpp"
+#include "engine/scene/node_lookup.hpp"
 
 namespace bench {
 
@@ -16,40 +18,49 @@ eng::DrawList detached(const eng::DrawList& list) {
     }
     return out;
 }
+
+bool shows(const MomentSpec& spec, const std::string& screen) {
+    if (spec.screen != screen) return false;
+    if (spec.shownNode.empty()) return true;
+    eng::Node* node =
+        eng::findNodeByPath(eng::Director::instance().getRunningScene(), spec.shownNode);
+    return node && node->isShown();
+}
 }  // namespace
+
+MomentRecorder::MomentRecorder(std::vector<MomentSpec> specs, size_t framesPerMoment)
+    : length_(framesPerMoment), recording_(specs.size(), false) {
+    for (auto& spec : specs) moments_.push_back(Moment{std::move(spec), 0, 0, {}});
+}
 
 void MomentRecorder::frame() {
     auto& director = eng::Director::instance();
-    if (director.runningScenes().size() != 1) {
-        recording_.clear();
-        return;
-    }
-    director.collectFrame(scratch_);
-    const std::string name = momentName();
-    if (name.empty()) return;
-    if (!moments_.count(name)) order_.push_back(name);
-    Moment& m = moments_[name];
-    if (scratch_.quads().size() > m.peakQuads) {
-        m.name = name;
-        m.at = eng::GameClock::now();
-        m.peakQuads = scratch_.quads().size();
-        m.frames.clear();
-        m.frames.push_back(detached(scratch_));
-        recording_ = name;
-    } else if (recording_ == name && m.frames.size() < length_) {
-        m.frames.push_back(detached(scratch_));
-    } else {
-        recording_.clear();
+    const bool changing = director.runningScenes().size() != 1;
+    const std::string screen = changing ? "" : momentName();
+    bool collected = false;
+    for (size_t i = 0; i < moments_.size(); ++i) {
+        Moment& m = moments_[i];
+        if (screen.empty() || !shows(m.spec, screen)) {
+            recording_[i] = false;
+            continue;
+        }
+        if (!collected) {
+            director.collectFrame(scratch_);
+            collected = true;
+        }
+        if (scratch_.quads().size() > m.peakQuads) {
+            m.at = eng::GameClock::now();
+            m.peakQuads = scratch_.quads().size();
+            m.frames.clear();
+            m.frames.push_back(detached(scratch_));
+            recording_[i] = true;
+        } else if (recording_[i] && m.frames.size() < length_) {
+            m.frames.push_back(detached(scratch_));
+        } else {
+            recording_[i] = false;
+        }
     }
     scratch_.clear();
-}
-
-std::vector<Moment> MomentRecorder::take() {
-    std::vector<Moment> out;
-    for (const auto& name : order_) out.push_back(std::move(moments_[name]));
-    moments_.clear();
-    order_.clear();
-    return out;
 }
 
 }  // namespace bench

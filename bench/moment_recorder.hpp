@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -8,32 +7,39 @@
 
 namespace bench {
 
-// A run of consecutive frames of one screen, as the engine collected them: the pictures stay
-// alive with the lists, so they can be drawn again once the game has moved on.
-struct Moment {
+// A moment of the game worth measuring: a screen (as momentName() names it), and optionally a
+// node of it that must be shown, such as an open panel.
+struct MomentSpec {
     std::string name;
-    double at = 0;  // game seconds of its first frame
-    size_t peakQuads = 0;
-    std::vector<eng::DrawList> frames;
+    std::string screen;
+    std::string shownNode;
 };
 
-// Watches a play-through frame by frame and keeps, for every screen it passes (see
-// momentName()), the frames that follow its busiest frame (the most quads; the first such frame
-// when there are several). Frames in the middle of a scene change are left out.
+// A run of consecutive frames of one moment, as the engine collected them: the pictures stay
+// alive with the lists, so they can be drawn again once the game has moved on.
+struct Moment {
+    MomentSpec spec;
+    double at = 0;  // game seconds of its first frame
+    size_t peakQuads = 0;
+    std::vector<eng::DrawList> frames;  // empty when the moment never came
+};
+
+// Watches a play-through frame by frame and keeps, for every moment asked for, the frames that
+// follow its busiest frame (the most quads; the first such frame when there are several). Frames
+// in the middle of a scene change are left out.
 class MomentRecorder {
 public:
-    explicit MomentRecorder(size_t framesPerMoment) : length_(framesPerMoment) {}
+    MomentRecorder(std::vector<MomentSpec> specs, size_t framesPerMoment);
 
     // After each frame's logic: collects what the director would draw now.
     void frame();
-    // In the order the screens were first seen.
-    std::vector<Moment> take();
+    // In the order they were asked for.
+    std::vector<Moment> take() { return std::move(moments_); }
 
 private:
     size_t length_;
-    std::vector<std::string> order_;
-    std::map<std::string, Moment> moments_;
-    std::string recording_;
+    std::vector<Moment> moments_;
+    std::vector<bool> recording_;
     eng::DrawList scratch_;
 };
 

@@ -34,12 +34,13 @@ Placement place(const eng::DrawQuad& q, int pictureW, int pictureH, int width, i
     Placement p;
     const float lw = q.local.size.width, lh = q.local.size.height;
     if (q.color.a == 0 || lw <= 0 || lh <= 0) return p;
-    const eng::AffineTransform& m = q.toWorld;
+    // World (y up) to target pixels (y down), then the picture's corner and edges.
+    const eng::AffineTransform toPixel{1, 0, 0, -1, 0, float(height)};
+    const eng::AffineTransform m = toPixel * q.toWorld;
     const float h = float(height);
-    const eng::Vec2 topLeft = m.apply({q.local.minX(), q.local.maxY()});
-    const eng::Vec2 o{topLeft.x, h - topLeft.y};
-    const eng::Vec2 u{m.a * lw, -m.b * lw};
-    const eng::Vec2 v{-m.c * lh, m.d * lh};
+    const eng::Vec2 o = m.apply({q.local.minX(), q.local.maxY()});
+    const eng::Vec2 u{m.a * lw, m.b * lw};
+    const eng::Vec2 v{-m.c * lh, -m.d * lh};
     const float xs[4] = {o.x, o.x + u.x, o.x + v.x, o.x + u.x + v.x};
     const float ys[4] = {o.y, o.y + u.y, o.y + v.y, o.y + u.y + v.y};
     const float minX = *std::min_element(xs, xs + 4), maxX = *std::max_element(xs, xs + 4);
@@ -72,7 +73,7 @@ Placement place(const eng::DrawQuad& q, int pictureW, int pictureH, int width, i
     const float angle = std::atan2(u.y, u.x);
     const float across = -std::sin(angle) * v.x + std::cos(angle) * v.y;
     if (w < 0.5f || std::fabs(across) < 0.5f) return p;
-    const eng::Vec2 centre{o.x + (u.x + v.x) / 2, o.y + (u.y + v.y) / 2};
+    const eng::Vec2 centre = o + u * 0.5f + v * 0.5f;
     p.box = {centre.x - w / 2, centre.y - std::fabs(across) / 2, w, std::fabs(across)};
     p.degrees = double(angle) * 180.0 / M_PI;
     p.mirrored = across < 0;
@@ -112,6 +113,15 @@ void flip(SDL_Surface* s, bool flipX, bool flipY) {
     }
 }
 
+// In the target's own format (RGBA32): SDL's blitters then copy and blend without converting
+// pixels, and rotated copies round as the engine's do.
+SDL_Texture* upload(SDL_Renderer* renderer, SDL_Surface* s) {
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+    if (t) SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch);
+    return t;
+}
+
 SDL_BlendMode blendFor(const eng::DrawQuad& q, bool opaquePicture) {
     if (q.additive) return SDL_BLENDMODE_ADD;
     return opaquePicture && q.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
@@ -120,15 +130,15 @@ SDL_BlendMode blendFor(const eng::DrawQuad& q, bool opaquePicture) {
 }  // namespace
 
 RawSdlDrawer::RawSdlDrawer(const std::vector<eng::DrawList>& frames, int width, int height,
-                           Rounding rounding)
-    : width_(width), height_(height), rounding_(rounding), frames_(&frames) {
+                           Rounding rounding, Copies copies)
+    : width_(width), height_(height), rounding_(rounding), copiesFor_(copies), frames_(&frames) {
     target_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     renderer_ = target_ ? SDL_CreateSoftwareRenderer(target_) : nullptr;
     if (!renderer_) return;
     white_ = std::make_unique<Picture>();
     white_->pixels = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(white_->pixels, nullptr, SDL_MapRGBA(white_->pixels->format, 255, 255, 255, 255));
-    white_->texture = SDL_CreateTextureFromSurface(renderer_, white_->pixels);
+    white_->texture = upload(renderer_, white_->pixels);
     white_->opaque = true;
     for (const eng::DrawList& frame : frames) {
         bound_.emplace_back();
@@ -163,7 +173,7 @@ RawSdlDrawer::Picture* RawSdlDrawer::pictureFor(const eng::DrawQuad& q) {
     if (!decoded) return slot.get();
     slot->pixels = decoded;
     slot->opaque = fullyOpaque(decoded);
-    slot->texture = SDL_CreateTextureFromSurface(renderer_, decoded);
+    slot->texture = upload(renderer_, decoded);
     SDL_SetTextureBlendMode(slot->texture, slot->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     ++prepared_.pictures;
     if (slot->opaque) ++prepared_.opaquePictures;
@@ -193,7 +203,7 @@ void RawSdlDrawer::prepareCopies(const std::vector<eng::DrawList>& frames) {
     }
     long stretched = 0;
     for (auto& [key, count] : framesSeen) {
-        if (count != frames.size()) {
+        if (count != frames.size() && copiesFor_ == Copies::SteadySizes) {
             auto* pic = const_cast<Picture*>(std::get<0>(key));
             pic->scratchW = std::max(pic->scratchW, std::get<5>(key));
             pic->scratchH = std::max(pic->scratchH, std::get<6>(key));
@@ -206,7 +216,7 @@ void RawSdlDrawer::prepareCopies(const std::vector<eng::DrawList>& frames) {
         if (SDL_SoftStretchLinear(pic->pixels, &from, out, nullptr) != 0)
             SDL_SoftStretch(pic->pixels, &from, out, nullptr);
         flip(out, flips & 1, flips & 2);
-        copies_[key] = SDL_CreateTextureFromSurface(renderer_, out);
+        copies_[key] = upload(renderer_, out);
         SDL_FreeSurface(out);
         ++prepared_.preScaled;
     }

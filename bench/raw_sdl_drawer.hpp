@@ -31,8 +31,13 @@ public:
     // The second is only for checking that both sides draw the same pictures the same way.
     enum class Rounding { SteadySize, EachEdge };
 
+    // Which sizes get a copy prepared at load time. Every size is more than a program can know in
+    // advance (the sizes of a sway or of particles): it is the floor of SDL's blitting, where no
+    // frame stretches anything.
+    enum class Copies { SteadySizes, EverySize };
+
     RawSdlDrawer(const std::vector<eng::DrawList>& frames, int width, int height,
-                 Rounding rounding = Rounding::SteadySize);
+                 Rounding rounding = Rounding::SteadySize, Copies copies = Copies::SteadySizes);
     ~RawSdlDrawer();
     RawSdlDrawer(const RawSdlDrawer&) = delete;
     RawSdlDrawer& operator=(const RawSdlDrawer&) = delete;
@@ -69,7 +74,7 @@ private:
     using CopyKey = std::tuple<const Picture*, int, int, int, int, int, int, int>;
 
     Picture* pictureFor(const eng::DrawQuad& q);
-    void prepareCopies(const std::vector<eng::DrawList>& frames);
+    void prepareCopies(const std::vector<eng::DrawList>& frames);  // after binding the pictures
     void drawQuad(const eng::DrawQuad& q, const Bound& bound);
     SDL_Texture* stretchNow(const Picture& pic, const SDL_Rect& src, int w, int h, bool flipX,
                             bool flipY);
@@ -79,6 +84,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     Rounding rounding_;
+    Copies copiesFor_;
     std::map<const void*, std::unique_ptr<Picture>> pictures_;  // by the engine's texture
     std::unique_ptr<Picture> white_;
     std::map<CopyKey, SDL_Texture*> copies_;
