@@ -35,11 +35,14 @@ PlayThrough::~PlayThrough() {
     std::filesystem::remove_all(dataDir_, ec);
 }
 
+bool PlayThrough::start() {
+    if (session_->start()) return true;
+    error_ = "the session did not start";
+    return false;
+}
+
 bool PlayThrough::play(std::function<void()> eachFrame) {
-    if (!session_->start()) {
-        error_ = "the session did not start";
-        return false;
-    }
+    if (!start()) return false;
     session_->setDrawer(std::move(eachFrame));
     host::AutoPlayer player(*session_, {}, host::AutoPlayer::headlessPace());
     player.playHeadless();

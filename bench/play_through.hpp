@@ -19,8 +19,10 @@ public:
     PlayThrough(const PlayThrough&) = delete;
     PlayThrough& operator=(const PlayThrough&) = delete;
 
-    // Plays to the last level-complete panel, calling eachFrame after every frame's logic.
-    // False when the session could not start or the player gave up (see error()).
+    // Starts the game on its first scene, for benchmarks that drive it themselves.
+    bool start();
+    // Starts the game and plays to the last level-complete panel, calling eachFrame after every
+    // frame's logic. False when the session could not start or the player gave up (see error()).
     bool play(std::function<void()> eachFrame);
     const std::string& error() const { return error_; }
     host::HostSession& session() { return *session_; }
