@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
+#include "engine/base/game_clock.hpp"
 #include "engine/director/director.hpp"
 #include "engine/scene/node.hpp"
 #include "engine/scene/node_lookup.hpp"
@@ -36,19 +39,29 @@ PlayThrough::~PlayThrough() {
 }
 
 bool PlayThrough::start() {
-    if (session_->start()) return true;
-    error_ = "the session did not start";
-    return false;
+    if (started_) return true;
+    started_ = session_->start();
+    if (!started_) error_ = "the session did not start";
+    return started_;
 }
 
 bool PlayThrough::play(std::function<void()> eachFrame) {
     if (!start()) return false;
     session_->setDrawer(std::move(eachFrame));
     host::AutoPlayer player(*session_, {}, host::AutoPlayer::headlessPace());
-    player.playHeadless();
+    player.playHeadless(eng::GameClock::now() + host::AutoPlayer::kTimeLimit);
     session_->setDrawer(nullptr);
     error_ = player.error();
-    if (error_.empty() && player.levelsPlayed().size() != 4) error_ = "not every level was played";
+    // A player started on a level-complete panel counts that panel first.
+    const std::vector<int>& seen = player.levelsPlayed();
+    const std::vector<int> everyLevel{1, 2, 3, 4};
+    if (error_.empty() &&
+        (seen.size() < everyLevel.size() ||
+         !std::equal(everyLevel.begin(), everyLevel.end(), seen.end() - long(everyLevel.size())))) {
+        error_ = "the player did not see every level through:";
+        for (int level : seen) error_.append(" ").append(std::to_string(level));
+        for (const auto& note : player.notes()) error_.append("; ").append(note);
+    }
     return error_.empty();
 }
 

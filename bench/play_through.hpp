@@ -21,8 +21,10 @@ public:
 
     // Starts the game on its first scene, for benchmarks that drive it themselves.
     bool start();
-    // Starts the game and plays to the last level-complete panel, calling eachFrame after every
-    // frame's logic. False when the session could not start or the player gave up (see error()).
+    // Starts the game (the first time) and plays every level to the last level-complete panel,
+    // calling eachFrame after every frame's logic. Called again, it plays them all once more from
+    // that panel, as a child going home and starting over. False when the session could not
+    // start or the player gave up (see error()).
     bool play(std::function<void()> eachFrame);
     const std::string& error() const { return error_; }
     host::HostSession& session() { return *session_; }
@@ -31,6 +33,7 @@ private:
     std::filesystem::path dataDir_;
     std::unique_ptr<host::HostSession> session_;
     std::string error_;
+    bool started_ = false;
 };
 
 // What the running frame shows, as the benchmarks name their moments: "level-complete" while
