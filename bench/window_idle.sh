@@ -2,14 +2,14 @@
 # The game in its window under a plain X server (Xvfb, no hardware acceleration), left idle on the
 # main menu: the share of one core its process uses and its resident memory, with the renderer
 # SDL picks by itself and with SDL's software renderer forced (SDL_RENDER_DRIVER=software).
-# Each is measured over SECONDS after a settling time, RUNS times; prints min / median / max.
+# Each is measured over SECONDS once the main menu is up, RUNS times; prints min / median / max.
 #
 #   bench/window_idle.sh GAME [SECONDS] [RUNS]
 set -euo pipefail
 game="$1"
 seconds="${2:-15}"
 runs="${3:-3}"
-settle=8
+settle=15  # the loading scene holds the first 9 s or so
 
 # One measurement: "<percent of a core> <resident MB>".
 measure() {

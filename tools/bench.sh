@@ -2,9 +2,9 @@
 # Builds the game in Release with the benchmarks (build-bench) and runs them, one after another so
 # that none slows another: real frames against the best raw SDL drawer, cold scene builds, every
 # frame of the play-through, resident memory of two play-throughs, the store's writes, and the
-# idle main menu in a window under Xvfb (bench/window_idle.sh). Extra
-# arguments go to frame_bench (--reps N, --frames N, --pictures DIR). Figures on a busy machine
-# are noisy: run it a few times and read the min / median / max.
+# idle main menu in a window under Xvfb (bench/window_idle.sh). Extra arguments go to frame_bench
+# (--reps N, --frames N, --pictures DIR). Figures on a busy machine are noisy: run it a few times
+# and read the min / median / max.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/tools/setup.sh"
