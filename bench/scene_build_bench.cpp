@@ -41,7 +41,7 @@ const std::vector<Build>& builds() {
 }
 
 struct Samples {
-    std::vector<double> made, drawn, total;
+    std::vector<double> created, entered, drawn, total;
     size_t pictures = 0;
 };
 
@@ -49,13 +49,17 @@ void buildOnce(const Build& b, eng::Renderer& renderer, Samples& out) {
     auto& director = eng::Director::instance();
     director.reset();
     const auto start = std::chrono::steady_clock::now();
-    director.runWithScene(game::buildScene(b.destination));
+    auto scene = game::buildScene(b.destination);
+    const double created = bench::millisecondsSince(start);
+    director.runWithScene(scene);
+    scene.reset();
     director.mainLoop(1.0 / 30);
-    const double made = bench::millisecondsSince(start);
+    const double entered = bench::millisecondsSince(start);
     renderer.drawFrame();
     const double total = bench::millisecondsSince(start);
-    out.made.push_back(made);
-    out.drawn.push_back(total - made);
+    out.created.push_back(created);
+    out.entered.push_back(entered - created);
+    out.drawn.push_back(total - entered);
     out.total.push_back(total);
     out.pictures = eng::TextureCache::instance().size();
 }
@@ -87,12 +91,13 @@ int main(int argc, char** argv) {
     eng::Director::instance().reset();
 
     std::printf("Scene builds, cold, %d rounds; ms as min / median / max.\n\n", rounds);
-    std::printf("%-20s %-24s %-24s %-24s %s\n", "scene", "made (+ first logic)",
+    std::printf("%-20s %-22s %-22s %-22s %-22s %s\n", "scene", "created", "entered, first logic",
                 "first frame drawn", "total", "pictures");
     for (size_t i = 0; i < builds().size(); ++i) {
         const Samples& s = samples[i];
-        std::printf("%-20s %-24s %-24s %-24s %zu\n", builds()[i].name,
-                    bench::formatSpread(bench::spreadOf(s.made), 2).c_str(),
+        std::printf("%-20s %-22s %-22s %-22s %-22s %zu\n", builds()[i].name,
+                    bench::formatSpread(bench::spreadOf(s.created), 2).c_str(),
+                    bench::formatSpread(bench::spreadOf(s.entered), 2).c_str(),
                     bench::formatSpread(bench::spreadOf(s.drawn), 2).c_str(),
                     bench::formatSpread(bench::spreadOf(s.total), 2).c_str(), s.pictures);
     }
