@@ -9,11 +9,19 @@
 namespace bench {
 
 namespace {
-// The list stays valid after its nodes are gone: the renderers read only pictures and geometry.
-eng::DrawList detached(const eng::DrawList& list) {
+// A copy of the list whose nodes stay alive with the moment; a quad from a node that is not
+// shared-owned loses its node rather than point at one that may go.
+eng::DrawList kept(const eng::DrawList& list, Moment& m) {
     eng::DrawList out;
     for (eng::DrawQuad q : list.quads()) {
-        q.node = nullptr;
+        if (q.node) {
+            auto node = q.node->weak_from_this().lock();
+            if (node) {
+                m.nodes.push_back(std::move(node));
+            } else {
+                q.node = nullptr;
+            }
+        }
         out.add(std::move(q));
     }
     return out;
@@ -30,7 +38,7 @@ bool shows(const MomentSpec& spec, const std::string& screen) {
 
 MomentRecorder::MomentRecorder(std::vector<MomentSpec> specs, size_t framesPerMoment)
     : length_(framesPerMoment), recording_(specs.size(), false) {
-    for (auto& spec : specs) moments_.push_back(Moment{std::move(spec), 0, 0, {}});
+    for (auto& spec : specs) moments_.push_back(Moment{std::move(spec), 0, 0, {}, {}});
 }
 
 void MomentRecorder::frame() {
@@ -52,10 +60,11 @@ void MomentRecorder::frame() {
             m.at = eng::GameClock::now();
             m.peakQuads = scratch_.quads().size();
             m.frames.clear();
-            m.frames.push_back(detached(scratch_));
+            m.nodes.clear();
+            m.frames.push_back(kept(scratch_, m));
             recording_[i] = true;
         } else if (recording_[i] && m.frames.size() < length_) {
-            m.frames.push_back(detached(scratch_));
+            m.frames.push_back(kept(scratch_, m));
         } else {
             recording_[i] = false;
         }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/scene/draw_list.hpp"
+#include "engine/scene/node.hpp"
 
 namespace bench {
 
@@ -15,13 +17,16 @@ struct MomentSpec {
     std::string shownNode;
 };
 
-// A run of consecutive frames of one moment, as the engine collected them: the pictures stay
-// alive with the lists, so they can be drawn again once the game has moved on.
+// A run of consecutive frames of one moment, as the engine collected them. The pictures stay
+// alive with the lists, and the nodes the quads came from are kept too (in the state the game
+// left them), so that the lists can be drawn again once the game has moved on, by a renderer that
+// tells quads apart by their node as well.
 struct Moment {
     MomentSpec spec;
     double at = 0;  // game seconds of its first frame
     size_t peakQuads = 0;
     std::vector<eng::DrawList> frames;  // empty when the moment never came
+    std::vector<std::shared_ptr<const eng::Node>> nodes;
 };
 
 // Watches a play-through frame by frame and keeps, for every moment asked for, the frames that
