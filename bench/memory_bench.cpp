@@ -24,6 +24,7 @@ double residentMb() {
     return double(resident) * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// Zero under AddressSanitizer, whose allocator is its own.
 double heapInUseMb() {
     const struct mallinfo2 m = ::mallinfo2();
     return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
