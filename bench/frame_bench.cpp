@@ -16,10 +16,12 @@
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -42,15 +44,24 @@ struct Options {
     std::string pictures;
 };
 
-Options parse(int argc, char** argv) {
-    Options o;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--reps") == 0) o.reps = std::max(1, std::atoi(argv[i + 1]));
-        if (std::strcmp(argv[i], "--frames") == 0)
+// False, with a message, for anything it does not know.
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; i += 2) {
+        const bool valued = i + 1 < argc;
+        if (valued && std::strcmp(argv[i], "--reps") == 0) {
+            o.reps = std::max(1, std::atoi(argv[i + 1]));
+        } else if (valued && std::strcmp(argv[i], "--frames") == 0) {
             o.frames = size_t(std::max(1, std::atoi(argv[i + 1])));
-        if (std::strcmp(argv[i], "--pictures") == 0) o.pictures = argv[i + 1];
+        } else if (valued && std::strcmp(argv[i], "--pictures") == 0) {
+            o.pictures = argv[i + 1];
+            std::error_code ec;
+            std::filesystem::create_directories(o.pictures, ec);
+        } else {
+            std::fprintf(stderr, "usage: frame_bench [--reps N] [--frames N] [--pictures DIR]\n");
+            return false;
+        }
     }
-    return o;
+    return true;
 }
 
 // How a run of frames compares with one raw drawer.
@@ -80,8 +91,11 @@ struct Comparison {
     double missesPerFrame = 0;
 };
 
-void savePictures(const std::string& dir, const std::string& name, const SDL_Surface* engine,
+// Files named after the moment, spaces and commas made dashes ("dress-up--grid-open-raw.png").
+void savePictures(const std::string& dir, std::string name, const SDL_Surface* engine,
                   const SDL_Surface* raw) {
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return c == ' ' || c == ','; }, '-');
     IMG_SavePNG(const_cast<SDL_Surface*>(engine), (dir + "/" + name + "-engine.png").c_str());
     IMG_SavePNG(const_cast<SDL_Surface*>(raw), (dir + "/" + name + "-raw.png").c_str());
     if (SDL_Surface* map = bench::differenceMap(engine, raw)) {
@@ -193,7 +207,8 @@ bench::Spread memcpyFloor(int reps) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Options options = parse(argc, argv);
+    Options options;
+    if (!parse(argc, argv, options)) return 2;
     bench::PlayThrough play("frames");
     auto engine = eng::Renderer::createHeadless(kWidth, kHeight);
     if (!engine) {
