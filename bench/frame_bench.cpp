@@ -1,237 +1,274 @@
-// The cost of one typical frame drawn headless with the software renderer: through the engine,
-// and the same quads handed straight to SDL_RenderCopy/RenderCopyEx, to keep the engine's
-// drawing strategy honest. Prints both and their ratio at the end.
+// The engine's drawing against the best raw SDL drawer, on real frames of the game.
+//
+// The built-in player plays all four levels headless; for each screen it passes (the loading
+// scene, the main menu, level selection, each level, the level-complete overlay) the frames that
+// follow its busiest frame are kept as the engine's own draw lists. Each run of frames is then
+// drawn by the engine's renderer and by RawSdlDrawer (raw_sdl_drawer.hpp), taking turns within
+// every repetition (the order alternating), and the ratio is taken per repetition. Both sides'
+// pixels are compared frame by frame. The floor is a memcpy of one 960 by 640 RGBA frame.
+//
+//   frame_bench [--reps N] [--frames N] [--pictures DIR]
+//
+// --pictures writes the first frame of each moment as both sides drew it (NAME-engine.png,
+// NAME-raw.png) and where they differ (NAME-diff.png, in red), and the first frame that differs
+// from a raw drawer rounding as the engine does (NAME-edges-*.png), to look at where they differ.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <map>
-#include <random>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
-#include "engine/director/director.hpp"
+#include "bench/moment_recorder.hpp"
+#include "bench/pixel_diff.hpp"
+#include "bench/play_through.hpp"
+#include "bench/raw_sdl_drawer.hpp"
+#include "bench/spread.hpp"
 #include "engine/render/renderer.hpp"
-#include "engine/scene/draw_list.hpp"
-#include "engine/scene/scene.hpp"
-#include "engine/scene/sprite.hpp"
-#include "engine/scene/texture.hpp"
+#include "engine/render/screen_capture.hpp"
 
 namespace {
 
-using namespace eng;
+constexpr int kWidth = 960;
+constexpr int kHeight = 640;
 
-// A picture with soft alpha edges, like the game's art: a disc fading out towards its rim.
-TexturePtr discTexture(int size, Color4B color) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
-    auto* px = static_cast<Uint32*>(s->pixels);
-    float r = size / 2.0f;
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            float d = std::hypot(x + 0.5f - r, y + 0.5f - r) / r;
-            float a = std::clamp((1.0f - d) * 3.0f, 0.0f, 1.0f);
-            px[y * (s->pitch / 4) + x] =
-                SDL_MapRGBA(s->format, color.r, color.g, color.b, Uint8(a * color.a));
-        }
-    }
-    return std::make_shared<Texture>(s, "<disc>");
-}
-
-TexturePtr backgroundTexture() {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 960, 640, 32, SDL_PIXELFORMAT_RGBA32);
-    auto* px = static_cast<Uint32*>(s->pixels);
-    for (int y = 0; y < 640; ++y) {
-        for (int x = 0; x < 960; ++x) {
-            px[y * (s->pitch / 4) + x] =
-                SDL_MapRGBA(s->format, Uint8(x / 4), Uint8(y / 3), 90, 255);
-        }
-    }
-    return std::make_shared<Texture>(s, "<background>");
-}
-
-struct Stage {
-    std::shared_ptr<Scene> scene;
-    std::vector<std::shared_ptr<Sprite>> scaled;
-    std::vector<std::shared_ptr<Sprite>> particles;
-    std::vector<float> particleBase;
+struct Options {
+    int reps = 15;
+    size_t frames = 30;  // one second of play a moment
+    std::string pictures;
 };
 
-std::shared_ptr<Sprite> add(Scene& scene, TexturePtr tex, float x, float y) {
-    auto s = Sprite::create();
-    s->setTexture(std::move(tex));
-    s->setPosition(x, y);
-    scene.addChild(s);
-    return s;
-}
-
-Stage& stage() {
-    static Stage st = [] {
-        Stage s;
-        Director::instance().reset();
-        s.scene = Scene::create();
-        Director::instance().runWithScene(s.scene);
-        Director::instance().mainLoop(1.0 / 30);
-        std::mt19937 rng(7);
-        std::uniform_real_distribution<float> xs(0, 960), ys(0, 640), unit(0, 1);
-        auto bg = add(*s.scene, backgroundTexture(), 480, 320);
-        (void)bg;
-        auto big = discTexture(128, {255, 200, 80, 255});
-        auto other = discTexture(128, {80, 200, 255, 255});
-        for (int i = 0; i < 40; ++i) add(*s.scene, big, xs(rng), ys(rng));
-        for (int i = 0; i < 40; ++i) {
-            auto sp = add(*s.scene, other, xs(rng), ys(rng));
-            sp->setScale(1.3f);
-            s.scaled.push_back(sp);
+// False, with a message, for anything it does not know.
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; i += 2) {
+        const bool valued = i + 1 < argc;
+        if (valued && std::strcmp(argv[i], "--reps") == 0) {
+            o.reps = std::max(1, std::atoi(argv[i + 1]));
+        } else if (valued && std::strcmp(argv[i], "--frames") == 0) {
+            o.frames = size_t(std::max(1, std::atoi(argv[i + 1])));
+        } else if (valued && std::strcmp(argv[i], "--pictures") == 0) {
+            o.pictures = argv[i + 1];
+            std::error_code ec;
+            std::filesystem::create_directories(o.pictures, ec);
+        } else {
+            std::fprintf(stderr, "usage: frame_bench [--reps N] [--frames N] [--pictures DIR]\n");
+            return false;
         }
-        for (int i = 0; i < 5; ++i) {
-            auto sp = add(*s.scene, big, xs(rng), ys(rng));
-            sp->setRotation(15.0f + 30.0f * i);
-        }
-        auto dot = discTexture(32, {255, 255, 255, 255});
-        for (int i = 0; i < 200; ++i) {
-            auto sp = add(*s.scene, dot, 300 + 360 * unit(rng), 200 + 240 * unit(rng));
-            float scale = 0.2f + 0.8f * unit(rng);
-            sp->setScale(scale);
-            sp->setOpacity(Uint8(80 + 175 * unit(rng)));
-            sp->setColor({255, Uint8(120 + 135 * unit(rng)), 60});
-            sp->setAdditiveBlend(i % 2 == 0);
-            s.particles.push_back(sp);
-            s.particleBase.push_back(scale);
-        }
-        return s;
-    }();
-    return st;
-}
-
-// What each benchmark measured, in milliseconds a frame.
-std::map<std::string, double>& results() {
-    static std::map<std::string, double> r;
-    return r;
-}
-
-template <class Body>
-void timed(benchmark::State& state, const char* name, Body body) {
-    double total = 0;
-    int64_t n = 0;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        body(n);
-        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                     .count();
-        ++n;
     }
-    if (n > 0) {
-        results()[name] = total / double(n);
-        state.counters["ms_per_frame"] = total / double(n);
+    return true;
+}
+
+// How a run of frames compares with one raw drawer.
+struct Likeness {
+    size_t framesEqual = 0;
+    long worstDiffering = 0;
+    int maxChannel = 0;
+
+    void add(const bench::PixelDiff& d) {
+        const long differing = d.sizesDiffer ? long(kWidth) * kHeight : d.differing;
+        if (differing == 0) ++framesEqual;
+        worstDiffering = std::max(worstDiffering, differing);
+        maxChannel = std::max(maxChannel, d.maxChannel);
+    }
+    std::string describe(size_t frames) const {
+        char text[128];
+        if (framesEqual == frames) return "equal";
+        std::snprintf(text, sizeof text, "%zu/%zu equal, <= %ld px differ by <= %d", framesEqual,
+                      frames, worstDiffering, maxChannel);
+        return text;
+    }
+};
+
+struct Comparison {
+    Likeness steady;     // against the drawer that is timed
+    Likeness sameEdges;  // against one rounding each edge as the engine does
+    double missesPerFrame = 0;
+};
+
+// Files named after the moment, spaces and commas made dashes ("dress-up--grid-open-raw.png").
+void savePictures(const std::string& dir, std::string name, const SDL_Surface* engine,
+                  const SDL_Surface* raw) {
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return c == ' ' || c == ','; }, '-');
+    IMG_SavePNG(const_cast<SDL_Surface*>(engine), (dir + "/" + name + "-engine.png").c_str());
+    IMG_SavePNG(const_cast<SDL_Surface*>(raw), (dir + "/" + name + "-raw.png").c_str());
+    if (SDL_Surface* map = bench::differenceMap(engine, raw)) {
+        IMG_SavePNG(map, (dir + "/" + name + "-diff.png").c_str());
+        SDL_FreeSurface(map);
     }
 }
 
-void BM_EngineFrame(benchmark::State& state) {
-    stage();
-    auto renderer = Renderer::createHeadless();
-    renderer->setScaleCacheEnabled(state.range(0) != 0);
-    timed(state, state.range(0) ? "engine" : "engine_no_cache",
-          [&](int64_t) { renderer->drawFrame(); });
-    state.counters["drawn"] = renderer->lastStats().drawn;
+// Draws every frame once on each side: warms the engine's copies and the SDL state, and
+// compares what each frame looks like.
+Comparison compare(eng::Renderer& engine, bench::RawSdlDrawer& raw, const bench::Moment& m,
+                   const std::string& pictures) {
+    Comparison c;
+    bench::RawSdlDrawer sameEdges(m.frames, kWidth, kHeight,
+                                  bench::RawSdlDrawer::Rounding::EachEdge);
+    for (size_t i = 0; i < m.frames.size(); ++i) {
+        engine.drawList(m.frames[i]);
+        eng::SurfacePtr drawn = engine.readPixels();
+        raw.draw(i);
+        sameEdges.draw(i);
+        if (i == 0 && !pictures.empty())
+            savePictures(pictures, m.spec.name, drawn.get(), raw.target());
+        c.steady.add(bench::comparePixels(drawn.get(), raw.target()));
+        const bench::PixelDiff edges = bench::comparePixels(drawn.get(), sameEdges.target());
+        // Equal while both sides draw the same pictures in the same places; when not, look here.
+        if (edges.differing > 0 && c.sameEdges.framesEqual == i && !pictures.empty())
+            savePictures(pictures, m.spec.name + "-edges", drawn.get(), sameEdges.target());
+        c.sameEdges.add(edges);
+    }
+    // The misses of a second pass: what a steady run of these frames costs the engine's copies.
+    long misses = 0;
+    for (const auto& f : m.frames) {
+        engine.drawList(f);
+        misses += engine.lastStats().scaledMisses;
+    }
+    c.missesPerFrame = double(misses) / double(m.frames.size());
+    return c;
 }
-BENCHMARK(BM_EngineFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-// Every scaled sprite and particle changes size each frame: the pre-scaled copies miss all the
-// time (a zoom animation at its worst).
-void BM_EngineFrameAnimatedScales(benchmark::State& state) {
-    Stage& st = stage();
-    auto renderer = Renderer::createHeadless();
-    timed(state, "engine_animated", [&](int64_t frame) {
-        auto wobble = [&](size_t i) { return 0.1f * std::sin(float(frame) * 0.37f + float(i)); };
-        for (size_t i = 0; i < st.scaled.size(); ++i) st.scaled[i]->setScale(1.3f + wobble(i));
-        for (size_t i = 0; i < st.particles.size(); ++i) {
-            st.particles[i]->setScale(st.particleBase[i] * (1.0f + wobble(i)));
-        }
-        renderer->drawFrame();
-    });
-    state.counters["misses"] = renderer->lastStats().scaledMisses;
-    state.counters["hits"] = renderer->lastStats().scaledHits;
-    for (auto& sp : st.scaled) sp->setScale(1.3f);
-    for (size_t i = 0; i < st.particles.size(); ++i) st.particles[i]->setScale(st.particleBase[i]);
-}
-BENCHMARK(BM_EngineFrameAnimatedScales)->Unit(benchmark::kMillisecond);
+struct Timing {
+    std::vector<double> engineMs, rawMs, floorMs, ratio, floorRatio;
+};
 
-// The same quads as the engine draws them, handed to SDL as they come.
-void BM_DirectSdlFrame(benchmark::State& state) {
-    stage();
-    DrawList list;
-    Director::instance().collectFrame(list);
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 960, 640, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
-    struct Call {
-        SDL_Texture* tex;
-        SDL_Rect src;
-        SDL_FRect dst;
-        double angle;
-        SDL_RendererFlip flip;
-        Color4B color;
-        bool additive;
+// Each repetition draws the run of frames on all three sides, in turn, forwards then backwards in
+// the next repetition, so that a slower spell of the machine falls on all of them.
+Timing time(eng::Renderer& engine, bench::RawSdlDrawer& raw, bench::RawSdlDrawer& blitFloor,
+            const bench::Moment& m, int reps) {
+    Timing t;
+    const double n = double(m.frames.size());
+    auto engineSide = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        for (const auto& f : m.frames) engine.drawList(f);
+        return bench::millisecondsSince(start) / n;
     };
-    std::map<const Texture*, SDL_Texture*> textures;
-    std::vector<Call> calls;
-    for (const DrawQuad& q : list.quads()) {
-        const Texture* t = q.texture.get();
-        if (!textures.count(t)) textures[t] = SDL_CreateTextureFromSurface(r, t->surface());
-        const AffineTransform& m = q.toWorld;
-        float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
-        float w = q.local.size.width * sx, h = q.local.size.height * sy;
-        Vec2 c = m.apply({q.local.midX(), q.local.midY()});
-        Call call{textures[t],
-                  {int(q.source.minX()), int(q.source.minY()), int(q.source.size.width),
-                   int(q.source.size.height)},
-                  {c.x - w / 2, 640 - c.y - h / 2, w, h},
-                  -std::atan2(m.b, m.a) * 180.0 / M_PI,
-                  SDL_FLIP_NONE,
-                  q.color,
-                  q.additive};
-        calls.push_back(call);
-    }
-    timed(state, "direct", [&](int64_t) {
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
-        for (const Call& c : calls) {
-            SDL_SetTextureColorMod(c.tex, c.color.r, c.color.g, c.color.b);
-            SDL_SetTextureAlphaMod(c.tex, c.color.a);
-            SDL_SetTextureBlendMode(c.tex, c.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-            if (c.angle != 0) {
-                SDL_RenderCopyExF(r, c.tex, &c.src, &c.dst, c.angle, nullptr, c.flip);
-            } else {
-                SDL_RenderCopyF(r, c.tex, &c.src, &c.dst);
-            }
+    auto rawSide = [&](bench::RawSdlDrawer& drawer) {
+        const auto start = std::chrono::steady_clock::now();
+        for (size_t i = 0; i < m.frames.size(); ++i) drawer.draw(i);
+        return bench::millisecondsSince(start) / n;
+    };
+    for (int r = 0; r < reps; ++r) {
+        double e = 0, s = 0, f = 0;
+        if (r % 2 == 0) {
+            e = engineSide();
+            s = rawSide(raw);
+            f = rawSide(blitFloor);
+        } else {
+            f = rawSide(blitFloor);
+            s = rawSide(raw);
+            e = engineSide();
         }
-    });
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(target);
+        t.engineMs.push_back(e);
+        t.rawMs.push_back(s);
+        t.floorMs.push_back(f);
+        t.ratio.push_back(e / s);
+        t.floorRatio.push_back(e / f);
+    }
+    return t;
 }
-BENCHMARK(BM_DirectSdlFrame)->Unit(benchmark::kMillisecond);
+
+// The game's busiest moments, by the names its screens and panels have.
+std::vector<bench::MomentSpec> moments() {
+    return {
+        {"loading scene", "Splash", ""},
+        {"main menu", "MainMenu", ""},
+        {"level selection", "GamePlayScenceSelection", ""},
+        {"care level", "GamePlaySceneLevel1", ""},
+        {"cleaning level", "GamePlaySceneCleaning", ""},
+        {"dress-up, grid open", "GamePlaySceneLevel3", "grid"},
+        {"dress-up, dressed", "GamePlaySceneLevel3", ""},
+        {"dress-up 2, grid open", "GamePlaySceneLevel4", "grid"},
+        {"level-complete overlay", "level-complete", ""},
+    };
+}
+
+bench::Spread memcpyFloor(int reps) {
+    std::vector<uint8_t> from(size_t(kWidth) * kHeight * 4, 7), to(from.size());
+    std::vector<double> ms;
+    for (int r = 0; r < reps * 20; ++r) {
+        const auto start = std::chrono::steady_clock::now();
+        std::memcpy(to.data(), from.data(), from.size());
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+        ms.push_back(bench::millisecondsSince(start));
+        from[size_t(r) % from.size()] ^= 1;
+    }
+    return bench::spreadOf(ms);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    auto& r = results();
-    if (r.count("engine") && r.count("direct")) {
-        std::printf("frame: engine %.3f ms, direct SDL %.3f ms, engine/direct %.2f\n", r["engine"],
-                    r["direct"], r["engine"] / r["direct"]);
+    Options options;
+    if (!parse(argc, argv, options)) return 2;
+    bench::PlayThrough play("frames");
+    auto engine = eng::Renderer::createHeadless(kWidth, kHeight);
+    if (!engine) {
+        std::fprintf(stderr, "frame_bench: no headless renderer: %s\n", SDL_GetError());
+        return 1;
     }
-    if (r.count("engine_no_cache") && r.count("direct")) {
-        std::printf("frame: engine without pre-scaled copies %.3f ms, engine/direct %.2f\n",
-                    r["engine_no_cache"], r["engine_no_cache"] / r["direct"]);
+    bench::MomentRecorder recorder(moments(), options.frames);
+    const bool played = play.play([&] {
+        recorder.frame();
+        // The game's own captures (the camera on the level-complete panel) need a drawn frame.
+        if (eng::ScreenCapture::pendingCount() > 0) engine->drawFrame();
+    });
+    if (!played) {
+        std::fprintf(stderr, "frame_bench: the play-through failed: %s\n", play.error().c_str());
+        return 1;
     }
-    if (r.count("engine_animated") && r.count("direct")) {
-        std::printf("frame: engine with every scale changing %.3f ms, engine/direct %.2f\n",
-                    r["engine_animated"], r["engine_animated"] / r["direct"]);
+    const std::vector<bench::Moment> captured = recorder.take();
+
+    std::printf(
+        "Real frames: the engine, the best raw SDL drawer (raw), and raw SDL with every size\n"
+        "pre-scaled at load (blit floor); %d repetitions interleaved, ms a frame and ratios\n"
+        "as min / median / max; misses: the engine's pre-scaled copies made a frame.\n\n",
+        options.reps);
+    std::printf("%-24s %6s %5s %-21s %-21s %-18s %-21s %-18s %s\n", "moment", "at s", "quads",
+                "engine ms", "raw ms", "engine/raw", "blit floor ms", "engine/floor", "misses");
+    std::vector<std::string> notes;
+    for (const bench::Moment& m : captured) {
+        if (m.frames.empty()) {
+            std::printf("%-24s never came in the play-through\n", m.spec.name.c_str());
+            continue;
+        }
+        bench::RawSdlDrawer raw(m.frames, kWidth, kHeight);
+        bench::RawSdlDrawer blitFloor(m.frames, kWidth, kHeight,
+                                      bench::RawSdlDrawer::Rounding::SteadySize,
+                                      bench::RawSdlDrawer::Copies::EverySize);
+        const Comparison c = compare(*engine, raw, m, options.pictures);
+        blitFloor.draw(0);
+        const Timing t = time(*engine, raw, blitFloor, m, options.reps);
+        std::printf("%-24s %6.1f %5zu %-21s %-21s %-18s %-21s %-18s %.1f\n", m.spec.name.c_str(),
+                    m.at, m.peakQuads, bench::formatSpread(bench::spreadOf(t.engineMs)).c_str(),
+                    bench::formatSpread(bench::spreadOf(t.rawMs)).c_str(),
+                    bench::formatSpread(bench::spreadOf(t.ratio), 2).c_str(),
+                    bench::formatSpread(bench::spreadOf(t.floorMs)).c_str(),
+                    bench::formatSpread(bench::spreadOf(t.floorRatio), 2).c_str(),
+                    c.missesPerFrame);
+        const auto& p = raw.prepared();
+        char note[512];
+        std::snprintf(note, sizeof note,
+                      "%-24s %zu frames; pixels: %s against raw, %s against raw rounding each "
+                      "edge as the engine does; raw prepared %d pictures (%d opaque, %d not from "
+                      "a file), %d pre-scaled copies, stretches %d quads a frame afresh",
+                      m.spec.name.c_str(), m.frames.size(),
+                      c.steady.describe(m.frames.size()).c_str(),
+                      c.sameEdges.describe(m.frames.size()).c_str(), p.pictures, p.opaquePictures,
+                      p.notFromFile, p.preScaled, p.stretchedPerFrame);
+        notes.push_back(note);
     }
-    Director::instance().reset();
-    stage().scene.reset();
+    std::printf("\n");
+    for (const auto& n : notes) std::printf("%s\n", n.c_str());
+    std::printf("\nfloor: memcpy of one %dx%d RGBA frame: %s ms\n", kWidth, kHeight,
+                bench::formatSpread(memcpyFloor(options.reps)).c_str());
     return 0;
 }

@@ -1,81 +1,74 @@
-// What a frame of each play level costs on this machine: the game logic of one frame (actions,
-// timelines, particles) and drawing it, through the engine headless. The phone allows 33 ms.
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <filesystem>
+// What each frame of the real play costs on this machine: the built-in player plays all four
+// levels headless with every frame drawn, and each frame's game logic (the player's input, the
+// actions, timelines, particles and physics of one frame) and its drawing through the engine's
+// renderer are timed apart, grouped by the screen shown. A frame has 33 ms on the phone.
+//
+//   level_frame_bench
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
 #include <string>
+#include <vector>
 
-#include "app/scene_router.hpp"
-#include "engine/director/director.hpp"
-#include "engine/files/file_utils.hpp"
-#include "engine/input/finger.hpp"
+#include "bench/play_through.hpp"
+#include "bench/spread.hpp"
 #include "engine/render/renderer.hpp"
-#include "engine/scene/node_lookup.hpp"
-#include "engine/store/user_default.hpp"
 
 namespace {
 
-void setUpContent() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    auto& files = eng::FileUtils::instance();
-    const char* env = std::getenv("GAME_CONTENT_DIR");
-    files.setContentRoot(env ? env : GAME_BENCH_CONTENT_DIR);
-    for (const char* dir : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"})
-        files.addSearchPath(dir);
-    const auto data = std::filesystem::temp_directory_path() / "game-level-bench";
-    std::filesystem::create_directories(data);
-    files.setWritablePath(data.string());
-    eng::UserDefault::instance().open(files.writablePath());
-}
+struct Screen {
+    std::vector<double> logic, draw, frame;
+};
 
-void frames(int n) {
-    for (int i = 0; i < n; ++i) eng::Director::instance().mainLoop(1.0 / 30);
+double percentile95(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, v.size() * 95 / 100)];
 }
-
-// The level as a child plays it: entered, its big banner closed, its intro run.
-void enter(int level) {
-    auto& director = eng::Director::instance();
-    director.reset();
-    director.runWithScene(game::buildScene(game::Destination::playLevel(level)));
-    frames(30);
-    if (eng::Node* banner = eng::findNodeByPath(director.getRunningScene(), "BigBannerPromotion")) {
-        if (eng::Node* cross = banner->findDescendant("cross")) {
-            eng::Finger finger;
-            finger.press(eng::worldCentre(*cross));
-            finger.release(eng::worldCentre(*cross));
-        }
-    }
-    frames(120);
-}
-
-void BM_LevelLogic(benchmark::State& state) {
-    setUpContent();
-    enter(int(state.range(0)));
-    for (auto _ : state) eng::Director::instance().mainLoop(1.0 / 30);
-}
-BENCHMARK(BM_LevelLogic)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
-
-void BM_LevelDraw(benchmark::State& state) {
-    setUpContent();
-    enter(int(state.range(0)));
-    auto renderer = eng::Renderer::createHeadless();
-    for (auto _ : state) renderer->drawFrame();
-    state.counters["quads"] = renderer->lastStats().quads;
-    state.counters["drawn"] = renderer->lastStats().drawn;
-}
-BENCHMARK(BM_LevelDraw)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    eng::Director::instance().reset();
-    eng::UserDefault::instance().close();
+int main() {
+    bench::PlayThrough play("levels");
+    auto renderer = eng::Renderer::createHeadless(960, 640);
+    if (!renderer) {
+        std::fprintf(stderr, "level_frame_bench: no headless renderer\n");
+        return 1;
+    }
+    std::vector<std::string> order;
+    std::map<std::string, Screen> screens;
+    auto lastEnd = std::chrono::steady_clock::now();
+    const bool played = play.play([&] {
+        // Everything since the last frame was drawn: the player's step and the frame's logic.
+        const double logic = bench::millisecondsSince(lastEnd);
+        const auto start = std::chrono::steady_clock::now();
+        renderer->drawFrame();
+        const double draw = bench::millisecondsSince(start);
+        const std::string name = bench::momentName();
+        if (!screens.count(name)) order.push_back(name);
+        Screen& s = screens[name];
+        s.logic.push_back(logic);
+        s.draw.push_back(draw);
+        s.frame.push_back(logic + draw);
+        lastEnd = std::chrono::steady_clock::now();
+    });
+    if (!played) {
+        std::fprintf(stderr, "level_frame_bench: %s\n", play.error().c_str());
+        return 1;
+    }
+    std::printf(
+        "Frames of the play-through, every frame drawn; ms as min / median / max, and the\n"
+        "95th percentile of the whole frame.\n\n");
+    std::printf("%-24s %6s %-24s %-24s %-24s %s\n", "screen", "frames", "logic", "draw", "frame",
+                "frame p95");
+    for (const auto& name : order) {
+        const Screen& s = screens[name];
+        std::printf("%-24s %6zu %-24s %-24s %-24s %.2f\n", name.c_str(), s.frame.size(),
+                    bench::formatSpread(bench::spreadOf(s.logic), 2).c_str(),
+                    bench::formatSpread(bench::spreadOf(s.draw), 2).c_str(),
+                    bench::formatSpread(bench::spreadOf(s.frame), 2).c_str(),
+                    percentile95(s.frame));
+    }
     return 0;
 }

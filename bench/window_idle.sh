@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The game in its window under a plain X server (Xvfb, no hardware acceleration), left idle on the
+# main menu: the share of one core its process uses and its resident memory, with the renderer
+# SDL picks by itself and with SDL's software renderer forced (SDL_RENDER_DRIVER=software).
+# Each is measured over SECONDS once the main menu is up, RUNS times; prints min / median / max.
+#
+#   bench/window_idle.sh GAME [SECONDS] [RUNS]
+set -euo pipefail
+game="$1"
+seconds="${2:-15}"
+runs="${3:-3}"
+settle=15  # the loading scene holds the first 9 s or so
+
+# One measurement: "<percent of a core> <resident MB>".
+measure() {
+  local data pid t0 t1 c0 c1
+  data="$(mktemp -d)"
+  "$game" --data-dir "$data" >/dev/null 2>&1 &
+  pid=$!
+  sleep "$settle"
+  read -r c0 < <(awk '{print $14 + $15}' "/proc/$pid/stat")
+  t0="$(date +%s.%N)"
+  sleep "$seconds"
+  read -r c1 < <(awk '{print $14 + $15}' "/proc/$pid/stat")
+  t1="$(date +%s.%N)"
+  rss="$(awk '/^VmRSS:/ {print $2 / 1024}' "/proc/$pid/status")"
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  rm -rf "$data"
+  awk -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" -v hz="$(getconf CLK_TCK)" -v rss="$rss" \
+    'BEGIN { printf "%.1f %.1f\n", (c1 - c0) / hz / (t1 - t0) * 100, rss }'
+}
+
+spread() {
+  sort -n | awk '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2;
+                   printf "%.1f / %.1f / %.1f", v[1], m, v[NR] }'
+}
+
+report() {
+  local label="$1" results
+  results="$(for _ in $(seq "$runs"); do measure; done)"
+  echo "$label: % of a core $(cut -d' ' -f1 <<<"$results" | spread), resident MB $(cut -d' ' -f2 <<<"$results" | spread)"
+}
+
+if [ -z "${WINDOW_IDLE_INNER:-}" ]; then
+  exec env WINDOW_IDLE_INNER=1 xvfb-run -a -s "-screen 0 960x640x24" bash "$0" "$@"
+fi
+echo "The idle main menu in the window, ${seconds} s a run, ${runs} runs; min / median / max."
+report "renderer SDL picks"
+SDL_RENDER_DRIVER=software report "SDL software renderer"
