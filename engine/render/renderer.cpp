@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstring>
 #include <list>
+#include <string>
 #include <utility>
 
+#include "engine/base/log.hpp"
 #include "engine/director/director.hpp"
 #include "engine/render/screen_capture.hpp"
 #include "engine/scene/draw_list.hpp"
@@ -83,10 +85,66 @@ void flipSurface(SDL_Surface* s, bool flipX, bool flipY) {
     }
 }
 
-void applyLook(SDL_Texture* tex, const DrawQuad& q) {
+// overwrite: the quad covers what lies beneath completely (an opaque picture at full opacity,
+// drawn upright), so it is copied rather than blended: the same pixels, several times faster.
+void applyLook(SDL_Texture* tex, const DrawQuad& q, bool overwrite) {
     SDL_SetTextureColorMod(tex, q.color.r, q.color.g, q.color.b);
     SDL_SetTextureAlphaMod(tex, q.color.a);
-    SDL_SetTextureBlendMode(tex, q.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(tex, q.additive  ? SDL_BLENDMODE_ADD
+                                 : overwrite ? SDL_BLENDMODE_NONE
+                                             : SDL_BLENDMODE_BLEND);
+}
+
+// The OpenGL implementation behind the current context, when SDL's renderer runs on OpenGL.
+std::string glRendererName() {
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// Rasterizers that run OpenGL on the processor: behind them SDL's own software renderer draws
+// the same frame for a fraction of the processor time and memory.
+bool isSoftwareGl(const std::string& name) {
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+        if (name.find(soft) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// SDL's first choice where it is accelerated; its software renderer where the first choice
+// would draw on the processor anyway. A driver named in SDL_RENDER_DRIVER is left as asked.
+SDL_Renderer* chooseWindowRenderer(SDL_Window* window, std::string& why) {
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (asked && *asked) {
+        why = std::string("asked for through ") + SDL_HINT_RENDER_DRIVER;
+        return SDL_CreateRenderer(window, -1, 0);
+    }
+    SDL_Renderer* first = SDL_CreateRenderer(window, -1, 0);
+    SDL_RendererInfo info{};
+    if (!first || SDL_GetRendererInfo(first, &info) != 0) {
+        why = "the only one SDL offers";
+        return first ? first : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (info.flags & SDL_RENDERER_SOFTWARE) {
+        why = "SDL's first choice";
+        return first;
+    }
+    const std::string gl =
+        std::string(info.name ? info.name : "").rfind("opengl", 0) == 0 ? glRendererName() : "";
+    if (!isSoftwareGl(gl)) {
+        why = gl.empty() ? "accelerated" : "accelerated: " + gl;
+        return first;
+    }
+    SDL_DestroyRenderer(first);
+    SDL_Renderer* software = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (software) {
+        why = "no acceleration here: OpenGL would run on " + gl;
+        return software;
+    }
+    why = "OpenGL on " + gl + ", the software renderer would not start";
+    return SDL_CreateRenderer(window, -1, 0);
 }
 
 }  // namespace
@@ -99,6 +157,7 @@ struct Renderer::Slot {
         int w, h;
         bool flipX, flipY;
         SDL_Texture* tex;
+        uint64_t lastFrame;  // the frame that used it last
     };
     std::weak_ptr<int> owner;
     SDL_Texture* base = nullptr;
@@ -133,10 +192,15 @@ std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window) {
     if (SDL_Renderer* existing = SDL_GetRenderer(window)) {
         r->renderer_ = existing;
         r->ownsRenderer_ = false;
+        r->choice_ = "the window's own";
     } else {
-        r->renderer_ = SDL_CreateRenderer(window, -1, 0);
+        r->renderer_ = chooseWindowRenderer(window, r->choice_);
     }
     if (!r->init()) return nullptr;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r->renderer_, &info);
+    Log::printf(LogPriority::Info, "engine", "renderer: %s (%s)", info.name ? info.name : "?",
+                r->choice_.c_str());
     return r;
 }
 
@@ -184,6 +248,7 @@ void Renderer::drawFrame() {
 
 void Renderer::drawList(const DrawList& list) {
     stats_ = Stats{};
+    ++listsDrawn_;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -220,8 +285,9 @@ SDL_Texture* Renderer::scaledCopy(Slot& slot, SDL_Surface* source, const SDL_Rec
         if (it->w == w && it->h == h && it->flipX == flipX && it->flipY == flipY &&
             SDL_RectEquals(&it->src, &src)) {
             slot.scaled.splice(slot.scaled.begin(), slot.scaled, it);
+            it->lastFrame = listsDrawn_;
             ++stats_.scaledHits;
-            return slot.scaled.front().tex;
+            return it->tex;
         }
     }
     ++stats_.scaledMisses;
@@ -237,9 +303,11 @@ SDL_Texture* Renderer::scaledCopy(Slot& slot, SDL_Surface* source, const SDL_Rec
     SDL_Texture* tex = uploadRgba(renderer_, out);
     SDL_FreeSurface(out);
     if (!tex) return nullptr;
-    slot.scaled.push_front({src, w, h, flipX, flipY, tex});
+    slot.scaled.push_front({src, w, h, flipX, flipY, tex, listsDrawn_});
     slot.scaledPixels += long(w) * h;
-    while (slot.scaled.size() > 1 &&
+    // The bounds give way to what the frame being drawn uses: a scene showing one picture at
+    // many steady sizes keeps every one of them, and only copies older than this frame go.
+    while (slot.scaled.back().lastFrame != listsDrawn_ &&
            (slot.scaled.size() > kMaxScaledPerTexture || slot.scaledPixels > slot.budget)) {
         slot.scaledPixels -= long(slot.scaled.back().w) * slot.scaled.back().h;
         SDL_DestroyTexture(slot.scaled.back().tex);
@@ -273,9 +341,11 @@ void Renderer::drawQuad(const DrawQuad& q, Vec2 pixelScale, float designHeight) 
         return;
     }
     const bool axisAligned = std::fabs(u.y) < 1e-3f && std::fabs(v.x) < 1e-3f;
-    SDL_Rect dst{int(std::lround(minX)), int(std::lround(minY)), 0, 0};
-    dst.w = int(std::lround(maxX)) - dst.x;
-    dst.h = int(std::lround(maxY)) - dst.y;
+    // The size comes from the scale alone and only the corner from the position, so a picture
+    // at a steady scale covers the same number of pixels wherever it stands: its pre-scaled copy
+    // fits it frame after frame as it moves or rests between pixels.
+    SDL_Rect dst{int(std::lround(minX)), int(std::lround(minY)), int(std::lround(maxX - minX)),
+                 int(std::lround(maxY - minY))};
     if (axisAligned && (dst.w <= 0 || dst.h <= 0)) {
         ++stats_.culled;
         return;
@@ -313,8 +383,10 @@ void Renderer::drawQuad(const DrawQuad& q, Vec2 pixelScale, float designHeight) 
 
     if (axisAligned) {
         const bool flipX = u.x < 0, flipY = v.y < 0;
+        const bool overwrite = opaqueCopies_ && tex.opaque() && q.color.a == 255 && !q.additive;
+        if (overwrite) ++stats_.overwritten;
         if (dst.w == src.w && dst.h == src.h && !flipX && !flipY) {
-            applyLook(slot->base, q);
+            applyLook(slot->base, q, overwrite);
             SDL_RenderCopy(renderer_, slot->base, &src, &dst);
             return;
         }
@@ -322,12 +394,12 @@ void Renderer::drawQuad(const DrawQuad& q, Vec2 pixelScale, float designHeight) 
         if (software_ && scaleCache_ && area <= 2L * outW * outH) {
             if (SDL_Texture* scaled =
                     scaledCopy(*slot, tex.surface(), src, dst.w, dst.h, flipX, flipY)) {
-                applyLook(scaled, q);
+                applyLook(scaled, q, overwrite);
                 SDL_RenderCopy(renderer_, scaled, nullptr, &dst);
                 return;
             }
         }
-        applyLook(slot->base, q);
+        applyLook(slot->base, q, overwrite);
         int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
         if (flip == 0) {
             SDL_RenderCopy(renderer_, slot->base, &src, &dst);
@@ -347,7 +419,8 @@ void Renderer::drawQuad(const DrawQuad& q, Vec2 pixelScale, float designHeight) 
     if (width < 0.5f || height < 0.5f) return;
     Vec2 centre = o + u * 0.5f + v * 0.5f;
     SDL_FRect box{centre.x - width / 2, centre.y - height / 2, width, height};
-    applyLook(slot->base, q);
+    // Turned, even an opaque picture leaves corners of its bounds to what lies beneath.
+    applyLook(slot->base, q, false);
     SDL_RenderCopyExF(renderer_, slot->base, &src, &box, double(angle) * 180.0 / M_PI, nullptr,
                       across < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
 }

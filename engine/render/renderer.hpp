@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/base/color.hpp"
 #include "engine/base/geometry.hpp"
@@ -31,8 +32,10 @@ public:
     // Draws into an offscreen picture of the design size. Needs no display.
     static std::unique_ptr<Renderer> createHeadless();
     static std::unique_ptr<Renderer> createHeadless(int width, int height);
-    // Draws into the window's renderer, creating one when the window has none yet. The window
-    // and its events stay the host's.
+    // Draws into the window's renderer, creating one when the window has none yet: SDL's first
+    // choice when it is accelerated, else SDL's software renderer (OpenGL on a software
+    // rasterizer costs several times the processor time for the same frame). The choice and
+    // its reason are logged, and kept in choice(). The window and its events stay the host's.
     static std::unique_ptr<Renderer> createForWindow(SDL_Window* window);
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -53,6 +56,8 @@ public:
     SurfacePtr readPixels() const;
 
     bool isHeadless() const { return target_ != nullptr; }
+    bool isSoftware() const { return software_; }
+    const std::string& choice() const { return choice_; }
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     int outputWidth() const;
     int outputHeight() const;
@@ -66,10 +71,13 @@ public:
         int scaledHits = 0;
         int scaledMisses = 0;
         int rotated = 0;
+        int overwritten = 0;  // opaque pictures copied without blending
     };
     const Stats& lastStats() const { return stats_; }
     // Pre-scaled copies may be turned off, to compare with plain scaled drawing.
     void setScaleCacheEnabled(bool on) { scaleCache_ = on; }
+    // Opaque pictures may be blended like any other, to compare with plain blended drawing.
+    void setOpaqueCopiesEnabled(bool on) { opaqueCopies_ = on; }
 
     // Per-texture state; public only so the texture slot can name it.
     struct Slot;
@@ -87,7 +95,10 @@ private:
     bool ownsRenderer_ = true;
     bool software_ = true;
     bool scaleCache_ = true;
+    bool opaqueCopies_ = true;
+    std::string choice_ = "headless";
     uint64_t frames_ = 0;
+    uint64_t listsDrawn_ = 0;  // frames and lists drawn alone: the age of pre-scaled copies
     Stats stats_;
     DrawList frame_;  // kept between frames for its capacity
     // Lets texture slots outlive the renderer safely: once it is gone they free nothing.

@@ -8,6 +8,21 @@
 
 namespace eng {
 
+namespace {
+
+bool everyAlphaFull(const SDL_Surface* s) {
+    const auto* base = static_cast<const uint8_t*>(s->pixels);
+    for (int y = 0; y < s->h; ++y) {
+        const uint8_t* row = base + y * s->pitch;
+        uint8_t all = 255;
+        for (int x = 0; x < s->w; ++x) all &= row[4 * x + 3];  // RGBA32: alpha is the 4th byte
+        if (all != 255) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 Texture::Texture(SDL_Surface* surface, std::string path) : path_(std::move(path)) {
     if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32) {
         SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
@@ -18,6 +33,7 @@ Texture::Texture(SDL_Surface* surface, std::string path) : path_(std::move(path)
     if (surface_) {
         width_ = surface_->w;
         height_ = surface_->h;
+        opaque_ = everyAlphaFull(surface_);
     }
 }
 

@@ -22,6 +22,9 @@ public:
     int height() const { return height_; }
     const std::string& path() const { return path_; }
     SDL_Surface* surface() const { return surface_; }
+    // Every pixel fully opaque: such a picture, drawn at full opacity, may overwrite what lies
+    // beneath instead of blending with it, for the same pixels at a fraction of the cost.
+    bool opaque() const { return opaque_; }
 
     // A slot the renderer uses to keep its own copy of the pixels (e.g. an SDL_Texture).
     mutable std::shared_ptr<void> rendererData;
@@ -34,6 +37,7 @@ private:
     std::string path_;
     int width_ = 0;
     int height_ = 0;
+    bool opaque_ = false;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;
