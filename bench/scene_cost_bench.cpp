@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -90,10 +91,12 @@ void sceneBuilds(int repetitions) {
         {"level 3", game::Destination::playLevel(3)},
         {"level 4", game::Destination::playLevel(4)},
     };
-    std::printf("%-16s %28s %28s\n", "scene built cold", "build ms (min/med/max)",
-                "build + first frame ms");
+    std::printf("%-16s %22s %22s %22s   %s\n", "scene built cold", "built, ms", "+ entered",
+                "+ first frame drawn", "copies made");
+    std::vector<std::string> steadyLines;
     for (const Target& t : targets) {
-        std::vector<double> builds, totals;
+        std::vector<double> builds, entered, totals;
+        int firstMisses = 0;
         for (int i = 0; i < repetitions; ++i) {
             auto& director = eng::Director::instance();
             director.reset();
@@ -103,13 +106,35 @@ void sceneBuilds(int repetitions) {
             builds.push_back(msSince(start));
             director.runWithScene(scene);
             director.mainLoop(0);
+            entered.push_back(msSince(start));
             renderer->drawFrame();
             totals.push_back(msSince(start));
+            firstMisses = renderer->lastStats().scaledMisses;
         }
-        const Spread b = spread(builds), f = spread(totals);
-        std::printf("%-16s %8.1f %8.1f %8.1f     %8.1f %8.1f %8.1f\n", t.name, b.min, b.median,
-                    b.max, f.min, f.median, f.max);
+        // Then the scene running on: what a steady frame of it costs and does.
+        std::vector<double> steady;
+        for (int i = 0; i < 90; ++i) {
+            eng::Director::instance().mainLoop(1.0 / 30);
+            const auto t0 = Clock::now();
+            renderer->drawFrame();
+            if (i >= 60) steady.push_back(msSince(t0));
+        }
+        const auto& st = renderer->lastStats();
+        const Spread sf = spread(steady);
+        steadyLines.push_back(
+            std::string(t.name) + ": draw ms " + std::to_string(sf.min) + " / " +
+            std::to_string(sf.median) + " / " + std::to_string(sf.max) + "; quads " +
+            std::to_string(st.quads) + ", drawn " + std::to_string(st.drawn) + ", copy hits " +
+            std::to_string(st.scaledHits) + ", misses " + std::to_string(st.scaledMisses) +
+            ", rotated " + std::to_string(st.rotated) + ", unblended " +
+            std::to_string(st.overwritten));
+        const Spread b = spread(builds), e = spread(entered), f = spread(totals);
+        std::printf("%-16s %6.1f %6.1f %6.1f   %6.1f %6.1f %6.1f   %6.1f %6.1f %6.1f   %d\n",
+                    t.name, b.min, b.median, b.max, e.min, e.median, e.max, f.min, f.median, f.max,
+                    firstMisses);
     }
+    std::printf("a steady frame, 2 s after the build (min / median / max of 30):\n");
+    for (const auto& line : steadyLines) std::printf("  %s\n", line.c_str());
     eng::Director::instance().reset();
     eng::TextureCache::instance().removeAllTextures();
     eng::UserDefault::instance().close();
@@ -125,6 +150,7 @@ bool autoplayPass(int pass) {
     std::filesystem::remove_all(options.dataDir);
     const auto start = Clock::now();
     std::vector<double> frameMs;
+    std::map<std::string, double> peakByScene, copiesByScene;
     {
         host::HostSession session(options);
         auto renderer = eng::Renderer::createHeadless();
@@ -133,6 +159,11 @@ bool autoplayPass(int pass) {
             renderer->drawFrame();
             session.countDrawnFrame();
             frameMs.push_back(msSince(t));
+            const std::string scene = session.scenes().empty() ? "" : session.scenes().back().name;
+            double& most = peakByScene[scene];
+            most = std::max(most, residentMb("VmRSS:"));
+            double& copies = copiesByScene[scene];
+            copies = std::max(copies, double(renderer->scaledCopyBytes()) / (1 << 20));
         });
         if (!session.start()) return false;
         host::AutoPlayer player(session, {}, host::AutoPlayer::headlessPace());
@@ -148,6 +179,9 @@ bool autoplayPass(int pass) {
             pass, frameMs.size(), msSince(start), d.min, d.median, d.max,
             player.levelsPlayed().size(), residentMb("VmRSS:"), residentMb("VmHWM:"));
     }
+    for (const auto& [scene, mb] : peakByScene)
+        std::printf("  while %s runs: resident up to %.1f MB, pre-scaled copies up to %.1f MB\n",
+                    scene.c_str(), mb, copiesByScene[scene]);
     std::printf("after pass %d: resident %.1f MB, peak %.1f MB\n", pass, residentMb("VmRSS:"),
                 residentMb("VmHWM:"));
     return true;

@@ -56,10 +56,14 @@ Renderer* g_current = nullptr;
 // small enough that a zoom animation over a big picture cannot hold much memory.
 constexpr size_t kMaxScaledPerTexture = 48;
 constexpr long kMinScaledPixelBudget = 128 * 128 * 4;
+// A copy no frame has used for this many frames (two seconds at 30 fps) goes: a picture at rest
+// keeps its copy, a picture hidden or a finished zoom gives the memory back.
+constexpr uint64_t kUnusedCopyLists = 60;
 
-SDL_Texture* uploadRgba(SDL_Renderer* renderer, SDL_Surface* surface) {
-    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                         surface->w, surface->h);
+// An upload in the surface's own format (RGBA32 pictures, or the renderer's format for copies).
+SDL_Texture* upload(SDL_Renderer* renderer, SDL_Surface* surface) {
+    SDL_Texture* tex = SDL_CreateTexture(renderer, surface->format->format,
+                                         SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
     if (tex && SDL_UpdateTexture(tex, nullptr, surface->pixels, surface->pitch) != 0) {
         SDL_DestroyTexture(tex);
         tex = nullptr;
@@ -67,6 +71,43 @@ SDL_Texture* uploadRgba(SDL_Renderer* renderer, SDL_Surface* surface) {
     if (!tex) tex = SDL_CreateTextureFromSurface(renderer, surface);
     if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     return tex;
+}
+
+// An upload, converted to the given format, whose pixels stay readable where SDL's software
+// renderer keeps them: its streaming textures are plain surfaces, and locking one gives their
+// own memory, not a staging copy. The view (null when that cannot be had) reads them for as
+// long as the texture lives.
+SDL_Texture* uploadReadable(SDL_Renderer* renderer, SDL_Surface* surface, Uint32 format,
+                            SDL_Surface*& view) {
+    view = nullptr;
+    SDL_Texture* tex =
+        SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!tex || SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0 ||
+        SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                          surface->pitch, format, pixels, pitch) != 0) {
+        if (tex) SDL_DestroyTexture(tex);
+        return upload(renderer, surface);
+    }
+    SDL_UnlockTexture(tex);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, surface->w, surface->h, 32, pitch, format);
+    return tex;
+}
+
+// Pictures are blitted fastest in the layout of the surface they are blitted onto: a window
+// framebuffer of 0RGB blends ARGB pictures without converting each pixel, and takes opaque
+// pictures in its own layout with a plain copy of each row.
+Uint32 pictureFormatFor(Uint32 output, bool opaque) {
+    switch (output) {
+        case SDL_PIXELFORMAT_RGB888:
+            return opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+        case SDL_PIXELFORMAT_ARGB8888:
+            return SDL_PIXELFORMAT_ARGB8888;
+        default:
+            return SDL_PIXELFORMAT_RGBA32;
+    }
 }
 
 void flipSurface(SDL_Surface* s, bool flipX, bool flipY) {
@@ -138,6 +179,9 @@ SDL_Renderer* chooseWindowRenderer(SDL_Window* window, std::string& why) {
         return first;
     }
     SDL_DestroyRenderer(first);
+    // Left to itself SDL would show the software renderer's frames through an OpenGL texture,
+    // on the same rasterizer: the window's plain framebuffer is what costs little.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Renderer* software = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (software) {
         why = "no acceleration here: OpenGL would run on " + gl;
@@ -159,14 +203,17 @@ struct Renderer::Slot {
         SDL_Texture* tex;
         uint64_t lastFrame;  // the frame that used it last
     };
-    std::weak_ptr<int> owner;
+    std::weak_ptr<long> owner;
     SDL_Texture* base = nullptr;
-    std::list<Scaled> scaled;  // most recently used first
+    const Texture* lender = nullptr;  // the picture now reading its pixels from base
+    std::list<Scaled> scaled;         // most recently used first
     long scaledPixels = 0;
     long budget = kMinScaledPixelBudget;
 
     ~Slot() {
-        if (owner.expired()) return;
+        const std::shared_ptr<long> total = owner.lock();
+        if (!total) return;
+        *total -= scaledPixels;
         for (auto& s : scaled) SDL_DestroyTexture(s.tex);
         if (base) SDL_DestroyTexture(base);
     }
@@ -197,10 +244,12 @@ std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window) {
         r->renderer_ = chooseWindowRenderer(window, r->choice_);
     }
     if (!r->init()) return nullptr;
+    if (r->software_) r->outputFormat_ = SDL_GetWindowPixelFormat(window);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r->renderer_, &info);
-    Log::printf(LogPriority::Info, "engine", "renderer: %s (%s)", info.name ? info.name : "?",
-                r->choice_.c_str());
+    Log::printf(LogPriority::Info, "engine", "renderer: %s (%s), pictures in %s",
+                info.name ? info.name : "?", r->choice_.c_str(),
+                SDL_GetPixelFormatName(pictureFormatFor(r->outputFormat_, false)));
     return r;
 }
 
@@ -210,13 +259,19 @@ bool Renderer::init() {
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
-    alive_ = std::make_shared<int>(0);
+    outputFormat_ = SDL_PIXELFORMAT_RGBA32;
+    alive_ = std::make_shared<long>(0);
     g_current = this;
     return true;
 }
 
 Renderer::~Renderer() {
     if (g_current == this) g_current = nullptr;
+    // Pictures reading their pixels from this renderer's memory get their own copy back.
+    for (const auto& weak : slots_) {
+        if (const std::shared_ptr<Slot> slot = weak.lock(); slot && slot->lender)
+            slot->lender->keepPixels();
+    }
     alive_.reset();  // slots still held by textures now leave SDL alone
     if (renderer_ && ownsRenderer_) SDL_DestroyRenderer(renderer_);
     if (target_) SDL_FreeSurface(target_);
@@ -249,14 +304,30 @@ void Renderer::drawFrame() {
 void Renderer::drawList(const DrawList& list) {
     stats_ = Stats{};
     ++listsDrawn_;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    clearPending_ = true;
     Size design = Director::instance().getVisibleSize();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     Vec2 scale{float(w) / design.width, float(h) / design.height};
     for (const DrawQuad& q : list.quads()) drawQuad(q, scale, design.height);
+    if (clearPending_) clearUnlessCovered({0, 0, 0, 0}, false);
+    if (listsDrawn_ % kUnusedCopyLists == 0) dropUnusedCopies();
+}
+
+// Most scenes start with an opaque background over the whole screen: clearing first would
+// write every pixel twice.
+void Renderer::clearUnlessCovered(const SDL_Rect& first, bool overwrites) {
+    clearPending_ = false;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (overwrites && first.x <= 0 && first.y <= 0 && first.x + first.w >= w &&
+        first.y + first.h >= h) {
+        ++stats_.clearsSkipped;
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
 }
 
 void Renderer::present() {
@@ -270,9 +341,19 @@ Renderer::Slot* Renderer::slotFor(const DrawQuad& q) {
     if (slot && slot->owner.lock() == alive_) return slot;
     auto fresh = std::make_shared<Slot>();
     fresh->owner = alive_;
-    fresh->base = uploadRgba(renderer_, tex.surface());
-    fresh->budget = std::max(kMinScaledPixelBudget, 4L * tex.width() * tex.height());
+    slots_.push_back(fresh);
+    SDL_Surface* view = nullptr;
+    fresh->base = software_ ? uploadReadable(renderer_, tex.surface(),
+                                             pictureFormatFor(outputFormat_, tex.opaque()), view)
+                            : upload(renderer_, tex.surface());
+    fresh->budget = std::max(kMinScaledPixelBudget, 2L * tex.width() * tex.height());
     if (!fresh->base) return nullptr;
+    if (view) {
+        tex.lendPixels(view);
+        fresh->lender = &tex;
+    } else {
+        tex.keepPixels();  // they may be in the memory of the slot about to be replaced
+    }
     slot = fresh.get();
     // Replacing another renderer's slot frees its copies while that renderer is still alive.
     tex.rendererData = std::move(fresh);
@@ -291,7 +372,7 @@ SDL_Texture* Renderer::scaledCopy(Slot& slot, SDL_Surface* source, const SDL_Rec
         }
     }
     ++stats_.scaledMisses;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, source->format->format);
     if (!out) return nullptr;
     SDL_Rect from = src;
     if (SDL_SoftStretchLinear(source, &from, out, nullptr) != 0 &&
@@ -300,20 +381,39 @@ SDL_Texture* Renderer::scaledCopy(Slot& slot, SDL_Surface* source, const SDL_Rec
         return nullptr;
     }
     flipSurface(out, flipX, flipY);
-    SDL_Texture* tex = uploadRgba(renderer_, out);
+    SDL_Texture* tex = upload(renderer_, out);
     SDL_FreeSurface(out);
     if (!tex) return nullptr;
     slot.scaled.push_front({src, w, h, flipX, flipY, tex, listsDrawn_});
     slot.scaledPixels += long(w) * h;
+    *alive_ += long(w) * h;
     // The bounds give way to what the frame being drawn uses: a scene showing one picture at
     // many steady sizes keeps every one of them, and only copies older than this frame go.
     while (slot.scaled.back().lastFrame != listsDrawn_ &&
            (slot.scaled.size() > kMaxScaledPerTexture || slot.scaledPixels > slot.budget)) {
-        slot.scaledPixels -= long(slot.scaled.back().w) * slot.scaled.back().h;
-        SDL_DestroyTexture(slot.scaled.back().tex);
-        slot.scaled.pop_back();
+        dropOldest(slot);
     }
     return tex;
+}
+
+void Renderer::dropOldest(Slot& slot) {
+    const long pixels = long(slot.scaled.back().w) * slot.scaled.back().h;
+    slot.scaledPixels -= pixels;
+    *alive_ -= pixels;
+    SDL_DestroyTexture(slot.scaled.back().tex);
+    slot.scaled.pop_back();
+}
+
+void Renderer::dropUnusedCopies() {
+    const uint64_t before = listsDrawn_ > kUnusedCopyLists ? listsDrawn_ - kUnusedCopyLists : 0;
+    size_t kept = 0;
+    for (auto& weak : slots_) {
+        const std::shared_ptr<Slot> slot = weak.lock();
+        if (!slot) continue;
+        while (!slot->scaled.empty() && slot->scaled.back().lastFrame < before) dropOldest(*slot);
+        slots_[kept++] = weak;
+    }
+    slots_.resize(kept);
 }
 
 void Renderer::drawQuad(const DrawQuad& q, Vec2 pixelScale, float designHeight) {
@@ -353,6 +453,7 @@ void Renderer::drawQuad(const DrawQuad& q, Vec2 pixelScale, float designHeight) 
 
     if (!q.texture && axisAligned) {
         const bool opaque = q.color.a == 255 && !q.additive;
+        if (clearPending_) clearUnlessCovered(dst, opaque);
         SDL_SetRenderDrawBlendMode(renderer_, opaque       ? SDL_BLENDMODE_NONE
                                               : q.additive ? SDL_BLENDMODE_ADD
                                                            : SDL_BLENDMODE_BLEND);
@@ -385,6 +486,7 @@ void Renderer::drawQuad(const DrawQuad& q, Vec2 pixelScale, float designHeight) 
         const bool flipX = u.x < 0, flipY = v.y < 0;
         const bool overwrite = opaqueCopies_ && tex.opaque() && q.color.a == 255 && !q.additive;
         if (overwrite) ++stats_.overwritten;
+        if (clearPending_) clearUnlessCovered(dst, overwrite);
         if (dst.w == src.w && dst.h == src.h && !flipX && !flipY) {
             applyLook(slot->base, q, overwrite);
             SDL_RenderCopy(renderer_, slot->base, &src, &dst);
@@ -420,6 +522,7 @@ void Renderer::drawQuad(const DrawQuad& q, Vec2 pixelScale, float designHeight) 
     Vec2 centre = o + u * 0.5f + v * 0.5f;
     SDL_FRect box{centre.x - width / 2, centre.y - height / 2, width, height};
     // Turned, even an opaque picture leaves corners of its bounds to what lies beneath.
+    if (clearPending_) clearUnlessCovered(dst, false);
     applyLook(slot->base, q, false);
     SDL_RenderCopyExF(renderer_, slot->base, &src, &box, double(angle) * 180.0 / M_PI, nullptr,
                       across < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/color.hpp"
 #include "engine/base/geometry.hpp"
@@ -71,9 +72,12 @@ public:
         int scaledHits = 0;
         int scaledMisses = 0;
         int rotated = 0;
-        int overwritten = 0;  // opaque pictures copied without blending
+        int overwritten = 0;    // opaque pictures copied without blending
+        int clearsSkipped = 0;  // 1 when the first picture covered the whole frame
     };
     const Stats& lastStats() const { return stats_; }
+    // Bytes of the pre-scaled copies kept for every texture.
+    long scaledCopyBytes() const { return alive_ ? *alive_ * 4 : 0; }
     // Pre-scaled copies may be turned off, to compare with plain scaled drawing.
     void setScaleCacheEnabled(bool on) { scaleCache_ = on; }
     // Opaque pictures may be blended like any other, to compare with plain blended drawing.
@@ -89,6 +93,9 @@ private:
     Slot* slotFor(const DrawQuad& q);
     SDL_Texture* scaledCopy(Slot& slot, SDL_Surface* source, const SDL_Rect& src, int w, int h,
                             bool flipX, bool flipY);
+    void clearUnlessCovered(const SDL_Rect& first, bool overwrites);
+    void dropOldest(Slot& slot);
+    void dropUnusedCopies();
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* target_ = nullptr;  // headless only
@@ -96,13 +103,17 @@ private:
     bool software_ = true;
     bool scaleCache_ = true;
     bool opaqueCopies_ = true;
+    bool clearPending_ = false;
+    uint32_t outputFormat_ = 0;  // the SDL pixel format of what the renderer draws on
     std::string choice_ = "headless";
     uint64_t frames_ = 0;
     uint64_t listsDrawn_ = 0;  // frames and lists drawn alone: the age of pre-scaled copies
     Stats stats_;
-    DrawList frame_;  // kept between frames for its capacity
-    // Lets texture slots outlive the renderer safely: once it is gone they free nothing.
-    std::shared_ptr<int> alive_;
+    DrawList frame_;                          // kept between frames for its capacity
+    std::vector<std::weak_ptr<Slot>> slots_;  // every texture slot made, for the unused copies
+    // Lets texture slots outlive the renderer safely: once it is gone they free nothing. Holds
+    // the pixels of every pre-scaled copy the renderer keeps, which the slots count off as they go.
+    std::shared_ptr<long> alive_;
 };
 
 }  // namespace eng

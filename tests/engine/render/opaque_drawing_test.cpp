@@ -55,10 +55,12 @@ TEST_F(RenderTest, OpaquePicturesAreCopiedToTheSamePixelsAsBlended) {
     // The background, the tinted scaled copy and the mirrored one; not the faded, turned,
     // added or see-through ones.
     EXPECT_EQ(renderer->lastStats().overwritten, 3);
+    EXPECT_EQ(renderer->lastStats().clearsSkipped, 1);  // the background covers the frame
     const SurfacePtr copied = std::move(picture);
     renderer->setOpaqueCopiesEnabled(false);
     drawFrame();
     EXPECT_EQ(renderer->lastStats().overwritten, 0);
+    EXPECT_EQ(renderer->lastStats().clearsSkipped, 0);
 
     ASSERT_EQ(copied->w, picture->w);
     ASSERT_EQ(copied->h, picture->h);

@@ -343,6 +343,24 @@ TEST_F(RenderTest, TexturesSurviveTheirRenderer) {
     EXPECT_TRUE(colorNear(pixel(480, 320), kGreen, 0));
 }
 
+// The software renderer keeps a picture's only copy of its pixels; they come back to the
+// picture, unchanged, when that renderer goes.
+TEST_F(RenderTest, PicturePixelsComeBackFromTheirRenderer) {
+    TexturePtr shared = quadrantTexture(32);
+    scene->addChild(spriteOf(shared, {480, 320}));
+    drawFrame();
+    renderer.reset();
+    ASSERT_NE(shared->surface(), nullptr);
+    EXPECT_EQ(pixelAt(shared->surface(), 3, 3), kRed);
+    EXPECT_EQ(pixelAt(shared->surface(), 28, 3), kGreen);
+    EXPECT_EQ(pixelAt(shared->surface(), 3, 28), kBlue);
+    EXPECT_EQ(pixelAt(shared->surface(), 28, 28), kWhite);
+    renderer = Renderer::createHeadless();
+    drawFrame();
+    EXPECT_TRUE(colorNear(pixel(472, 328), kRed, 0));
+    EXPECT_TRUE(colorNear(pixel(488, 312), kWhite, 0));
+}
+
 }  // namespace
 }  // namespace eng::testing
 
