@@ -23,13 +23,16 @@
 // Most of what this game shows is drawn at a scale other than 1 (zoomed layers, pulsing buttons,
 // particles), so on the software renderer an axis-aligned quad that needs scaling or flipping is
 // drawn from a pre-scaled copy: the source stretched once (bilinear) to the integer pixel size it
-// covers, flipped if asked, kept per texture in a small LRU and then blitted unscaled. A scale
-// animation costs one stretch per new size, about what one plain scaled copy costs, so nothing is
-// lost when the cache misses. Rotated quads go through SDL_RenderCopyEx (rare here). With a
-// hardware renderer everything goes straight to SDL_RenderCopyEx, where scaling is free.
-// frame_bench in bench/ compares this with plain SDL_RenderCopy/RenderCopyEx calls: a typical
-// frame (background, 85 sprites of 128 px, 40 of them scaled, 5 rotated, 200 particles) took
-// 3.3 ms here against 7.4 ms for the plain calls, and 4.6 ms with every scale changing per frame.
+// covers, flipped if asked, kept per texture and then blitted unscaled. The copy's size comes
+// from the scale alone, so a steady picture finds its copy every frame wherever it stands; a
+// texture keeps every copy the current frame uses, older ones within a bound, and none unused for
+// two seconds. A scale animation costs one stretch per new size, about what one plain scaled copy
+// costs, so nothing is lost when the cache misses. Rotated quads go through SDL_RenderCopyEx.
+// Opaque pictures (known at decode) at full opacity are copied, not blended, and an opaque one
+// covering the whole frame saves the clear. On the software renderer a picture's pixels live only
+// in the renderer's texture (the picture reads them through a view), in the layout of the surface
+// drawn on. With a hardware renderer everything goes straight to SDL_RenderCopyEx, where scaling
+// is free.
 
 namespace eng {
 
