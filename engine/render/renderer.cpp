@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <list>
 #include <string>
 #include <utility>
@@ -157,6 +158,18 @@ bool isSoftwareGl(const std::string& name) {
     return false;
 }
 
+// Without a graphics device node OpenGL can only run on the processor, and finding that out by
+// starting it would load a whole rasterizer (some 60 MB) for nothing.
+bool mayHaveGpu() {
+#ifdef __linux__
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/dri", ec)) return true;
+    return std::filesystem::exists("/dev/nvidia0", ec);
+#else
+    return true;
+#endif
+}
+
 // SDL's first choice where it is accelerated; its software renderer where the first choice
 // would draw on the processor anyway. A driver named in SDL_RENDER_DRIVER is left as asked.
 SDL_Renderer* chooseWindowRenderer(SDL_Window* window, std::string& why) {
@@ -164,6 +177,13 @@ SDL_Renderer* chooseWindowRenderer(SDL_Window* window, std::string& why) {
     if (asked && *asked) {
         why = std::string("asked for through ") + SDL_HINT_RENDER_DRIVER;
         return SDL_CreateRenderer(window, -1, 0);
+    }
+    if (!mayHaveGpu()) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (SDL_Renderer* software = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) {
+            why = "no graphics device here";
+            return software;
+        }
     }
     SDL_Renderer* first = SDL_CreateRenderer(window, -1, 0);
     SDL_RendererInfo info{};

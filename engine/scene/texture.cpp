@@ -6,6 +6,7 @@
 #include <malloc.h>
 #endif
 
+#include <exception>
 #include <filesystem>
 #include <iterator>
 
@@ -34,7 +35,12 @@ Texture::Texture(std::string path, int width, int height, std::future<DecodedPic
 
 bool Texture::collect() const {
     if (!pending_.valid()) return surface_ != nullptr;
-    DecodedPicture decoded = pending_.get();
+    DecodedPicture decoded;
+    try {
+        decoded = pending_.get();
+    } catch (const std::exception& e) {  // out of memory, or the decoders stopped at exit
+        decoded.why = e.what();
+    }
     if (decoded.surface && decoded.surface->w == width_ && decoded.surface->h == height_) {
         surface_ = decoded.surface.release();
         opaque_ = decoded.opaque;
