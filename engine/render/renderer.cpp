@@ -149,15 +149,6 @@ std::string glRendererName() {
     return name ? reinterpret_cast<const char*>(name) : "";
 }
 
-// Rasterizers that run OpenGL on the processor: behind them SDL's own software renderer draws
-// the same frame for a fraction of the processor time and memory.
-bool isSoftwareGl(const std::string& name) {
-    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
-        if (name.find(soft) != std::string::npos) return true;
-    }
-    return false;
-}
-
 // Without a graphics device node OpenGL can only run on the processor, and finding that out by
 // starting it would load a whole rasterizer (some 60 MB) for nothing.
 bool mayHaveGpu() {
@@ -197,7 +188,7 @@ SDL_Renderer* chooseWindowRenderer(SDL_Window* window, std::string& why) {
     }
     const std::string gl =
         std::string(info.name ? info.name : "").rfind("opengl", 0) == 0 ? glRendererName() : "";
-    if (!isSoftwareGl(gl)) {
+    if (!Renderer::isProcessorGl(gl)) {
         why = gl.empty() ? "accelerated" : "accelerated: " + gl;
         return first;
     }
@@ -298,6 +289,13 @@ Renderer::~Renderer() {
     alive_.reset();  // slots still held by textures now leave SDL alone
     if (renderer_ && ownsRenderer_) SDL_DestroyRenderer(renderer_);
     if (target_) SDL_FreeSurface(target_);
+}
+
+bool Renderer::isProcessorGl(const std::string& glRenderer) {
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+        if (glRenderer.find(soft) != std::string::npos) return true;
+    }
+    return false;
 }
 
 Renderer* Renderer::current() {

@@ -42,6 +42,10 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
+    // Whether an OpenGL renderer string names a rasterizer that runs on the processor: behind
+    // one SDL's own software renderer draws the same frame for a fraction of the time and memory.
+    static bool isProcessorGl(const std::string& glRenderer);
+
     // The renderer made last, while it lives: the one screen captures read from.
     static Renderer* current();
 

@@ -385,6 +385,34 @@ protected:
     SDL_Window* window = nullptr;
 };
 
+TEST(WindowRenderer, KnowsOpenGlThatRunsOnTheProcessor) {
+    struct Case {
+        const char* glRenderer;
+        bool onProcessor;
+    };
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa Software Rasterizer", true},
+        {"swrast", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+        {"AMD Radeon RX 580 (radeonsi, polaris10, LLVM 15.0.6, DRM 3.49)", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Renderer::isProcessorGl(c.glRenderer), c.onProcessor) << c.glRenderer;
+}
+
+// SDL's dummy video driver has no OpenGL: the window gets the software renderer, and says why.
+TEST_F(WindowRenderTest, SaysWhichRendererItChose) {
+    renderer = Renderer::createForWindow(window);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    EXPECT_TRUE(renderer->isSoftware());
+    EXPECT_FALSE(renderer->choice().empty());
+    EXPECT_NE(renderer->choice(), "headless");
+}
+
 TEST_F(WindowRenderTest, StretchesTheDesignAreaOntoTheWindow) {
     renderer = Renderer::createForWindow(window);
     ASSERT_NE(renderer, nullptr) << SDL_GetError();
