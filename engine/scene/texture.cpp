@@ -84,7 +84,9 @@ TextureCache& TextureCache::instance() {
     // Pictures are big blocks that live for a scene. Once one is freed, glibc would otherwise
     // raise its threshold and carve the next ones out of the heap, where a scene's freed pixels
     // stay resident: the process grew from scene to scene by what earlier scenes had shown.
-    static const bool mapped = mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1;
+    // Mapping every picture costs page faults on each new one; from 1 MB up (the backgrounds and
+    // big panels) the autoplay's peak stays the same from pass to pass, and below it is faster.
+    static const bool mapped = mallopt(M_MMAP_THRESHOLD, 1024 * 1024) == 1;
     (void)mapped;
 #endif
     static TextureCache cache;
