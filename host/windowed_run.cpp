@@ -1,7 +1,9 @@
 #include <SDL.h>
 
+#include <chrono>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "app/game_session.hpp"
 #include "app/screen_layout.hpp"
@@ -139,7 +141,9 @@ int runWindowed(const HostOptions& options) {
                 const Uint64 now = SDL_GetPerformanceCounter();
                 const double elapsed = double(now - last) / freq;
                 if (elapsed < interval) {
-                    SDL_Delay(Uint32((interval - elapsed) * 1000));
+                    // One sleep for the whole remainder, to the nanosecond: whole milliseconds
+                    // rounded down would wake early and spin through zero-length waits.
+                    std::this_thread::sleep_for(std::chrono::duration<double>(interval - elapsed));
                     continue;
                 }
                 last = now;

@@ -8,6 +8,7 @@
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/scene/draw_list.hpp"
 #include "engine/scene/layer.hpp"
+#include "engine/scene/texture.hpp"
 
 namespace eng {
 
@@ -121,6 +122,7 @@ void Director::mainLoop(double dt) {
     if (!animating_ || ended_) return;
     ++frames_;
     GameClock::advance(dt);
+    TextureCache::instance().collectDecoded();
     beginPendingScene();
     MainQueue::instance().drain();
     stepNodes(dt);

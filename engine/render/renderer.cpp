@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <list>
+#include <string>
 #include <utility>
 
+#include "engine/base/log.hpp"
 #include "engine/director/director.hpp"
 #include "engine/render/screen_capture.hpp"
 #include "engine/scene/draw_list.hpp"
@@ -21,13 +24,16 @@
 // Most of what this game shows is drawn at a scale other than 1 (zoomed layers, pulsing buttons,
 // particles), so on the software renderer an axis-aligned quad that needs scaling or flipping is
 // drawn from a pre-scaled copy: the source stretched once (bilinear) to the integer pixel size it
-// covers, flipped if asked, kept per texture in a small LRU and then blitted unscaled. A scale
-// animation costs one stretch per new size, about what one plain scaled copy costs, so nothing is
-// lost when the cache misses. Rotated quads go through SDL_RenderCopyEx (rare here). With a
-// hardware renderer everything goes straight to SDL_RenderCopyEx, where scaling is free.
-// frame_bench in bench/ compares this with plain SDL_RenderCopy/RenderCopyEx calls: a typical
-// frame (background, 85 sprites of 128 px, 40 of them scaled, 5 rotated, 200 particles) took
-// 3.3 ms here against 7.4 ms for the plain calls, and 4.6 ms with every scale changing per frame.
+// covers, flipped if asked, kept per texture and then blitted unscaled. The copy's size comes
+// from the scale alone, so a steady picture finds its copy every frame wherever it stands; a
+// texture keeps every copy the current frame uses, older ones within a bound, and none unused for
+// two seconds. A scale animation costs one stretch per new size, about what one plain scaled copy
+// costs, so nothing is lost when the cache misses. Rotated quads go through SDL_RenderCopyEx.
+// Opaque pictures (known at decode) at full opacity are copied, not blended, and an opaque one
+// covering the whole frame saves the clear. On the software renderer a picture's pixels live only
+// in the renderer's texture (the picture reads them through a view), in the layout of the surface
+// drawn on. With a hardware renderer everything goes straight to SDL_RenderCopyEx, where scaling
+// is free.
 
 namespace eng {
 
@@ -54,10 +60,14 @@ Renderer* g_current = nullptr;
 // small enough that a zoom animation over a big picture cannot hold much memory.
 constexpr size_t kMaxScaledPerTexture = 48;
 constexpr long kMinScaledPixelBudget = 128 * 128 * 4;
+// A copy no frame has used for this many frames (two seconds at 30 fps) goes: a picture at rest
+// keeps its copy, a picture hidden or a finished zoom gives the memory back.
+constexpr uint64_t kUnusedCopyLists = 60;
 
-SDL_Texture* uploadRgba(SDL_Renderer* renderer, SDL_Surface* surface) {
-    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                         surface->w, surface->h);
+// An upload in the surface's own format (RGBA32 pictures, or the renderer's format for copies).
+SDL_Texture* upload(SDL_Renderer* renderer, SDL_Surface* surface) {
+    SDL_Texture* tex = SDL_CreateTexture(renderer, surface->format->format,
+                                         SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
     if (tex && SDL_UpdateTexture(tex, nullptr, surface->pixels, surface->pitch) != 0) {
         SDL_DestroyTexture(tex);
         tex = nullptr;
@@ -65,6 +75,43 @@ SDL_Texture* uploadRgba(SDL_Renderer* renderer, SDL_Surface* surface) {
     if (!tex) tex = SDL_CreateTextureFromSurface(renderer, surface);
     if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     return tex;
+}
+
+// An upload, converted to the given format, whose pixels stay readable where SDL's software
+// renderer keeps them: its streaming textures are plain surfaces, and locking one gives their
+// own memory, not a staging copy. The view (null when that cannot be had) reads them for as
+// long as the texture lives.
+SDL_Texture* uploadReadable(SDL_Renderer* renderer, SDL_Surface* surface, Uint32 format,
+                            SDL_Surface*& view) {
+    view = nullptr;
+    SDL_Texture* tex =
+        SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!tex || SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0 ||
+        SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                          surface->pitch, format, pixels, pitch) != 0) {
+        if (tex) SDL_DestroyTexture(tex);
+        return upload(renderer, surface);
+    }
+    SDL_UnlockTexture(tex);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, surface->w, surface->h, 32, pitch, format);
+    return tex;
+}
+
+// Pictures are blitted fastest in the layout of the surface they are blitted onto: a window
+// framebuffer of 0RGB blends ARGB pictures without converting each pixel, and takes opaque
+// pictures in its own layout with a plain copy of each row.
+Uint32 pictureFormatFor(Uint32 output, bool opaque) {
+    switch (output) {
+        case SDL_PIXELFORMAT_RGB888:
+            return opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+        case SDL_PIXELFORMAT_ARGB8888:
+            return SDL_PIXELFORMAT_ARGB8888;
+        default:
+            return SDL_PIXELFORMAT_RGBA32;
+    }
 }
 
 void flipSurface(SDL_Surface* s, bool flipX, bool flipY) {
@@ -83,10 +130,79 @@ void flipSurface(SDL_Surface* s, bool flipX, bool flipY) {
     }
 }
 
-void applyLook(SDL_Texture* tex, const DrawQuad& q) {
+// overwrite: the quad covers what lies beneath completely (an opaque picture at full opacity,
+// drawn upright), so it is copied rather than blended: the same pixels, several times faster.
+void applyLook(SDL_Texture* tex, const DrawQuad& q, bool overwrite) {
     SDL_SetTextureColorMod(tex, q.color.r, q.color.g, q.color.b);
     SDL_SetTextureAlphaMod(tex, q.color.a);
-    SDL_SetTextureBlendMode(tex, q.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(tex, q.additive  ? SDL_BLENDMODE_ADD
+                                 : overwrite ? SDL_BLENDMODE_NONE
+                                             : SDL_BLENDMODE_BLEND);
+}
+
+// The OpenGL implementation behind the current context, when SDL's renderer runs on OpenGL.
+std::string glRendererName() {
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// Without a graphics device node OpenGL can only run on the processor, and finding that out by
+// starting it would load a whole rasterizer (some 60 MB) for nothing.
+bool mayHaveGpu() {
+#ifdef __linux__
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/dri", ec)) return true;
+    return std::filesystem::exists("/dev/nvidia0", ec);
+#else
+    return true;
+#endif
+}
+
+// SDL's first choice where it is accelerated; its software renderer where the first choice
+// would draw on the processor anyway. A driver named in SDL_RENDER_DRIVER is left as asked.
+SDL_Renderer* chooseWindowRenderer(SDL_Window* window, std::string& why) {
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (asked && *asked) {
+        why = std::string("asked for through ") + SDL_HINT_RENDER_DRIVER;
+        return SDL_CreateRenderer(window, -1, 0);
+    }
+    if (!mayHaveGpu()) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (SDL_Renderer* software = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) {
+            why = "no graphics device here";
+            return software;
+        }
+    }
+    SDL_Renderer* first = SDL_CreateRenderer(window, -1, 0);
+    SDL_RendererInfo info{};
+    if (!first || SDL_GetRendererInfo(first, &info) != 0) {
+        why = "the only one SDL offers";
+        return first ? first : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (info.flags & SDL_RENDERER_SOFTWARE) {
+        why = "SDL's first choice";
+        return first;
+    }
+    const std::string gl =
+        std::string(info.name ? info.name : "").rfind("opengl", 0) == 0 ? glRendererName() : "";
+    if (!Renderer::isProcessorGl(gl)) {
+        why = gl.empty() ? "accelerated" : "accelerated: " + gl;
+        return first;
+    }
+    SDL_DestroyRenderer(first);
+    // Left to itself SDL would show the software renderer's frames through an OpenGL texture,
+    // on the same rasterizer: the window's plain framebuffer is what costs little.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* software = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (software) {
+        why = "no acceleration here: OpenGL would run on " + gl;
+        return software;
+    }
+    why = "OpenGL on " + gl + ", the software renderer would not start";
+    return SDL_CreateRenderer(window, -1, 0);
 }
 
 }  // namespace
@@ -99,15 +215,19 @@ struct Renderer::Slot {
         int w, h;
         bool flipX, flipY;
         SDL_Texture* tex;
+        uint64_t lastFrame;  // the frame that used it last
     };
-    std::weak_ptr<int> owner;
+    std::weak_ptr<long> owner;
     SDL_Texture* base = nullptr;
-    std::list<Scaled> scaled;  // most recently used first
+    const Texture* lender = nullptr;  // the picture now reading its pixels from base
+    std::list<Scaled> scaled;         // most recently used first
     long scaledPixels = 0;
     long budget = kMinScaledPixelBudget;
 
     ~Slot() {
-        if (owner.expired()) return;
+        const std::shared_ptr<long> total = owner.lock();
+        if (!total) return;
+        *total -= scaledPixels;
         for (auto& s : scaled) SDL_DestroyTexture(s.tex);
         if (base) SDL_DestroyTexture(base);
     }
@@ -133,10 +253,17 @@ std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window) {
     if (SDL_Renderer* existing = SDL_GetRenderer(window)) {
         r->renderer_ = existing;
         r->ownsRenderer_ = false;
+        r->choice_ = "the window's own";
     } else {
-        r->renderer_ = SDL_CreateRenderer(window, -1, 0);
+        r->renderer_ = chooseWindowRenderer(window, r->choice_);
     }
     if (!r->init()) return nullptr;
+    if (r->software_) r->outputFormat_ = SDL_GetWindowPixelFormat(window);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r->renderer_, &info);
+    Log::printf(LogPriority::Info, "engine", "renderer: %s (%s), pictures in %s",
+                info.name ? info.name : "?", r->choice_.c_str(),
+                SDL_GetPixelFormatName(pictureFormatFor(r->outputFormat_, false)));
     return r;
 }
 
@@ -146,16 +273,29 @@ bool Renderer::init() {
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
-    alive_ = std::make_shared<int>(0);
+    outputFormat_ = SDL_PIXELFORMAT_RGBA32;
+    alive_ = std::make_shared<long>(0);
     g_current = this;
     return true;
 }
 
 Renderer::~Renderer() {
     if (g_current == this) g_current = nullptr;
+    // Pictures reading their pixels from this renderer's memory get their own copy back.
+    for (const auto& weak : slots_) {
+        if (const std::shared_ptr<Slot> slot = weak.lock(); slot && slot->lender)
+            slot->lender->keepPixels();
+    }
     alive_.reset();  // slots still held by textures now leave SDL alone
     if (renderer_ && ownsRenderer_) SDL_DestroyRenderer(renderer_);
     if (target_) SDL_FreeSurface(target_);
+}
+
+bool Renderer::isProcessorGl(const std::string& glRenderer) {
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+        if (glRenderer.find(soft) != std::string::npos) return true;
+    }
+    return false;
 }
 
 Renderer* Renderer::current() {
@@ -184,14 +324,31 @@ void Renderer::drawFrame() {
 
 void Renderer::drawList(const DrawList& list) {
     stats_ = Stats{};
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    ++listsDrawn_;
+    clearPending_ = true;
     Size design = Director::instance().getVisibleSize();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     Vec2 scale{float(w) / design.width, float(h) / design.height};
     for (const DrawQuad& q : list.quads()) drawQuad(q, scale, design.height);
+    if (clearPending_) clearUnlessCovered({0, 0, 0, 0}, false);
+    if (listsDrawn_ % kUnusedCopyLists == 0) dropUnusedCopies();
+}
+
+// Most scenes start with an opaque background over the whole screen: clearing first would
+// write every pixel twice.
+void Renderer::clearUnlessCovered(const SDL_Rect& first, bool overwrites) {
+    clearPending_ = false;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (overwrites && first.x <= 0 && first.y <= 0 && first.x + first.w >= w &&
+        first.y + first.h >= h) {
+        ++stats_.clearsSkipped;
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
 }
 
 void Renderer::present() {
@@ -205,9 +362,19 @@ Renderer::Slot* Renderer::slotFor(const DrawQuad& q) {
     if (slot && slot->owner.lock() == alive_) return slot;
     auto fresh = std::make_shared<Slot>();
     fresh->owner = alive_;
-    fresh->base = uploadRgba(renderer_, tex.surface());
-    fresh->budget = std::max(kMinScaledPixelBudget, 4L * tex.width() * tex.height());
+    slots_.push_back(fresh);
+    SDL_Surface* view = nullptr;
+    fresh->base = software_ ? uploadReadable(renderer_, tex.surface(),
+                                             pictureFormatFor(outputFormat_, tex.opaque()), view)
+                            : upload(renderer_, tex.surface());
+    fresh->budget = std::max(kMinScaledPixelBudget, 2L * tex.width() * tex.height());
     if (!fresh->base) return nullptr;
+    if (view) {
+        tex.lendPixels(view);
+        fresh->lender = &tex;
+    } else {
+        tex.keepPixels();  // they may be in the memory of the slot about to be replaced
+    }
     slot = fresh.get();
     // Replacing another renderer's slot frees its copies while that renderer is still alive.
     tex.rendererData = std::move(fresh);
@@ -220,12 +387,13 @@ SDL_Texture* Renderer::scaledCopy(Slot& slot, SDL_Surface* source, const SDL_Rec
         if (it->w == w && it->h == h && it->flipX == flipX && it->flipY == flipY &&
             SDL_RectEquals(&it->src, &src)) {
             slot.scaled.splice(slot.scaled.begin(), slot.scaled, it);
+            it->lastFrame = listsDrawn_;
             ++stats_.scaledHits;
-            return slot.scaled.front().tex;
+            return it->tex;
         }
     }
     ++stats_.scaledMisses;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, source->format->format);
     if (!out) return nullptr;
     SDL_Rect from = src;
     if (SDL_SoftStretchLinear(source, &from, out, nullptr) != 0 &&
@@ -234,18 +402,39 @@ SDL_Texture* Renderer::scaledCopy(Slot& slot, SDL_Surface* source, const SDL_Rec
         return nullptr;
     }
     flipSurface(out, flipX, flipY);
-    SDL_Texture* tex = uploadRgba(renderer_, out);
+    SDL_Texture* tex = upload(renderer_, out);
     SDL_FreeSurface(out);
     if (!tex) return nullptr;
-    slot.scaled.push_front({src, w, h, flipX, flipY, tex});
+    slot.scaled.push_front({src, w, h, flipX, flipY, tex, listsDrawn_});
     slot.scaledPixels += long(w) * h;
-    while (slot.scaled.size() > 1 &&
+    *alive_ += long(w) * h;
+    // The bounds give way to what the frame being drawn uses: a scene showing one picture at
+    // many steady sizes keeps every one of them, and only copies older than this frame go.
+    while (slot.scaled.back().lastFrame != listsDrawn_ &&
            (slot.scaled.size() > kMaxScaledPerTexture || slot.scaledPixels > slot.budget)) {
-        slot.scaledPixels -= long(slot.scaled.back().w) * slot.scaled.back().h;
-        SDL_DestroyTexture(slot.scaled.back().tex);
-        slot.scaled.pop_back();
+        dropOldest(slot);
     }
     return tex;
+}
+
+void Renderer::dropOldest(Slot& slot) {
+    const long pixels = long(slot.scaled.back().w) * slot.scaled.back().h;
+    slot.scaledPixels -= pixels;
+    *alive_ -= pixels;
+    SDL_DestroyTexture(slot.scaled.back().tex);
+    slot.scaled.pop_back();
+}
+
+void Renderer::dropUnusedCopies() {
+    const uint64_t before = listsDrawn_ > kUnusedCopyLists ? listsDrawn_ - kUnusedCopyLists : 0;
+    size_t kept = 0;
+    for (auto& weak : slots_) {
+        const std::shared_ptr<Slot> slot = weak.lock();
+        if (!slot) continue;
+        while (!slot->scaled.empty() && slot->scaled.back().lastFrame < before) dropOldest(*slot);
+        slots_[kept++] = weak;
+    }
+    slots_.resize(kept);
 }
 
 void Renderer::drawQuad(const DrawQuad& q, Vec2 pixelScale, float designHeight) {
@@ -273,9 +462,11 @@ void Renderer::drawQuad(const DrawQuad& q, Vec2 pixelScale, float designHeight) 
         return;
     }
     const bool axisAligned = std::fabs(u.y) < 1e-3f && std::fabs(v.x) < 1e-3f;
-    SDL_Rect dst{int(std::lround(minX)), int(std::lround(minY)), 0, 0};
-    dst.w = int(std::lround(maxX)) - dst.x;
-    dst.h = int(std::lround(maxY)) - dst.y;
+    // The size comes from the scale alone and only the corner from the position, so a picture
+    // at a steady scale covers the same number of pixels wherever it stands: its pre-scaled copy
+    // fits it frame after frame as it moves or rests between pixels.
+    SDL_Rect dst{int(std::lround(minX)), int(std::lround(minY)), int(std::lround(maxX - minX)),
+                 int(std::lround(maxY - minY))};
     if (axisAligned && (dst.w <= 0 || dst.h <= 0)) {
         ++stats_.culled;
         return;
@@ -283,6 +474,7 @@ void Renderer::drawQuad(const DrawQuad& q, Vec2 pixelScale, float designHeight) 
 
     if (!q.texture && axisAligned) {
         const bool opaque = q.color.a == 255 && !q.additive;
+        if (clearPending_) clearUnlessCovered(dst, opaque);
         SDL_SetRenderDrawBlendMode(renderer_, opaque       ? SDL_BLENDMODE_NONE
                                               : q.additive ? SDL_BLENDMODE_ADD
                                                            : SDL_BLENDMODE_BLEND);
@@ -313,8 +505,11 @@ void Renderer::drawQuad(const DrawQuad& q, Vec2 pixelScale, float designHeight) 
 
     if (axisAligned) {
         const bool flipX = u.x < 0, flipY = v.y < 0;
+        const bool overwrite = opaqueCopies_ && tex.opaque() && q.color.a == 255 && !q.additive;
+        if (overwrite) ++stats_.overwritten;
+        if (clearPending_) clearUnlessCovered(dst, overwrite);
         if (dst.w == src.w && dst.h == src.h && !flipX && !flipY) {
-            applyLook(slot->base, q);
+            applyLook(slot->base, q, overwrite);
             SDL_RenderCopy(renderer_, slot->base, &src, &dst);
             return;
         }
@@ -322,12 +517,12 @@ void Renderer::drawQuad(const DrawQuad& q, Vec2 pixelScale, float designHeight) 
         if (software_ && scaleCache_ && area <= 2L * outW * outH) {
             if (SDL_Texture* scaled =
                     scaledCopy(*slot, tex.surface(), src, dst.w, dst.h, flipX, flipY)) {
-                applyLook(scaled, q);
+                applyLook(scaled, q, overwrite);
                 SDL_RenderCopy(renderer_, scaled, nullptr, &dst);
                 return;
             }
         }
-        applyLook(slot->base, q);
+        applyLook(slot->base, q, overwrite);
         int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
         if (flip == 0) {
             SDL_RenderCopy(renderer_, slot->base, &src, &dst);
@@ -347,7 +542,9 @@ void Renderer::drawQuad(const DrawQuad& q, Vec2 pixelScale, float designHeight) 
     if (width < 0.5f || height < 0.5f) return;
     Vec2 centre = o + u * 0.5f + v * 0.5f;
     SDL_FRect box{centre.x - width / 2, centre.y - height / 2, width, height};
-    applyLook(slot->base, q);
+    // Turned, even an opaque picture leaves corners of its bounds to what lies beneath.
+    if (clearPending_) clearUnlessCovered(dst, false);
+    applyLook(slot->base, q, false);
     SDL_RenderCopyExF(renderer_, slot->base, &src, &box, double(angle) * 180.0 / M_PI, nullptr,
                       across < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
 }

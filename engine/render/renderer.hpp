@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/base/color.hpp"
 #include "engine/base/geometry.hpp"
@@ -31,12 +33,18 @@ public:
     // Draws into an offscreen picture of the design size. Needs no display.
     static std::unique_ptr<Renderer> createHeadless();
     static std::unique_ptr<Renderer> createHeadless(int width, int height);
-    // Draws into the window's renderer, creating one when the window has none yet. The window
-    // and its events stay the host's.
+    // Draws into the window's renderer, creating one when the window has none yet: SDL's first
+    // choice when it is accelerated, else SDL's software renderer (OpenGL on a software
+    // rasterizer costs several times the processor time for the same frame). The choice and
+    // its reason are logged, and kept in choice(). The window and its events stay the host's.
     static std::unique_ptr<Renderer> createForWindow(SDL_Window* window);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
+
+    // Whether an OpenGL renderer string names a rasterizer that runs on the processor: behind
+    // one SDL's own software renderer draws the same frame for a fraction of the time and memory.
+    static bool isProcessorGl(const std::string& glRenderer);
 
     // The renderer made last, while it lives: the one screen captures read from.
     static Renderer* current();
@@ -53,6 +61,8 @@ public:
     SurfacePtr readPixels() const;
 
     bool isHeadless() const { return target_ != nullptr; }
+    bool isSoftware() const { return software_; }
+    const std::string& choice() const { return choice_; }
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     int outputWidth() const;
     int outputHeight() const;
@@ -66,10 +76,16 @@ public:
         int scaledHits = 0;
         int scaledMisses = 0;
         int rotated = 0;
+        int overwritten = 0;    // opaque pictures copied without blending
+        int clearsSkipped = 0;  // 1 when the first picture covered the whole frame
     };
     const Stats& lastStats() const { return stats_; }
+    // Bytes of the pre-scaled copies kept for every texture.
+    long scaledCopyBytes() const { return alive_ ? *alive_ * 4 : 0; }
     // Pre-scaled copies may be turned off, to compare with plain scaled drawing.
     void setScaleCacheEnabled(bool on) { scaleCache_ = on; }
+    // Opaque pictures may be blended like any other, to compare with plain blended drawing.
+    void setOpaqueCopiesEnabled(bool on) { opaqueCopies_ = on; }
 
     // Per-texture state; public only so the texture slot can name it.
     struct Slot;
@@ -81,17 +97,27 @@ private:
     Slot* slotFor(const DrawQuad& q);
     SDL_Texture* scaledCopy(Slot& slot, SDL_Surface* source, const SDL_Rect& src, int w, int h,
                             bool flipX, bool flipY);
+    void clearUnlessCovered(const SDL_Rect& first, bool overwrites);
+    void dropOldest(Slot& slot);
+    void dropUnusedCopies();
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* target_ = nullptr;  // headless only
     bool ownsRenderer_ = true;
     bool software_ = true;
     bool scaleCache_ = true;
+    bool opaqueCopies_ = true;
+    bool clearPending_ = false;
+    uint32_t outputFormat_ = 0;  // the SDL pixel format of what the renderer draws on
+    std::string choice_ = "headless";
     uint64_t frames_ = 0;
+    uint64_t listsDrawn_ = 0;  // frames and lists drawn alone: the age of pre-scaled copies
     Stats stats_;
-    DrawList frame_;  // kept between frames for its capacity
-    // Lets texture slots outlive the renderer safely: once it is gone they free nothing.
-    std::shared_ptr<int> alive_;
+    DrawList frame_;                          // kept between frames for its capacity
+    std::vector<std::weak_ptr<Slot>> slots_;  // every texture slot made, for the unused copies
+    // Lets texture slots outlive the renderer safely: once it is gone they free nothing. Holds
+    // the pixels of every pre-scaled copy the renderer keeps, which the slots count off as they go.
+    std::shared_ptr<long> alive_;
 };
 
 }  // namespace eng

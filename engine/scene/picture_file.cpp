@@ -117,15 +117,20 @@ bool readPictureHeader(const std::string& path, PictureHeader& header, std::stri
     return false;
 }
 
-SDL_Surface* decodePicture(const std::string& path, std::string& why) {
-    PictureHeader header;
-    if (!readPictureHeader(path, header, why)) return nullptr;
+bool readDecodableHeader(const std::string& path, PictureHeader& header, std::string& why) {
+    if (!readPictureHeader(path, header, why)) return false;
     if (header.width > kMaxPictureSide || header.height > kMaxPictureSide) {
         why = std::to_string(header.width) + "x" + std::to_string(header.height) +
               " pixels, larger than the " + std::to_string(kMaxPictureSide) + "x" +
               std::to_string(kMaxPictureSide) + " allowed";
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+SDL_Surface* decodePicture(const std::string& path, std::string& why) {
+    PictureHeader header;
+    if (!readDecodableHeader(path, header, why)) return nullptr;
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     if (!file) {
         why = std::string("cannot be opened: ") + SDL_GetError();

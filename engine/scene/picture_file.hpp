@@ -23,6 +23,10 @@ struct PictureHeader {
 // other file and for a header that cannot be read to the size.
 bool readPictureHeader(const std::string& path, PictureHeader& header, std::string& why);
 
+// readPictureHeader, and false too (with the reason) for a size over kMaxPictureSide: the
+// checks decodePicture makes before it decodes.
+bool readDecodableHeader(const std::string& path, PictureHeader& header, std::string& why);
+
 // Decodes a PNG or JPEG file no larger than kMaxPictureSide on either side; the caller owns the
 // surface. Null, with the reason in why, for anything else. Safe on any thread.
 SDL_Surface* decodePicture(const std::string& path, std::string& why);

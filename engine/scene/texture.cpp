@@ -2,6 +2,14 @@
 
 #include <SDL.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include <exception>
+#include <filesystem>
+#include <iterator>
+
 #include "engine/base/diagnostics.hpp"
 #include "engine/files/file_utils.hpp"
 #include "engine/scene/picture_file.hpp"
@@ -18,7 +26,43 @@ Texture::Texture(SDL_Surface* surface, std::string path) : path_(std::move(path)
     if (surface_) {
         width_ = surface_->w;
         height_ = surface_->h;
+        opaque_ = everyAlphaFull(surface_);
     }
+}
+
+Texture::Texture(std::string path, int width, int height, std::future<DecodedPicture> pixels)
+    : path_(std::move(path)), width_(width), height_(height), pending_(std::move(pixels)) {}
+
+bool Texture::collect() const {
+    if (!pending_.valid()) return surface_ != nullptr;
+    DecodedPicture decoded;
+    try {
+        decoded = pending_.get();
+    } catch (const std::exception& e) {  // out of memory, or the decoders stopped at exit
+        decoded.why = e.what();
+    }
+    if (decoded.surface && decoded.surface->w == width_ && decoded.surface->h == height_) {
+        surface_ = decoded.surface.release();
+        opaque_ = decoded.opaque;
+        return true;
+    }
+    Diagnostics::error("cannot decode picture \"" + path_ +
+                       "\": " + (decoded.why.empty() ? "decodes to another size" : decoded.why));
+    return false;
+}
+
+void Texture::lendPixels(SDL_Surface* view) const {
+    if (surface_) SDL_FreeSurface(surface_);  // a view frees only itself
+    surface_ = view;
+    lent_ = true;
+}
+
+void Texture::keepPixels() const {
+    if (!lent_) return;
+    SDL_Surface* own = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface_);
+    surface_ = own;
+    lent_ = false;
 }
 
 Texture::~Texture() {
@@ -36,9 +80,32 @@ std::shared_ptr<Texture> Texture::white() {
 }
 
 TextureCache& TextureCache::instance() {
+#ifdef __GLIBC__
+    // Pictures are big blocks that live for a scene. Once one is freed, glibc would otherwise
+    // raise its threshold and carve the next ones out of the heap, where a scene's freed pixels
+    // stay resident: the process grew from scene to scene by what earlier scenes had shown.
+    // Mapping every picture costs page faults on each new one; from 1 MB up (the backgrounds and
+    // big panels) the autoplay's peak stays the same from pass to pass, and below it is faster.
+    static const bool mapped = mallopt(M_MMAP_THRESHOLD, 1024 * 1024) == 1;
+    (void)mapped;
+#endif
     static TextureCache cache;
     return cache;
 }
+
+namespace {
+
+// What changes when a file is written again: a downloaded picture replaced by a newer one must
+// not be taken for the one still shown.
+std::string fileStamp(const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    const auto changed = std::filesystem::last_write_time(path, ec);
+    if (ec) return "";
+    return std::to_string(size) + "@" + std::to_string(changed.time_since_epoch().count());
+}
+
+}  // namespace
 
 TexturePtr TextureCache::get(const std::string& name) {
     auto it = textures_.find(name);
@@ -50,26 +117,45 @@ TexturePtr TextureCache::get(const std::string& name) {
         Diagnostics::error("missing picture \"" + name + "\"");
         return nullptr;
     }
+    const std::string stamp = fileStamp(full);
+    auto live = live_.find(full);
+    if (live != live_.end()) {
+        if (TexturePtr shown = live->second.texture.lock();
+            shown && !stamp.empty() && live->second.stamp == stamp && shown->path() == name) {
+            textures_[name] = shown;
+            return shown;
+        }
+    }
     std::string why;
-    SDL_Surface* surface = decodePicture(full, why);
-    if (!surface) {
+    PictureHeader header;
+    if (!readDecodableHeader(full, header, why)) {
         failed_[name] = true;
         Diagnostics::error("cannot decode picture \"" + name + "\": " + why);
         return nullptr;
     }
-    auto tex = std::make_shared<Texture>(surface, name);
-    if (!tex->surface()) {
-        failed_[name] = true;
-        Diagnostics::error("cannot convert picture \"" + name + "\"");
-        return nullptr;
-    }
+    auto tex =
+        std::make_shared<Texture>(name, header.width, header.height, decodeInBackground(full));
     textures_[name] = tex;
+    live_[full] = {tex, stamp};
+    decoding_.push_back(tex);
     return tex;
+}
+
+void TextureCache::collectDecoded() {
+    // Taken out first: reporting an error may run code that asks for pictures.
+    std::vector<std::weak_ptr<Texture>> decoding;
+    decoding.swap(decoding_);
+    for (const auto& weak : decoding) {
+        if (TexturePtr tex = weak.lock()) tex->collect();
+    }
 }
 
 void TextureCache::removeAllTextures() {
     textures_.clear();
     failed_.clear();
+    for (auto it = live_.begin(); it != live_.end();) {
+        it = it->second.texture.expired() ? live_.erase(it) : std::next(it);
+    }
 }
 
 }  // namespace eng

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "engine/scene/picture_decoder.hpp"
 
 struct SDL_Surface;
 
@@ -14,6 +18,10 @@ class Texture {
 public:
     // Takes ownership of the surface (converted to RGBA32 if needed).
     Texture(SDL_Surface* surface, std::string path);
+    // A picture still decoding: its size is the one its file's header announces, its pixels
+    // arrive when first asked for. A picture that then fails to decode is an engine error and
+    // shows nothing.
+    Texture(std::string path, int width, int height, std::future<DecodedPicture> pixels);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -21,19 +29,40 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     const std::string& path() const { return path_; }
-    SDL_Surface* surface() const { return surface_; }
+    // Null for a picture that did not decode. Waits for a picture still decoding.
+    SDL_Surface* surface() const {
+        if (pending_.valid()) collect();
+        return surface_;
+    }
+    // Every pixel fully opaque: such a picture, drawn at full opacity, may overwrite what lies
+    // beneath instead of blending with it, for the same pixels at a fraction of the cost.
+    bool opaque() const {
+        if (pending_.valid()) collect();
+        return opaque_;
+    }
+    // Waits for the pixels if they are still decoding; false when there are none.
+    bool collect() const;
 
     // A slot the renderer uses to keep its own copy of the pixels (e.g. an SDL_Texture).
     mutable std::shared_ptr<void> rendererData;
+    // For a renderer that keeps the pixels in memory the picture can read (SDL's software
+    // renderer): the picture frees its own and reads the renderer's through the view (in the
+    // renderer's pixel layout), so each picture is held once. The renderer hands them back, as
+    // RGBA32 again, with keepPixels() before it lets go.
+    void lendPixels(SDL_Surface* view) const;
+    void keepPixels() const;
 
     // A solid white square, for plain coloured drawing.
     static std::shared_ptr<Texture> white();
 
 private:
-    SDL_Surface* surface_ = nullptr;
+    mutable SDL_Surface* surface_ = nullptr;
     std::string path_;
     int width_ = 0;
     int height_ = 0;
+    mutable bool opaque_ = false;
+    mutable bool lent_ = false;  // surface_ is a view of a renderer's memory
+    mutable std::future<DecodedPicture> pending_;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;
@@ -46,12 +75,25 @@ public:
     // kMaxPictureSide (picture_file.hpp), is an engine error and yields null; the same bad name
     // is reported once per cache generation.
     TexturePtr get(const std::string& name);
+    // Empties the cache. The pictures nodes still show stay alive with them, and one asked for
+    // again while it lives, its file unchanged, is handed out again rather than decoded again:
+    // consecutive scenes share their buttons and covers without paying for them twice.
     void removeAllTextures();
     size_t size() const { return textures_.size(); }
+    // Waits for every picture asked for so far to finish decoding, reporting those that fail.
+    // The director calls it at the start of each frame, so a damaged picture is reported on the
+    // frame after the one that asked for it, however quickly the decoders run.
+    void collectDecoded();
 
 private:
+    struct Live {
+        std::weak_ptr<Texture> texture;
+        std::string stamp;  // the file's size and time of change when it was decoded
+    };
     std::map<std::string, TexturePtr> textures_;
     std::map<std::string, bool> failed_;
+    std::map<std::string, Live> live_;
+    std::vector<std::weak_ptr<Texture>> decoding_;
 };
 
 }  // namespace eng

@@ -343,6 +343,24 @@ TEST_F(RenderTest, TexturesSurviveTheirRenderer) {
     EXPECT_TRUE(colorNear(pixel(480, 320), kGreen, 0));
 }
 
+// The software renderer keeps a picture's only copy of its pixels; they come back to the
+// picture, unchanged, when that renderer goes.
+TEST_F(RenderTest, PicturePixelsComeBackFromTheirRenderer) {
+    TexturePtr shared = quadrantTexture(32);
+    scene->addChild(spriteOf(shared, {480, 320}));
+    drawFrame();
+    renderer.reset();
+    ASSERT_NE(shared->surface(), nullptr);
+    EXPECT_EQ(pixelAt(shared->surface(), 3, 3), kRed);
+    EXPECT_EQ(pixelAt(shared->surface(), 28, 3), kGreen);
+    EXPECT_EQ(pixelAt(shared->surface(), 3, 28), kBlue);
+    EXPECT_EQ(pixelAt(shared->surface(), 28, 28), kWhite);
+    renderer = Renderer::createHeadless();
+    drawFrame();
+    EXPECT_TRUE(colorNear(pixel(472, 328), kRed, 0));
+    EXPECT_TRUE(colorNear(pixel(488, 312), kWhite, 0));
+}
+
 }  // namespace
 }  // namespace eng::testing
 
@@ -366,6 +384,34 @@ protected:
     }
     SDL_Window* window = nullptr;
 };
+
+TEST(WindowRenderer, KnowsOpenGlThatRunsOnTheProcessor) {
+    struct Case {
+        const char* glRenderer;
+        bool onProcessor;
+    };
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa Software Rasterizer", true},
+        {"swrast", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+        {"AMD Radeon RX 580 (radeonsi, polaris10, LLVM 15.0.6, DRM 3.49)", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Renderer::isProcessorGl(c.glRenderer), c.onProcessor) << c.glRenderer;
+}
+
+// SDL's dummy video driver has no OpenGL: the window gets the software renderer, and says why.
+TEST_F(WindowRenderTest, SaysWhichRendererItChose) {
+    renderer = Renderer::createForWindow(window);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    EXPECT_TRUE(renderer->isSoftware());
+    EXPECT_FALSE(renderer->choice().empty());
+    EXPECT_NE(renderer->choice(), "headless");
+}
 
 TEST_F(WindowRenderTest, StretchesTheDesignAreaOntoTheWindow) {
     renderer = Renderer::createForWindow(window);

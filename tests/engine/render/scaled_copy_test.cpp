@@ -1,0 +1,55 @@
+// Pre-scaled copies: a picture at a steady scale must find its copy every frame, wherever it
+// stands between pixels and however many steady sizes of it the scene shows.
+#include "render_fixture.hpp"
+
+namespace eng::testing {
+namespace {
+
+TEST_F(RenderTest, SteadyScaleHitsItsCopyAtEveryFractionalPosition) {
+    auto moving = spriteOf(quadrantTexture(64), {100.2f, 200.7f});
+    moving->setScale(1.37f);
+    scene->addChild(moving);
+    auto resting = spriteOf(quadrantTexture(50), {500.5f, 300.5f});
+    resting->setScale(0.61f);
+    scene->addChild(resting);
+    drawFrame();
+    EXPECT_EQ(renderer->lastStats().scaledMisses, 2);
+    for (int i = 1; i <= 12; ++i) {
+        moving->setPosition({100.2f + 0.29f * float(i), 200.7f - 0.17f * float(i)});
+        drawFrame();
+        EXPECT_EQ(renderer->lastStats().scaledMisses, 0) << "frame " << i;
+        EXPECT_EQ(renderer->lastStats().scaledHits, 2) << "frame " << i;
+    }
+}
+
+TEST_F(RenderTest, EverySteadySizeOfOnePictureStaysCached) {
+    const TexturePtr star = quadrantTexture(32);
+    constexpr int kSizes = 80;
+    for (int i = 0; i < kSizes; ++i) {
+        auto sp = spriteOf(star, {float(20 + (i % 20) * 45), float(60 + (i / 20) * 120)});
+        sp->setScale(1.1f + 0.05f * float(i));
+        scene->addChild(sp);
+    }
+    drawFrame();
+    EXPECT_EQ(renderer->lastStats().scaledMisses, kSizes);
+    drawFrame();
+    EXPECT_EQ(renderer->lastStats().scaledMisses, 0);
+    EXPECT_EQ(renderer->lastStats().scaledHits, kSizes);
+}
+
+// The copy is placed at the rounded corner and sized from the scale: a 64 pixel picture at
+// scale 1.5 covers 96 pixels from wherever its corner rounds to.
+TEST_F(RenderTest, ScaledCopyCoversItsSizeFromTheRoundedCorner) {
+    auto sp = spriteOf(solidTexture(64, 64, kRed), {300.4f, 300.4f});
+    sp->setScale(1.5f);
+    scene->addChild(sp);
+    drawFrame();
+    // Left edge at 252.4 rounds to pixel 252; 96 pixels wide: 252..347.
+    EXPECT_TRUE(colorNear(pixel(252.5f, 300), kRed, 0));
+    EXPECT_TRUE(colorNear(pixel(347.5f, 300), kRed, 0));
+    EXPECT_TRUE(colorNear(pixel(251.5f, 300), kBlack, 0));
+    EXPECT_TRUE(colorNear(pixel(348.5f, 300), kBlack, 0));
+}
+
+}  // namespace
+}  // namespace eng::testing
