@@ -223,12 +223,24 @@ struct Renderer::Slot {
     std::list<Scaled> scaled;         // most recently used first
     long scaledPixels = 0;
     long budget = kMinScaledPixelBudget;
+    // A picture whose size changes frame after frame (a sway, a pulse, particles growing) would
+    // make a copy each frame only to drop it: it is stretched into one reused picture instead.
+    // Which part of the picture missed last, in which list and at which size, part by part.
+    struct Miss {
+        SDL_Rect src;
+        uint64_t list;
+        int w, h;
+    };
+    std::vector<Miss> misses;
+    SDL_Texture* scratch = nullptr;
+    int scratchW = 0, scratchH = 0;
 
     ~Slot() {
         const std::shared_ptr<long> total = owner.lock();
         if (!total) return;
-        *total -= scaledPixels;
+        *total -= scaledPixels + long(scratchW) * scratchH;
         for (auto& s : scaled) SDL_DestroyTexture(s.tex);
+        if (scratch) SDL_DestroyTexture(scratch);
         if (base) SDL_DestroyTexture(base);
     }
 };
@@ -382,7 +394,8 @@ Renderer::Slot* Renderer::slotFor(const DrawQuad& q) {
 }
 
 SDL_Texture* Renderer::scaledCopy(Slot& slot, SDL_Surface* source, const SDL_Rect& src, int w,
-                                  int h, bool flipX, bool flipY) {
+                                  int h, bool flipX, bool flipY, SDL_Rect& part) {
+    part = {0, 0, w, h};
     for (auto it = slot.scaled.begin(); it != slot.scaled.end(); ++it) {
         if (it->w == w && it->h == h && it->flipX == flipX && it->flipY == flipY &&
             SDL_RectEquals(&it->src, &src)) {
@@ -393,6 +406,10 @@ SDL_Texture* Renderer::scaledCopy(Slot& slot, SDL_Surface* source, const SDL_Rec
         }
     }
     ++stats_.scaledMisses;
+    if (sizeIsChanging(slot, src, w, h)) {
+        if (SDL_Texture* stretched = stretchIntoScratch(slot, source, src, w, h, flipX, flipY))
+            return stretched;
+    }
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, source->format->format);
     if (!out) return nullptr;
     SDL_Rect from = src;
@@ -415,6 +432,55 @@ SDL_Texture* Renderer::scaledCopy(Slot& slot, SDL_Surface* source, const SDL_Rec
         dropOldest(slot);
     }
     return tex;
+}
+
+// True when the same part of the picture missed in the frame before at another size: its size
+// is changing. A size that stays is kept as a copy from its second frame on.
+bool Renderer::sizeIsChanging(Slot& slot, const SDL_Rect& src, int w, int h) {
+    constexpr size_t kRemembered = 64;
+    auto it = std::find_if(slot.misses.begin(), slot.misses.end(),
+                           [&](const Slot::Miss& m) { return SDL_RectEquals(&m.src, &src); });
+    if (it == slot.misses.end()) {
+        if (slot.misses.size() >= kRemembered) slot.misses.erase(slot.misses.begin());
+        slot.misses.push_back({src, listsDrawn_, w, h});
+        return false;
+    }
+    const bool changing = it->list + 1 == listsDrawn_ && (it->w != w || it->h != h);
+    *it = {src, listsDrawn_, w, h};
+    return changing;
+}
+
+SDL_Texture* Renderer::stretchIntoScratch(Slot& slot, SDL_Surface* source, const SDL_Rect& src,
+                                          int w, int h, bool flipX, bool flipY) {
+    if (w > slot.scratchW || h > slot.scratchH) {
+        const int sw = std::max(w, slot.scratchW), sh = std::max(h, slot.scratchH);
+        SDL_Texture* grown = SDL_CreateTexture(renderer_, source->format->format,
+                                               SDL_TEXTUREACCESS_STREAMING, sw, sh);
+        if (!grown) return nullptr;
+        if (slot.scratch) SDL_DestroyTexture(slot.scratch);
+        *alive_ += long(sw) * sh - long(slot.scratchW) * slot.scratchH;
+        slot.scratch = grown;
+        slot.scratchW = sw;
+        slot.scratchH = sh;
+    }
+    const SDL_Rect part{0, 0, w, h};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(slot.scratch, &part, &pixels, &pitch) != 0) return nullptr;
+    SDL_Surface* into =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, source->format->format);
+    bool ok = into != nullptr;
+    if (ok) {
+        SDL_Rect from = src;
+        ok = SDL_SoftStretchLinear(source, &from, into, nullptr) == 0 ||
+             SDL_SoftStretch(source, &from, into, nullptr) == 0;
+        if (ok) flipSurface(into, flipX, flipY);
+        SDL_FreeSurface(into);
+    }
+    SDL_UnlockTexture(slot.scratch);
+    if (!ok) return nullptr;
+    ++stats_.stretched;
+    return slot.scratch;
 }
 
 void Renderer::dropOldest(Slot& slot) {
@@ -515,10 +581,11 @@ void Renderer::drawQuad(const DrawQuad& q, Vec2 pixelScale, float designHeight) 
         }
         const long area = long(dst.w) * dst.h;
         if (software_ && scaleCache_ && area <= 2L * outW * outH) {
+            SDL_Rect part;
             if (SDL_Texture* scaled =
-                    scaledCopy(*slot, tex.surface(), src, dst.w, dst.h, flipX, flipY)) {
+                    scaledCopy(*slot, tex.surface(), src, dst.w, dst.h, flipX, flipY, part)) {
                 applyLook(scaled, q, overwrite);
-                SDL_RenderCopy(renderer_, scaled, nullptr, &dst);
+                SDL_RenderCopy(renderer_, scaled, &part, &dst);
                 return;
             }
         }

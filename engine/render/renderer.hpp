@@ -77,6 +77,7 @@ public:
         int scaledMisses = 0;
         int rotated = 0;
         int overwritten = 0;    // opaque pictures copied without blending
+        int stretched = 0;      // pictures changing size, stretched into a reused picture
         int clearsSkipped = 0;  // 1 when the first picture covered the whole frame
     };
     const Stats& lastStats() const { return stats_; }
@@ -96,7 +97,10 @@ private:
     void drawQuad(const DrawQuad& q, Vec2 pixelScale, float designHeight);
     Slot* slotFor(const DrawQuad& q);
     SDL_Texture* scaledCopy(Slot& slot, SDL_Surface* source, const SDL_Rect& src, int w, int h,
-                            bool flipX, bool flipY);
+                            bool flipX, bool flipY, SDL_Rect& part);
+    bool sizeIsChanging(Slot& slot, const SDL_Rect& src, int w, int h);
+    SDL_Texture* stretchIntoScratch(Slot& slot, SDL_Surface* source, const SDL_Rect& src, int w,
+                                    int h, bool flipX, bool flipY);
     void clearUnlessCovered(const SDL_Rect& first, bool overwrites);
     void dropOldest(Slot& slot);
     void dropUnusedCopies();

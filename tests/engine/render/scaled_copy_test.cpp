@@ -1,5 +1,9 @@
 // Pre-scaled copies: a picture at a steady scale must find its copy every frame, wherever it
 // stands between pixels and however many steady sizes of it the scene shows.
+#include <SDL.h>
+
+#include <string>
+
 #include "render_fixture.hpp"
 
 namespace eng::testing {
@@ -49,6 +53,38 @@ TEST_F(RenderTest, ScaledCopyCoversItsSizeFromTheRoundedCorner) {
     EXPECT_TRUE(colorNear(pixel(347.5f, 300), kRed, 0));
     EXPECT_TRUE(colorNear(pixel(251.5f, 300), kBlack, 0));
     EXPECT_TRUE(colorNear(pixel(348.5f, 300), kBlack, 0));
+}
+
+// A picture growing frame after frame wants a new size each frame: it is stretched into one
+// reused picture rather than copied and dropped, keeps no more memory as it goes on, draws the
+// same pixels a kept copy would, and is kept as a copy again once its size stands still.
+TEST_F(RenderTest, ASizeThatKeepsChangingIsStretchedIntoOneReusedPicture) {
+    auto growing = spriteOf(quadrantTexture(64), {300.3f, 300.6f});
+    scene->addChild(growing);
+    long bytesAfterSecondFrame = 0;
+    float scale = 1.2f;
+    for (int i = 0; i < 20; ++i, scale += 0.031f) {
+        growing->setScale(scale);
+        drawFrame();
+        EXPECT_EQ(renderer->lastStats().scaledMisses, 1) << "frame " << i;
+        EXPECT_EQ(renderer->lastStats().stretched, i == 0 ? 0 : 1) << "frame " << i;
+        if (i == 1) bytesAfterSecondFrame = renderer->scaledCopyBytes();
+    }
+    // The scratch grows with the picture; the first frame's copy is all that is kept.
+    EXPECT_LE(renderer->scaledCopyBytes(), bytesAfterSecondFrame + 4L * 128 * 128);
+    const auto stretchedPixels = std::string(static_cast<const char*>(picture->pixels),
+                                             size_t(picture->pitch) * size_t(picture->h));
+
+    // The same size again: now a kept copy, with the same pixels; then found every frame.
+    drawFrame();
+    EXPECT_EQ(renderer->lastStats().stretched, 0);
+    EXPECT_EQ(renderer->lastStats().scaledMisses, 1);
+    EXPECT_EQ(std::string(static_cast<const char*>(picture->pixels),
+                          size_t(picture->pitch) * size_t(picture->h)),
+              stretchedPixels);
+    drawFrame();
+    EXPECT_EQ(renderer->lastStats().scaledHits, 1);
+    EXPECT_EQ(renderer->lastStats().scaledMisses, 0);
 }
 
 }  // namespace
