@@ -13,3 +13,18 @@ else()
   message(STATUS "No JDK at ${GAME_JDK_HOME} (set GAME_JDK_HOME): the phone library and the JNI "
                  "tests are not built")
 endif()
+
+# game_java_classes(TARGET SOURCES...): compiles the Java sources (all warnings are errors) into
+# <current binary dir>/classes, whose path it leaves in <TARGET>_DIR, behind the target TARGET.
+function(game_java_classes target)
+  set(classes ${CMAKE_CURRENT_BINARY_DIR}/classes)
+  set(stamp ${classes}/.compiled)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${classes}
+    COMMAND ${GAME_JAVAC} -Xlint:all -Werror -d ${classes} ${ARGN}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${ARGN}
+    COMMENT "Compiling the Java classes of ${target}")
+  add_custom_target(${target} ALL DEPENDS ${stamp})
+  set(${target}_DIR ${classes} PARENT_SCOPE)
+endfunction()
