@@ -234,6 +234,7 @@ struct Renderer::Slot {
     std::vector<Miss> misses;
     SDL_Texture* scratch = nullptr;
     int scratchW = 0, scratchH = 0;
+    uint64_t scratchList = 0;  // the list that used it last
 
     ~Slot() {
         const std::shared_ptr<long> total = owner.lock();
@@ -480,6 +481,7 @@ SDL_Texture* Renderer::stretchIntoScratch(Slot& slot, SDL_Surface* source, const
     SDL_UnlockTexture(slot.scratch);
     if (!ok) return nullptr;
     ++stats_.stretched;
+    slot.scratchList = listsDrawn_;
     return slot.scratch;
 }
 
@@ -498,6 +500,12 @@ void Renderer::dropUnusedCopies() {
         const std::shared_ptr<Slot> slot = weak.lock();
         if (!slot) continue;
         while (!slot->scaled.empty() && slot->scaled.back().lastFrame < before) dropOldest(*slot);
+        if (slot->scratch && slot->scratchList < before) {
+            SDL_DestroyTexture(slot->scratch);
+            *alive_ -= long(slot->scratchW) * slot->scratchH;
+            slot->scratch = nullptr;
+            slot->scratchW = slot->scratchH = 0;
+        }
         slots_[kept++] = weak;
     }
     slots_.resize(kept);

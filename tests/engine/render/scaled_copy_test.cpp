@@ -85,6 +85,11 @@ TEST_F(RenderTest, ASizeThatKeepsChangingIsStretchedIntoOneReusedPicture) {
     drawFrame();
     EXPECT_EQ(renderer->lastStats().scaledHits, 1);
     EXPECT_EQ(renderer->lastStats().scaledMisses, 0);
+
+    // Out of the scene for a few seconds, neither its copy nor its reused picture stays.
+    growing->removeFromParent();
+    for (int i = 0; i < 130; ++i) drawFrame();
+    EXPECT_EQ(renderer->scaledCopyBytes(), 0);
 }
 
 }  // namespace
