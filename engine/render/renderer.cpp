@@ -411,18 +411,14 @@ SDL_Texture* Renderer::scaledCopy(Slot& slot, SDL_Surface* source, const SDL_Rec
         if (SDL_Texture* stretched = stretchIntoScratch(slot, source, src, w, h, flipX, flipY))
             return stretched;
     }
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, source->format->format);
-    if (!out) return nullptr;
-    SDL_Rect from = src;
-    if (SDL_SoftStretchLinear(source, &from, out, nullptr) != 0 &&
-        SDL_SoftStretch(source, &from, out, nullptr) != 0) {
-        SDL_FreeSurface(out);
+    // Stretched straight into the copy's own pixels: no picture made only to be copied over.
+    SDL_Texture* tex =
+        SDL_CreateTexture(renderer_, source->format->format, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!tex) return nullptr;
+    if (!stretchInto(tex, source, src, w, h, flipX, flipY)) {
+        SDL_DestroyTexture(tex);
         return nullptr;
     }
-    flipSurface(out, flipX, flipY);
-    SDL_Texture* tex = upload(renderer_, out);
-    SDL_FreeSurface(out);
-    if (!tex) return nullptr;
     slot.scaled.push_front({src, w, h, flipX, flipY, tex, listsDrawn_});
     slot.scaledPixels += long(w) * h;
     *alive_ += long(w) * h;
@@ -464,10 +460,18 @@ SDL_Texture* Renderer::stretchIntoScratch(Slot& slot, SDL_Surface* source, const
         slot.scratchW = sw;
         slot.scratchH = sh;
     }
+    if (!stretchInto(slot.scratch, source, src, w, h, flipX, flipY)) return nullptr;
+    ++stats_.stretched;
+    slot.scratchList = listsDrawn_;
+    return slot.scratch;
+}
+
+bool Renderer::stretchInto(SDL_Texture* tex, SDL_Surface* source, const SDL_Rect& src, int w, int h,
+                           bool flipX, bool flipY) {
     const SDL_Rect part{0, 0, w, h};
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(slot.scratch, &part, &pixels, &pitch) != 0) return nullptr;
+    if (SDL_LockTexture(tex, &part, &pixels, &pitch) != 0) return false;
     SDL_Surface* into =
         SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, source->format->format);
     bool ok = into != nullptr;
@@ -478,11 +482,9 @@ SDL_Texture* Renderer::stretchIntoScratch(Slot& slot, SDL_Surface* source, const
         if (ok) flipSurface(into, flipX, flipY);
         SDL_FreeSurface(into);
     }
-    SDL_UnlockTexture(slot.scratch);
-    if (!ok) return nullptr;
-    ++stats_.stretched;
-    slot.scratchList = listsDrawn_;
-    return slot.scratch;
+    SDL_UnlockTexture(tex);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return ok;
 }
 
 void Renderer::dropOldest(Slot& slot) {

@@ -98,6 +98,9 @@ private:
     Slot* slotFor(const DrawQuad& q);
     SDL_Texture* scaledCopy(Slot& slot, SDL_Surface* source, const SDL_Rect& src, int w, int h,
                             bool flipX, bool flipY, SDL_Rect& part);
+    // Stretches (and flips) part of the picture into the top left w by h of a streaming texture.
+    bool stretchInto(SDL_Texture* tex, SDL_Surface* source, const SDL_Rect& src, int w, int h,
+                     bool flipX, bool flipY);
     bool sizeIsChanging(Slot& slot, const SDL_Rect& src, int w, int h);
     SDL_Texture* stretchIntoScratch(Slot& slot, SDL_Surface* source, const SDL_Rect& src, int w,
                                     int h, bool flipX, bool flipY);
