@@ -117,12 +117,12 @@ Comparison compare(eng::Renderer& engine, bench::RawSdlDrawer& raw, const bench:
         raw.draw(i);
         sameEdges.draw(i);
         if (i == 0 && !pictures.empty())
-            savePictures(pictures, m.spec.name, drawn.get(), raw.target());
+            savePictures(pictures, m.wanted.name, drawn.get(), raw.target());
         c.steady.add(bench::comparePixels(drawn.get(), raw.target()));
         const bench::PixelDiff edges = bench::comparePixels(drawn.get(), sameEdges.target());
         // Equal while both sides draw the same pictures in the same places; when not, look here.
         if (edges.differing > 0 && c.sameEdges.framesEqual == i && !pictures.empty())
-            savePictures(pictures, m.spec.name + "-edges", drawn.get(), sameEdges.target());
+            savePictures(pictures, m.wanted.name + "-edges", drawn.get(), sameEdges.target());
         c.sameEdges.add(edges);
     }
     // The misses of a second pass: what a steady run of these frames costs the engine's copies.
@@ -176,7 +176,7 @@ Timing time(eng::Renderer& engine, bench::RawSdlDrawer& raw, bench::RawSdlDrawer
 }
 
 // The game's busiest moments, by the names its screens and panels have.
-std::vector<bench::MomentSpec> moments() {
+std::vector<bench::WantedMoment> moments() {
     return {
         {"loading scene", "Splash", ""},
         {"main menu", "MainMenu", ""},
@@ -237,7 +237,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> notes;
     for (const bench::Moment& m : captured) {
         if (m.frames.empty()) {
-            std::printf("%-24s never came in the play-through\n", m.spec.name.c_str());
+            std::printf("%-24s never came in the play-through\n", m.wanted.name.c_str());
             continue;
         }
         bench::RawSdlDrawer raw(m.frames, kWidth, kHeight);
@@ -247,7 +247,7 @@ int main(int argc, char** argv) {
         const Comparison c = compare(*engine, raw, m, options.pictures);
         blitFloor.draw(0);
         const Timing t = time(*engine, raw, blitFloor, m, options.reps);
-        std::printf("%-24s %6.1f %5zu %-21s %-21s %-18s %-21s %-18s %.1f\n", m.spec.name.c_str(),
+        std::printf("%-24s %6.1f %5zu %-21s %-21s %-18s %-21s %-18s %.1f\n", m.wanted.name.c_str(),
                     m.at, m.peakQuads, bench::formatSpread(bench::spreadOf(t.engineMs)).c_str(),
                     bench::formatSpread(bench::spreadOf(t.rawMs)).c_str(),
                     bench::formatSpread(bench::spreadOf(t.ratio), 2).c_str(),
@@ -260,7 +260,7 @@ int main(int argc, char** argv) {
                       "%-24s %zu frames; pixels: %s against raw, %s against raw rounding each "
                       "edge as the engine does; raw prepared %d pictures (%d opaque, %d not from "
                       "a file), %d pre-scaled copies, stretches %d quads a frame afresh",
-                      m.spec.name.c_str(), m.frames.size(),
+                      m.wanted.name.c_str(), m.frames.size(),
                       c.steady.describe(m.frames.size()).c_str(),
                       c.sameEdges.describe(m.frames.size()).c_str(), p.pictures, p.opaquePictures,
                       p.notFromFile, p.preScaled, p.stretchedPerFrame);

@@ -27,18 +27,18 @@ eng::DrawList kept(const eng::DrawList& list, Moment& m) {
     return out;
 }
 
-bool shows(const MomentSpec& spec, const std::string& screen) {
-    if (spec.screen != screen) return false;
-    if (spec.shownNode.empty()) return true;
+bool shows(const WantedMoment& wanted, const std::string& screen) {
+    if (wanted.screen != screen) return false;
+    if (wanted.shownNode.empty()) return true;
     eng::Node* node =
-        eng::findNodeByPath(eng::Director::instance().getRunningScene(), spec.shownNode);
+        eng::findNodeByPath(eng::Director::instance().getRunningScene(), wanted.shownNode);
     return node && node->isShown();
 }
 }  // namespace
 
-MomentRecorder::MomentRecorder(std::vector<MomentSpec> specs, size_t framesPerMoment)
-    : length_(framesPerMoment), recording_(specs.size(), false) {
-    for (auto& spec : specs) moments_.push_back(Moment{std::move(spec), 0, 0, {}, {}});
+MomentRecorder::MomentRecorder(std::vector<WantedMoment> wanted, size_t framesPerMoment)
+    : length_(framesPerMoment), recording_(wanted.size(), false) {
+    for (auto& w : wanted) moments_.push_back(Moment{std::move(w), 0, 0, {}, {}});
 }
 
 void MomentRecorder::frame() {
@@ -48,7 +48,7 @@ void MomentRecorder::frame() {
     bool collected = false;
     for (size_t i = 0; i < moments_.size(); ++i) {
         Moment& m = moments_[i];
-        if (screen.empty() || !shows(m.spec, screen)) {
+        if (screen.empty() || !shows(m.wanted, screen)) {
             recording_[i] = false;
             continue;
         }

@@ -11,7 +11,7 @@ namespace bench {
 
 // A moment of the game worth measuring: a screen (as momentName() names it), and optionally a
 // node of it that must be shown, such as an open panel.
-struct MomentSpec {
+struct WantedMoment {
     std::string name;
     std::string screen;
     std::string shownNode;
@@ -22,7 +22,7 @@ struct MomentSpec {
 // left them), so that the lists can be drawn again once the game has moved on, by a renderer that
 // tells quads apart by their node as well.
 struct Moment {
-    MomentSpec spec;
+    WantedMoment wanted;
     double at = 0;  // game seconds of its first frame
     size_t peakQuads = 0;
     std::vector<eng::DrawList> frames;  // empty when the moment never came
@@ -34,7 +34,7 @@ struct Moment {
 // in the middle of a scene change are left out.
 class MomentRecorder {
 public:
-    MomentRecorder(std::vector<MomentSpec> specs, size_t framesPerMoment);
+    MomentRecorder(std::vector<WantedMoment> wanted, size_t framesPerMoment);
 
     // After each frame's logic: collects what the director would draw now.
     void frame();
