@@ -108,7 +108,7 @@ void GamePlaySceneCleaning::dropNeedle() {
 
 void GamePlaySceneCleaning::releaseStuff(Stuff s) {
     if (!stuffHeld(s)) return;
-    const StuffSpec& row = kStuff[size_t(s)];
+    const StuffRow& row = kStuff[size_t(s)];
     music().disableSceneTouch();
     stuffHeld_[size_t(s)] = false;
     music().stopAllEffect();

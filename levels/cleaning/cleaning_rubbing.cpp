@@ -19,7 +19,7 @@ using eng::delay;
 }  // namespace
 
 void GamePlaySceneCleaning::takeRubTool(Rub r, eng::Vec2 point) {
-    const RubSpec& row = kRubs[size_t(r)];
+    const RubRow& row = kRubs[size_t(r)];
     if (!rubEnabled(r)) return;
     if (row.button > 0) {
         if (!hits(toolButton(row.button), point)) return;
@@ -40,7 +40,7 @@ void GamePlaySceneCleaning::takeRubTool(Rub r, eng::Vec2 point) {
 
 void GamePlaySceneCleaning::rub(Rub r, eng::Vec2 point) {
     if (!rubEnabled(r) || !rubHeld(r)) return;
-    const RubSpec& row = kRubs[size_t(r)];
+    const RubRow& row = kRubs[size_t(r)];
     eng::Node* tool = rubTool(r);
     tool->setPosition(point);
     touchParticle_->stopSystem();
@@ -68,7 +68,7 @@ void GamePlaySceneCleaning::rub(Rub r, eng::Vec2 point) {
 }
 
 void GamePlaySceneCleaning::finishRub(Rub r) {
-    const RubSpec& row = kRubs[size_t(r)];
+    const RubRow& row = kRubs[size_t(r)];
     eng::Node* tool = rubTool(r);
     if (r == Rub::Glue) tool->setRotation(kGlueRest);
     music().stopAllEffect();
@@ -138,7 +138,7 @@ void GamePlaySceneCleaning::finishRub(Rub r) {
 
 void GamePlaySceneCleaning::releaseRubTool(Rub r) {
     if (!rubHeld(r)) return;
-    const RubSpec& row = kRubs[size_t(r)];
+    const RubRow& row = kRubs[size_t(r)];
     // Closed until the tool is back home; the progress and the faded dirt stay for next time.
     music().disableSceneTouch();
     rubHeld_[size_t(r)] = false;
@@ -161,7 +161,7 @@ void GamePlaySceneCleaning::releaseRubTool(Rub r) {
 }
 
 void GamePlaySceneCleaning::playRubHighlight(Rub r) {
-    const RubSpec& row = kRubs[size_t(r)];
+    const RubRow& row = kRubs[size_t(r)];
     if (row.button > 0)
         buttonsTimeline_->play(row.highlight, true);
     else

@@ -64,7 +64,7 @@ void GamePlaySceneCleaning::loadParticles() {
     touchParticle_ = level_furniture::addTouchTrail(this);
 
     for (int r = 0; r < kRubCount; ++r) {
-        const RubSpec& row = kRubs[size_t(r)];
+        const RubRow& row = kRubs[size_t(r)];
         eng::Node* parent = row.particleOnTool ? sceneRoot_->getChildByName(row.tool) : sceneRoot_;
         auto* system = parent ? asParticles(parent->getChildByName(row.particle)) : nullptr;
         if (system) system->stopSystem();
@@ -88,7 +88,7 @@ void GamePlaySceneCleaning::loadPanel() {
 
 void GamePlaySceneCleaning::loadTaskNodes() {
     for (int g = 0; g < kGroupCount; ++g) {
-        const GroupSpec& row = kGroups[size_t(g)];
+        const GroupRow& row = kGroups[size_t(g)];
         SortingGroup& group = groups_[size_t(g)];
         for (int k = 1; k <= row.count; ++k) {
             eng::Node* item = sceneRoot_->getChildByName(row.itemPrefix + std::to_string(k));

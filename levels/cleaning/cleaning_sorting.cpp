@@ -32,7 +32,7 @@ void GamePlaySceneCleaning::startGroup(Group g) {
 }
 
 bool GamePlaySceneCleaning::takeItem(Group g, eng::Vec2 point) {
-    const GroupSpec& row = kGroups[size_t(g)];
+    const GroupRow& row = kGroups[size_t(g)];
     SortingGroup& group = groups_[size_t(g)];
     for (int k = 0; k < group.count; ++k) {
         eng::Node* item = group.items[size_t(k)];
@@ -50,7 +50,7 @@ bool GamePlaySceneCleaning::takeItem(Group g, eng::Vec2 point) {
 }
 
 void GamePlaySceneCleaning::carryItem(Group g, eng::Vec2 point) {
-    const GroupSpec& row = kGroups[size_t(g)];
+    const GroupRow& row = kGroups[size_t(g)];
     SortingGroup& group = groups_[size_t(g)];
     const int k = group.selected;
     if (!group.available[size_t(k)] || !group.held[size_t(k)]) return;

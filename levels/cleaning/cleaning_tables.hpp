@@ -29,7 +29,7 @@ inline constexpr float kGlueRest = 119.13f;
 enum class Group : uint8_t { Shelf, Table, Basket, Vase };
 inline constexpr int kGroupCount = 4;
 
-struct GroupSpec {
+struct GroupRow {
     const char* itemPrefix;  // + k (1-based)
     int count;
     const char* target;
@@ -40,7 +40,7 @@ struct GroupSpec {
     eng::Vec2 pointer;
     bool showOnTake;
 };
-inline constexpr std::array<GroupSpec, kGroupCount> kGroups{{
+inline constexpr std::array<GroupRow, kGroupCount> kGroups{{
     {"item",
      4,
      "dummyShelf",
@@ -95,7 +95,7 @@ struct SortingGroup {
 enum class Rub : uint8_t { Floor, TableDust, Spider, Glue };
 inline constexpr int kRubCount = 4;
 
-struct RubSpec {
+struct RubRow {
     int button;  // tool button number taken from, 0 for the glue (taken itself)
     const char* tool;
     const char* target;
@@ -108,7 +108,7 @@ struct RubSpec {
     eng::Vec2 home;
     const char* highlight;
 };
-inline constexpr std::array<RubSpec, kRubCount> kRubs{{
+inline constexpr std::array<RubRow, kRubCount> kRubs{{
     {2,
      "wiper",
      "dust",
@@ -159,13 +159,13 @@ inline constexpr std::array<RubSpec, kRubCount> kRubs{{
 enum class Stuff : uint8_t { Cotton, Needle };
 inline constexpr int kStuffCount = 2;
 
-struct StuffSpec {
+struct StuffRow {
     const char* tool;
     int pauseFrame;
     eng::Vec2 home;
     const char* highlight;
 };
-inline constexpr std::array<StuffSpec, kStuffCount> kStuff{{
+inline constexpr std::array<StuffRow, kStuffCount> kStuff{{
     {"cotton", 1550, {491, 139}, "cottonAni"},
     {"needle", 1650, {484, 385}, "needleAni"},
 }};
