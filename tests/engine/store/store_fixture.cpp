@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -125,6 +126,20 @@ void StoreTest::TearDown() {
     Log::setSink({});
     Diagnostics::clear();
     std::filesystem::remove_all(dir);
+}
+
+bool StoreTest::writeInAProcessThatNeverCloses(const std::function<void(UserDefault&)>& write) {
+    const pid_t child = fork();
+    if (child == -1) return false;
+    if (child == 0) {
+        // The child touches nothing but the store.
+        UserDefault& s = UserDefault::instance();
+        const bool ok = s.open(dir);
+        write(s);
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void StoreTest::reopen() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,6 +36,9 @@ protected:
     std::string file() const { return dir + "/userdefault.sqlite"; }
     // Closes and opens the store again, as a new run of the game would.
     void reopen();
+    // Opens the store in a child process, writes there and leaves without closing it or running
+    // any destructor, as a killed game would; true when the child got through.
+    bool writeInAProcessThatNeverCloses(const std::function<void(UserDefault&)>& write);
     // Lines the store itself wrote at the given priority.
     std::vector<std::string> storeLog(LogPriority priority) const;
 

@@ -1,7 +1,5 @@
 // What the store does with a file it cannot read, and with one it merely cannot reach.
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -320,17 +318,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StoreTest, AReadOnlyDirectoryStillGivesTheValuesInTheLogOfAnUnclosedRun) {
     store().setInt("before", 1);
     store().close();
-    pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        UserDefault& s = UserDefault::instance();
-        bool ok = s.open(dir);
-        s.setInt("before", 2);
-        _exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(writeInAProcessThatNeverCloses([](UserDefault& s) { s.setInt("before", 2); }));
     ASSERT_TRUE(fileExists(file() + "-wal"));
 
     ReadOnlyDirectory readOnly(dir);

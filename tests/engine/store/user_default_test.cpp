@@ -1,6 +1,4 @@
 // Values, keys and persistence of the user-default store.
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <climits>
 #include <cstdint>
@@ -181,21 +179,11 @@ TEST_F(StoreTest, WithoutAFileValuesLiveInMemoryAndReachTheNextFileOpened) {
 TEST_F(StoreTest, WritesSurviveTheEndOfAProcessThatNeverClosed) {
     store().setInt("before", 1);
     store().close();
-    pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        // The child touches nothing but the store and leaves without running any destructor.
-        UserDefault& s = UserDefault::instance();
-        bool ok = s.open(dir);
+    ASSERT_TRUE(writeInAProcessThatNeverCloses([](UserDefault& s) {
         s.setBool("cookiesShow", true);
         s.setInt("before", 2);
         s.setString("rulesExitMetaResponce", "<xml/>");
-        _exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0);
+    }));
     // The child's commits are still in the write-ahead log; the next open must replay them.
     EXPECT_TRUE(fileExists(file() + "-wal"));
 
