@@ -12,6 +12,7 @@
 
 #include "engine/base/log.hpp"
 #include "engine/director/director.hpp"
+#include "engine/render/quad_placement.hpp"
 #include "engine/render/screen_capture.hpp"
 #include "engine/scene/draw_list.hpp"
 #include "engine/scene/texture.hpp"
@@ -342,10 +343,31 @@ void Renderer::drawList(const DrawList& list) {
     Size design = Director::instance().getVisibleSize();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    Vec2 scale{float(w) / design.width, float(h) / design.height};
-    for (const DrawQuad& q : list.quads()) drawQuad(q, scale, design.height);
+    const Vec2 scale{float(w) / design.width, float(h) / design.height};
+    placed_.clear();
+    for (const DrawQuad& q : list.quads())
+        placed_.push_back(placeQuad(q, scale, design.height, w, h));
+    // Nothing beneath a picture that hides the whole frame can show: a scene under its loading
+    // screen neither draws nor waits for its pictures.
+    const size_t first = firstShownQuad(list, w, h);
+    stats_.quads = stats_.hidden = int(first);
+    for (size_t i = first; i < placed_.size(); ++i) drawQuad(list.quads()[i], placed_[i]);
     if (clearPending_) clearUnlessCovered({0, 0, 0, 0}, false);
     if (listsDrawn_ % kUnusedCopyLists == 0) dropUnusedCopies();
+}
+
+size_t Renderer::firstShownQuad(const DrawList& list, int outW, int outH) const {
+    for (size_t i = placed_.size(); i-- > 0;) {
+        const QuadPlacement& p = placed_[i];
+        const DrawQuad& q = list.quads()[i];
+        if (!p.visible || !p.axisAligned || q.color.a != 255 || q.additive ||
+            !p.coversTarget(outW, outH)) {
+            continue;
+        }
+        // Waits for the picture's pixels: it is drawn in any case, being at or above the cover.
+        if (!q.texture || (opaqueCopies_ && q.texture->opaque())) return i;
+    }
+    return 0;
 }
 
 // Most scenes start with an opaque background over the whole screen: clearing first would
@@ -513,42 +535,14 @@ void Renderer::dropUnusedCopies() {
     slots_.resize(kept);
 }
 
-void Renderer::drawQuad(const DrawQuad& q, Vec2 pixelScale, float designHeight) {
+void Renderer::drawQuad(const DrawQuad& q, const QuadPlacement& placed) {
     ++stats_.quads;
-    const float lw = q.local.size.width, lh = q.local.size.height;
-    if (q.color.a == 0 || lw <= 0 || lh <= 0) {
+    if (!placed.visible) {
         ++stats_.culled;
         return;
     }
-    // World (y up, design units) to target pixels (y down).
-    AffineTransform toPixel{pixelScale.x, 0, 0, -pixelScale.y, 0, designHeight * pixelScale.y};
-    AffineTransform m = toPixel * q.toWorld;
-    // The picture's top-left corner and its right and down edges, in pixels.
-    Vec2 o = m.apply({q.local.minX(), q.local.maxY()});
-    Vec2 u{m.a * lw, m.b * lw};
-    Vec2 v{-m.c * lh, -m.d * lh};
-    float xs[4] = {o.x, o.x + u.x, o.x + v.x, o.x + u.x + v.x};
-    float ys[4] = {o.y, o.y + u.y, o.y + v.y, o.y + u.y + v.y};
-    float minX = *std::min_element(xs, xs + 4), maxX = *std::max_element(xs, xs + 4);
-    float minY = *std::min_element(ys, ys + 4), maxY = *std::max_element(ys, ys + 4);
-    int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    if (maxX <= 0 || maxY <= 0 || minX >= float(outW) || minY >= float(outH)) {
-        ++stats_.culled;
-        return;
-    }
-    const bool axisAligned = std::fabs(u.y) < 1e-3f && std::fabs(v.x) < 1e-3f;
-    // The size comes from the scale alone and only the corner from the position, so a picture
-    // at a steady scale covers the same number of pixels wherever it stands: its pre-scaled copy
-    // fits it frame after frame as it moves or rests between pixels.
-    SDL_Rect dst{int(std::lround(minX)), int(std::lround(minY)), int(std::lround(maxX - minX)),
-                 int(std::lround(maxY - minY))};
-    if (axisAligned && (dst.w <= 0 || dst.h <= 0)) {
-        ++stats_.culled;
-        return;
-    }
-
-    if (!q.texture && axisAligned) {
+    const SDL_Rect dst{placed.bounds.x, placed.bounds.y, placed.bounds.w, placed.bounds.h};
+    if (!q.texture && placed.axisAligned) {
         const bool opaque = q.color.a == 255 && !q.additive;
         if (clearPending_) clearUnlessCovered(dst, opaque);
         SDL_SetRenderDrawBlendMode(renderer_, opaque       ? SDL_BLENDMODE_NONE
@@ -566,21 +560,15 @@ void Renderer::drawQuad(const DrawQuad& q, Vec2 pixelScale, float designHeight) 
         return;
     }
     const Texture& tex = q.texture ? *q.texture : *Texture::white();
-    SDL_Rect src{0, 0, tex.width(), tex.height()};
-    if (q.texture) {
-        src.x = std::clamp(int(std::lround(q.source.minX())), 0, tex.width());
-        src.y = std::clamp(int(std::lround(q.source.minY())), 0, tex.height());
-        src.w = std::min(int(std::lround(q.source.size.width)), tex.width() - src.x);
-        src.h = std::min(int(std::lround(q.source.size.height)), tex.height() - src.y);
-    }
-    if (src.w <= 0 || src.h <= 0) {
-        ++stats_.culled;
-        return;
-    }
+    const SDL_Rect src =
+        q.texture ? SDL_Rect{placed.source.x, placed.source.y, placed.source.w, placed.source.h}
+                  : SDL_Rect{0, 0, tex.width(), tex.height()};
     ++stats_.drawn;
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
 
-    if (axisAligned) {
-        const bool flipX = u.x < 0, flipY = v.y < 0;
+    if (placed.axisAligned) {
+        const bool flipX = placed.flipX, flipY = placed.flipY;
         const bool overwrite = opaqueCopies_ && tex.opaque() && q.color.a == 255 && !q.additive;
         if (overwrite) ++stats_.overwritten;
         if (clearPending_) clearUnlessCovered(dst, overwrite);
@@ -612,6 +600,7 @@ void Renderer::drawQuad(const DrawQuad& q, Vec2 pixelScale, float designHeight) 
     // Rotated (or sheared, drawn as the nearest rotation): width along u, height across it,
     // a mirror shows as a vertical flip of the rotated picture.
     ++stats_.rotated;
+    const Vec2 o = placed.corner, u = placed.right, v = placed.down;
     const float width = std::hypot(u.x, u.y);
     const float angle = std::atan2(u.y, u.x);
     const float across = -std::sin(angle) * v.x + std::cos(angle) * v.y;

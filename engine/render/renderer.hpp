@@ -7,6 +7,7 @@
 
 #include "engine/base/color.hpp"
 #include "engine/base/geometry.hpp"
+#include "engine/render/quad_placement.hpp"
 #include "engine/scene/draw_list.hpp"
 
 struct SDL_Rect;
@@ -79,6 +80,7 @@ public:
         int overwritten = 0;    // opaque pictures copied without blending
         int stretched = 0;      // pictures changing size, stretched into a reused picture
         int clearsSkipped = 0;  // 1 when the first picture covered the whole frame
+        int hidden = 0;         // beneath an opaque picture that covers the whole frame
     };
     const Stats& lastStats() const { return stats_; }
     // Bytes of the pre-scaled copies kept for every texture.
@@ -94,7 +96,10 @@ public:
 private:
     Renderer() = default;
     bool init();
-    void drawQuad(const DrawQuad& q, Vec2 pixelScale, float designHeight);
+    void drawQuad(const DrawQuad& q, const QuadPlacement& placed);
+    // The topmost quad that hides the whole frame (an opaque picture or plain colour at full
+    // opacity), or 0.
+    size_t firstShownQuad(const DrawList& list, int outW, int outH) const;
     Slot* slotFor(const DrawQuad& q);
     SDL_Texture* scaledCopy(Slot& slot, SDL_Surface* source, const SDL_Rect& src, int w, int h,
                             bool flipX, bool flipY, SDL_Rect& part);
@@ -121,6 +126,7 @@ private:
     uint64_t listsDrawn_ = 0;  // frames and lists drawn alone: the age of pre-scaled copies
     Stats stats_;
     DrawList frame_;                          // kept between frames for its capacity
+    std::vector<QuadPlacement> placed_;       // where each quad of the list being drawn lands
     std::vector<std::weak_ptr<Slot>> slots_;  // every texture slot made, for the unused copies
     // Lets texture slots outlive the renderer safely: once it is gone they free nothing. Holds
     // the pixels of every pre-scaled copy the renderer keeps, which the slots count off as they go.
