@@ -41,7 +41,7 @@ const std::vector<Build>& builds() {
 }
 
 struct Samples {
-    std::vector<double> created, entered, drawn, total;
+    std::vector<double> created, entered, drawn, total, rest;
     size_t pictures = 0;
 };
 
@@ -57,6 +57,9 @@ void buildOnce(const Build& b, eng::Renderer& renderer, Samples& out) {
     const double entered = bench::millisecondsSince(start);
     renderer.drawFrame();
     const double total = bench::millisecondsSince(start);
+    // What the first frame did not need decodes on behind it; shown apart, so nothing is hidden.
+    eng::TextureCache::instance().collectAllDecoded();
+    out.rest.push_back(bench::millisecondsSince(start) - total);
     out.created.push_back(created);
     out.entered.push_back(entered - created);
     out.drawn.push_back(total - entered);
@@ -91,15 +94,17 @@ int main(int argc, char** argv) {
     eng::Director::instance().reset();
 
     std::printf("Scene builds, cold, %d rounds; ms as min / median / max.\n\n", rounds);
-    std::printf("%-20s %-22s %-22s %-22s %-22s %s\n", "scene", "created", "entered, first logic",
-                "first frame drawn", "total", "pictures");
+    std::printf("%-20s %-22s %-22s %-22s %-22s %-22s %s\n", "scene", "created",
+                "entered, first logic", "first frame drawn", "total", "then the rest decoded",
+                "pictures");
     for (size_t i = 0; i < builds().size(); ++i) {
         const Samples& s = samples[i];
-        std::printf("%-20s %-22s %-22s %-22s %-22s %zu\n", builds()[i].name,
+        std::printf("%-20s %-22s %-22s %-22s %-22s %-22s %zu\n", builds()[i].name,
                     bench::formatSpread(bench::spreadOf(s.created), 2).c_str(),
                     bench::formatSpread(bench::spreadOf(s.entered), 2).c_str(),
                     bench::formatSpread(bench::spreadOf(s.drawn), 2).c_str(),
-                    bench::formatSpread(bench::spreadOf(s.total), 2).c_str(), s.pictures);
+                    bench::formatSpread(bench::spreadOf(s.total), 2).c_str(),
+                    bench::formatSpread(bench::spreadOf(s.rest), 2).c_str(), s.pictures);
     }
     return 0;
 }

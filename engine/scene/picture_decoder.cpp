@@ -4,9 +4,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -46,8 +48,30 @@ DecodedPicture decodeNow(const std::string& path) {
     return out;
 }
 
+}  // namespace
+
+struct PendingDecode::Job {
+    explicit Job(std::string p) : path(std::move(p)), result(promise.get_future()) {}
+    // Whoever sets this first decodes: a worker, or the thread that takes the result.
+    bool claim() { return !started.exchange(true); }
+    void run() {
+        try {
+            promise.set_value(decodeNow(path));
+        } catch (...) {  // out of memory: the taker reports it
+            promise.set_exception(std::current_exception());
+        }
+    }
+
+    const std::string path;
+    std::atomic<bool> started{false};
+    std::promise<DecodedPicture> promise;
+    std::future<DecodedPicture> result;
+};
+
+namespace {
+
 // A handful of threads, started with the first picture and stopped at the end of the process;
-// jobs left then are dropped (their futures report a broken promise nobody waits for).
+// jobs left then are dropped, and whoever takes one decodes it itself.
 class DecodePool {
 public:
     static DecodePool& instance() {
@@ -55,16 +79,13 @@ public:
         return pool;
     }
 
-    std::future<DecodedPicture> submit(std::string path) {
-        std::packaged_task<DecodedPicture()> job([p = std::move(path)] { return decodeNow(p); });
-        std::future<DecodedPicture> result = job.get_future();
+    void submit(std::shared_ptr<PendingDecode::Job> job) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             jobs_.push_back(std::move(job));
             if (workers_.empty()) start();
         }
         wake_.notify_one();
-        return result;
     }
 
     ~DecodePool() {
@@ -88,7 +109,7 @@ private:
 
     void work() {
         for (;;) {
-            std::packaged_task<DecodedPicture()> job;
+            std::shared_ptr<PendingDecode::Job> job;
             {
                 std::unique_lock<std::mutex> lock(mutex_);
                 wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
@@ -96,7 +117,7 @@ private:
                 job = std::move(jobs_.front());
                 jobs_.pop_front();
             }
-            job();
+            if (job->claim()) job->run();
         }
         // SDL keeps the text of its last error for each thread that calls it.
         SDL_TLSCleanup();
@@ -104,15 +125,24 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::packaged_task<DecodedPicture()>> jobs_;
+    std::deque<std::shared_ptr<PendingDecode::Job>> jobs_;
     std::vector<std::thread> workers_;
     bool stopping_ = false;
 };
 
 }  // namespace
 
-std::future<DecodedPicture> decodeInBackground(const std::string& path) {
-    return DecodePool::instance().submit(path);
+DecodedPicture PendingDecode::take() {
+    const std::shared_ptr<Job> job = std::move(job_);
+    if (!job) return {};
+    if (job->claim()) return decodeNow(job->path);
+    return job->result.get();
+}
+
+PendingDecode decodeInBackground(const std::string& path) {
+    auto job = std::make_shared<PendingDecode::Job>(path);
+    DecodePool::instance().submit(job);
+    return PendingDecode(std::move(job));
 }
 
 }  // namespace eng

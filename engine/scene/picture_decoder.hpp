@@ -1,6 +1,5 @@
 #pragma once
 
-#include <future>
 #include <memory>
 #include <string>
 
@@ -20,10 +19,25 @@ struct DecodedPicture {
     std::string why;
 };
 
+// A picture waiting for a decoder. Taking it waits for the worker that decodes it, or, when
+// no worker has started on it yet, decodes it on the spot: a picture needed at once does not
+// wait behind the rest of its scene's queue, and the waiting thread works instead of idling.
+class PendingDecode {
+public:
+    struct Job;
+    PendingDecode() = default;
+    explicit PendingDecode(std::shared_ptr<Job> job) : job_(std::move(job)) {}
+    bool valid() const { return job_ != nullptr; }
+    // The result, once; the pending decode is empty afterwards.
+    DecodedPicture take();
+
+private:
+    std::shared_ptr<Job> job_;
+};
+
 // Decodes the file (as decodePicture does) on one of a few worker threads. A scene asks for all
-// its pictures while it is built, so they decode side by side while the build goes on, and the
-// main thread waits only for what is not done when the pictures are first needed.
-std::future<DecodedPicture> decodeInBackground(const std::string& path);
+// its pictures while it is built, so they decode side by side while the build goes on.
+PendingDecode decodeInBackground(const std::string& path);
 
 // True when every pixel of the RGBA32 surface is fully opaque.
 bool everyAlphaFull(const SDL_Surface* surface);

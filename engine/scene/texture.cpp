@@ -30,14 +30,14 @@ Texture::Texture(SDL_Surface* surface, std::string path) : path_(std::move(path)
     }
 }
 
-Texture::Texture(std::string path, int width, int height, std::future<DecodedPicture> pixels)
+Texture::Texture(std::string path, int width, int height, PendingDecode pixels)
     : path_(std::move(path)), width_(width), height_(height), pending_(std::move(pixels)) {}
 
 bool Texture::collect() const {
     if (!pending_.valid()) return surface_ != nullptr;
     DecodedPicture decoded;
     try {
-        decoded = pending_.get();
+        decoded = pending_.take();
     } catch (const std::exception& e) {  // out of memory, or the decoders stopped at exit
         decoded.why = e.what();
     }
@@ -143,11 +143,17 @@ TexturePtr TextureCache::get(const std::string& name) {
 
 void TextureCache::collectDecoded() {
     // Taken out first: reporting an error may run code that asks for pictures.
-    std::vector<std::weak_ptr<Texture>> decoding;
-    decoding.swap(decoding_);
-    for (const auto& weak : decoding) {
+    std::vector<std::weak_ptr<Texture>> due;
+    due.swap(older_);
+    older_.swap(decoding_);
+    for (const auto& weak : due) {
         if (TexturePtr tex = weak.lock()) tex->collect();
     }
+}
+
+void TextureCache::collectAllDecoded() {
+    collectDecoded();
+    collectDecoded();
 }
 
 void TextureCache::removeAllTextures() {

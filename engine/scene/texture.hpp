@@ -1,6 +1,5 @@
 #pragma once
 
-#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,7 +20,7 @@ public:
     // A picture still decoding: its size is the one its file's header announces, its pixels
     // arrive when first asked for. A picture that then fails to decode is an engine error and
     // shows nothing.
-    Texture(std::string path, int width, int height, std::future<DecodedPicture> pixels);
+    Texture(std::string path, int width, int height, PendingDecode pixels);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -62,7 +61,7 @@ private:
     int height_ = 0;
     mutable bool opaque_ = false;
     mutable bool lent_ = false;  // surface_ is a view of a renderer's memory
-    mutable std::future<DecodedPicture> pending_;
+    mutable PendingDecode pending_;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;
@@ -80,10 +79,14 @@ public:
     // consecutive scenes share their buttons and covers without paying for them twice.
     void removeAllTextures();
     size_t size() const { return textures_.size(); }
-    // Waits for every picture asked for so far to finish decoding, reporting those that fail.
-    // The director calls it at the start of each frame, so a damaged picture is reported on the
-    // frame after the one that asked for it, however quickly the decoders run.
+    // Waits for the pictures asked for before the previous call to finish decoding, reporting
+    // those that fail. The director calls it at the start of each frame: a damaged picture is
+    // reported by the second frame after the one that asked for it, however quickly or slowly
+    // the decoders run (or as soon as a frame draws it). A new scene's first frame so waits only
+    // for what it shows, and what lies beneath its loading screen goes on decoding meanwhile.
     void collectDecoded();
+    // Waits for every picture asked for so far.
+    void collectAllDecoded();
 
 private:
     struct Live {
@@ -93,7 +96,8 @@ private:
     std::map<std::string, TexturePtr> textures_;
     std::map<std::string, bool> failed_;
     std::map<std::string, Live> live_;
-    std::vector<std::weak_ptr<Texture>> decoding_;
+    std::vector<std::weak_ptr<Texture>> decoding_;  // asked for since the last collectDecoded
+    std::vector<std::weak_ptr<Texture>> older_;     // asked for before it
 };
 
 }  // namespace eng

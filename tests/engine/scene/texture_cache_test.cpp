@@ -49,12 +49,15 @@ TEST_F(TextureCacheTest, SizeAtOncePixelsWhenAskedFor) {
     EXPECT_TRUE(Diagnostics::errors().empty());
 }
 
-// A file whose header reads well but whose pixels are cut off is found by the decoder; the
-// error names it on the next frame, whether or not anything drew it.
-TEST_F(TextureCacheTest, DamagedPixelsAreReportedOnTheNextFrame) {
+// A file whose header reads well but whose pixels are cut off is found by the decoder. Nothing
+// drawing it, the error names it by the second frame, however quickly the decoders run: the
+// first frame of a scene waits only for what it shows.
+TEST_F(TextureCacheTest, DamagedPixelsAreReportedByTheSecondFrame) {
     const std::string cut = write("cut.png", pngPicture(40, 30).substr(0, 120));
     const TexturePtr tex = TextureCache::instance().get(cut);
     ASSERT_NE(tex, nullptr);
+    frame();
+    EXPECT_TRUE(Diagnostics::errors().empty());
     frame();
     ASSERT_EQ(Diagnostics::errors().size(), 1u);
     EXPECT_EQ(
@@ -63,6 +66,26 @@ TEST_F(TextureCacheTest, DamagedPixelsAreReportedOnTheNextFrame) {
     EXPECT_EQ(tex->surface(), nullptr);
     frame();
     EXPECT_EQ(Diagnostics::errors().size(), 1u);
+}
+
+// A picture asked for its pixels (as drawing does) is decoded at once, whether a worker has
+// started on it or not, and a damaged one is reported then, once.
+TEST_F(TextureCacheTest, PixelsAskedForAreThereAtOnce) {
+    std::vector<TexturePtr> queued;
+    for (int i = 0; i < 16; ++i) {
+        queued.push_back(TextureCache::instance().get(
+            write("q" + std::to_string(i) + ".png", pngPicture(400, 300))));
+    }
+    const std::string cut = write("cut.png", pngPicture(40, 30).substr(0, 120));
+    const TexturePtr damaged = TextureCache::instance().get(cut);
+    const TexturePtr last = TextureCache::instance().get(write("last.png", pngPicture(12, 9)));
+    ASSERT_NE(last->surface(), nullptr);
+    EXPECT_EQ(last->surface()->w, 12);
+    EXPECT_EQ(damaged->surface(), nullptr);
+    ASSERT_EQ(Diagnostics::errors().size(), 1u);
+    frames(3);
+    EXPECT_EQ(Diagnostics::errors().size(), 1u);
+    for (const TexturePtr& q : queued) ASSERT_NE(q->surface(), nullptr);
 }
 
 TEST_F(TextureCacheTest, APictureStillShownIsHandedOutAgainAfterTheEmptying) {
