@@ -215,6 +215,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "frame_bench: no headless renderer: %s\n", SDL_GetError());
         return 1;
     }
+    // Whole frames on both sides: redrawing only what changed is measured in the window.
+    engine->setDamageTrackingEnabled(false);
     bench::MomentRecorder recorder(moments(), options.frames);
     const bool played = play.play([&] {
         recorder.frame();

@@ -55,7 +55,8 @@ struct InputSink {
     }
 };
 
-void handle(const SDL_Event& e, HostSession& session, InputSink& input, bool& quit) {
+void handle(const SDL_Event& e, HostSession& session, InputSink& input, eng::Renderer& renderer,
+            bool& quit) {
     switch (e.type) {
         case SDL_QUIT:
             quit = true;
@@ -77,6 +78,12 @@ void handle(const SDL_Event& e, HostSession& session, InputSink& input, bool& qu
             if (e.key.keysym.sym == SDLK_BACKSPACE) input.key(eng::KeyCode::Backspace);
             break;
         case SDL_WINDOWEVENT:
+            // What the window showed may be gone: the next frame is drawn and shown whole.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                e.window.event == SDL_WINDOWEVENT_SHOWN)
+                renderer.redrawAll();
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 game::GameSession::setSurfaceSize(e.window.data1, e.window.data2);
             } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
@@ -136,7 +143,7 @@ int runWindowed(const HostOptions& options) {
             const double freq = double(SDL_GetPerformanceFrequency());
             while (!quit && !session.ended()) {
                 SDL_Event e;
-                while (SDL_PollEvent(&e)) handle(e, session, input, quit);
+                while (SDL_PollEvent(&e)) handle(e, session, input, *renderer, quit);
                 const double interval = eng::Director::instance().getAnimationInterval();
                 const Uint64 now = SDL_GetPerformanceCounter();
                 const double elapsed = double(now - last) / freq;

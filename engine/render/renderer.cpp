@@ -12,6 +12,7 @@
 
 #include "engine/base/log.hpp"
 #include "engine/director/director.hpp"
+#include "engine/render/frame_damage.hpp"
 #include "engine/render/quad_placement.hpp"
 #include "engine/render/screen_capture.hpp"
 #include "engine/scene/draw_list.hpp"
@@ -272,7 +273,10 @@ std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window) {
         r->renderer_ = chooseWindowRenderer(window, r->choice_);
     }
     if (!r->init()) return nullptr;
-    if (r->software_) r->outputFormat_ = SDL_GetWindowPixelFormat(window);
+    if (r->software_) {
+        r->outputFormat_ = SDL_GetWindowPixelFormat(window);
+        r->window_ = window;
+    }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r->renderer_, &info);
     Log::printf(LogPriority::Info, "engine", "renderer: %s (%s), pictures in %s",
@@ -339,7 +343,6 @@ void Renderer::drawFrame() {
 void Renderer::drawList(const DrawList& list) {
     stats_ = Stats{};
     ++listsDrawn_;
-    clearPending_ = true;
     Size design = Director::instance().getVisibleSize();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -350,10 +353,38 @@ void Renderer::drawList(const DrawList& list) {
     // Nothing beneath a picture that hides the whole frame can show: a scene under its loading
     // screen neither draws nor waits for its pictures.
     const size_t first = firstShownQuad(list, w, h);
-    stats_.quads = stats_.hidden = int(first);
-    for (size_t i = first; i < placed_.size(); ++i) drawQuad(list.quads()[i], placed_[i]);
-    if (clearPending_) clearUnlessCovered({0, 0, 0, 0}, false);
+    stats_.hidden = int(first);
+    wholeFrame_ = true;
+    if (damageTracking_ && software_) {
+        wholeFrame_ = !damage_.compare(list, placed_, first, w, h, redraw_);
+    }
+    if (wholeFrame_) {
+        redraw_.assign(1, {0, 0, w, h});
+    }
+    for (const FrameDamage::Pixels& r : redraw_) {
+        stats_.redrawnPixels += long(r.w) * r.h;
+        const SDL_Rect clip{r.x, r.y, r.w, r.h};
+        if (!wholeFrame_) SDL_RenderSetClipRect(renderer_, &clip);
+        drawRegion(list, first, r);
+    }
+    if (!wholeFrame_) SDL_RenderSetClipRect(renderer_, nullptr);
+    stats_.quads = int(list.quads().size());
     if (listsDrawn_ % kUnusedCopyLists == 0) dropUnusedCopies();
+}
+
+void Renderer::drawRegion(const DrawList& list, size_t first, const QuadPlacement::Pixels& region) {
+    clearPending_ = true;
+    region_ = region;
+    for (size_t i = first; i < placed_.size(); ++i) {
+        const QuadPlacement::Pixels& b = placed_[i].bounds;
+        // Two pixels of slack: a turned picture's smoothing may reach past its rounded bounds.
+        if (b.x - 2 >= region.x + region.w || region.x >= b.x + b.w + 2 ||
+            b.y - 2 >= region.y + region.h || region.y >= b.y + b.h + 2) {
+            continue;
+        }
+        drawQuad(list.quads()[i], placed_[i]);
+    }
+    if (clearPending_) clearUnlessCovered({0, 0, 0, 0}, false);
 }
 
 size_t Renderer::firstShownQuad(const DrawList& list, int outW, int outH) const {
@@ -374,20 +405,35 @@ size_t Renderer::firstShownQuad(const DrawList& list, int outW, int outH) const 
 // write every pixel twice.
 void Renderer::clearUnlessCovered(const SDL_Rect& first, bool overwrites) {
     clearPending_ = false;
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    if (overwrites && first.x <= 0 && first.y <= 0 && first.x + first.w >= w &&
-        first.y + first.h >= h) {
+    const SDL_Rect r{region_.x, region_.y, region_.w, region_.h};
+    if (overwrites && first.x <= r.x && first.y <= r.y && first.x + first.w >= r.x + r.w &&
+        first.y + first.h >= r.y + r.h) {
         ++stats_.clearsSkipped;
         return;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // A clear ignores the clip rectangle: only the region is filled.
+    SDL_RenderFillRect(renderer_, &r);
 }
 
 void Renderer::present() {
-    if (!isHeadless()) SDL_RenderPresent(renderer_);
+    if (isHeadless()) return;
+    if (wholeFrame_ || !window_) {
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    // The software renderer draws straight into the window's surface: only what changed is
+    // sent on to the screen, and nothing at all for a frame that did not change.
+    if (redraw_.empty()) return;
+    SDL_RenderFlush(renderer_);
+    std::vector<SDL_Rect> rects;
+    for (const FrameDamage::Pixels& r : redraw_) rects.push_back({r.x, r.y, r.w, r.h});
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
+}
+
+void Renderer::redrawAll() {
+    damage_.forget();
 }
 
 Renderer::Slot* Renderer::slotFor(const DrawQuad& q) {

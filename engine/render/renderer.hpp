@@ -7,6 +7,7 @@
 
 #include "engine/base/color.hpp"
 #include "engine/base/geometry.hpp"
+#include "engine/render/frame_damage.hpp"
 #include "engine/render/quad_placement.hpp"
 #include "engine/scene/draw_list.hpp"
 
@@ -77,18 +78,25 @@ public:
         int scaledHits = 0;
         int scaledMisses = 0;
         int rotated = 0;
-        int overwritten = 0;    // opaque pictures copied without blending
-        int stretched = 0;      // pictures changing size, stretched into a reused picture
-        int clearsSkipped = 0;  // 1 when the first picture covered the whole frame
-        int hidden = 0;         // beneath an opaque picture that covers the whole frame
+        int overwritten = 0;     // opaque pictures copied without blending
+        int stretched = 0;       // pictures changing size, stretched into a reused picture
+        int clearsSkipped = 0;   // 1 when the first picture covered the whole frame
+        int hidden = 0;          // beneath an opaque picture that covers the whole frame
+        long redrawnPixels = 0;  // the pixels drawn again: all of them, or what changed
     };
     const Stats& lastStats() const { return stats_; }
     // Bytes of the pre-scaled copies kept for every texture.
     long scaledCopyBytes() const { return alive_ ? *alive_ * 4 : 0; }
     // Pre-scaled copies may be turned off, to compare with plain scaled drawing.
-    void setScaleCacheEnabled(bool on) { scaleCache_ = on; }
+    void setScaleCacheEnabled(bool on) { scaleCache_ = on, redrawAll(); }
     // Opaque pictures may be blended like any other, to compare with plain blended drawing.
-    void setOpaqueCopiesEnabled(bool on) { opaqueCopies_ = on; }
+    void setOpaqueCopiesEnabled(bool on) { opaqueCopies_ = on, redrawAll(); }
+    // On the software renderer, a frame redraws only the places where it differs from the one
+    // before (see frame_damage.hpp); off, every frame is drawn whole.
+    void setDamageTrackingEnabled(bool on) { damageTracking_ = on, redrawAll(); }
+    // The target no longer shows the last frame (the window was uncovered, resized or
+    // restored): the next one is drawn and shown whole.
+    void redrawAll();
 
     // Per-texture state; public only so the texture slot can name it.
     struct Slot;
@@ -97,6 +105,8 @@ private:
     Renderer() = default;
     bool init();
     void drawQuad(const DrawQuad& q, const QuadPlacement& placed);
+    // Draws quads[first..] that reach into the region, clipped to it by the caller.
+    void drawRegion(const DrawList& list, size_t first, const QuadPlacement::Pixels& region);
     // The topmost quad that hides the whole frame (an opaque picture or plain colour at full
     // opacity), or 0.
     size_t firstShownQuad(const DrawList& list, int outW, int outH) const;
@@ -125,9 +135,15 @@ private:
     uint64_t frames_ = 0;
     uint64_t listsDrawn_ = 0;  // frames and lists drawn alone: the age of pre-scaled copies
     Stats stats_;
-    DrawList frame_;                          // kept between frames for its capacity
-    std::vector<QuadPlacement> placed_;       // where each quad of the list being drawn lands
-    std::vector<std::weak_ptr<Slot>> slots_;  // every texture slot made, for the unused copies
+    DrawList frame_;                     // kept between frames for its capacity
+    std::vector<QuadPlacement> placed_;  // where each quad of the list being drawn lands
+    SDL_Window* window_ = nullptr;       // the window whose surface a software renderer draws on
+    bool damageTracking_ = true;
+    FrameDamage damage_;
+    bool wholeFrame_ = true;                     // the last list was drawn whole
+    std::vector<QuadPlacement::Pixels> redraw_;  // the regions the last list drew
+    QuadPlacement::Pixels region_;               // the region being drawn
+    std::vector<std::weak_ptr<Slot>> slots_;     // every texture slot made, for the unused copies
     // Lets texture slots outlive the renderer safely: once it is gone they free nothing. Holds
     // the pixels of every pre-scaled copy the renderer keeps, which the slots count off as they go.
     std::shared_ptr<long> alive_;

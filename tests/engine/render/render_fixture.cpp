@@ -60,6 +60,9 @@ void RenderTest::SetUp() {
     StageTest::SetUp();
     renderer = Renderer::createHeadless();
     ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    // Every frame drawn whole, so that what one frame draws can be counted; redrawing only what
+    // changed has tests of its own.
+    renderer->setDamageTrackingEnabled(false);
 }
 
 void RenderTest::TearDown() {

@@ -1,0 +1,149 @@
+#include "engine/render/frame_damage.hpp"
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+
+using Pixels = QuadPlacement::Pixels;
+
+// Edges rounded to whole pixels, a turned picture's smoothing: a margin keeps every pixel a
+// quad may touch inside its damage.
+constexpr int kMargin = 2;
+
+bool touches(const Pixels& a, const Pixels& b) {
+    return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
+}
+
+Pixels unite(const Pixels& a, const Pixels& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+long area(const Pixels& r) {
+    return long(r.w) * r.h;
+}
+
+bool samePixels(const Pixels& a, const Pixels& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+bool sameVec(Vec2 a, Vec2 b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+}  // namespace
+
+void addDamage(std::vector<Pixels>& rects, Pixels r, size_t maxRects) {
+    // Merged into whatever it touches, until it touches nothing left.
+    for (size_t i = 0; i < rects.size();) {
+        if (touches(rects[i], r)) {
+            r = unite(rects[i], r);
+            rects.erase(rects.begin() + long(i));
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    rects.push_back(r);
+    while (rects.size() > maxRects) {
+        size_t bestA = 0, bestB = 1;
+        long bestGrowth = -1;
+        for (size_t a = 0; a < rects.size(); ++a) {
+            for (size_t b = a + 1; b < rects.size(); ++b) {
+                const long growth =
+                    area(unite(rects[a], rects[b])) - area(rects[a]) - area(rects[b]);
+                if (bestGrowth < 0 || growth < bestGrowth)
+                    bestGrowth = growth, bestA = a, bestB = b;
+            }
+        }
+        const Pixels merged = unite(rects[bestA], rects[bestB]);
+        rects.erase(rects.begin() + long(bestB));
+        rects.erase(rects.begin() + long(bestA));
+        addDamage(rects, merged, maxRects);
+    }
+}
+
+bool FrameDamage::same(const Key& a, const Key& b) {
+    // A picture gone since cannot be the one drawn now, whatever its address.
+    if (a.picture != b.picture || (a.picture && (a.texture.expired() || b.texture.expired())))
+        return false;
+    const QuadPlacement &p = a.placed, &q = b.placed;
+    return a.color == b.color && a.additive == b.additive && p.axisAligned == q.axisAligned &&
+           p.flipX == q.flipX && p.flipY == q.flipY && samePixels(p.bounds, q.bounds) &&
+           samePixels(p.source, q.source) &&
+           (p.axisAligned ||
+            (sameVec(p.corner, q.corner) && sameVec(p.right, q.right) && sameVec(p.down, q.down)));
+}
+
+bool FrameDamage::compare(const DrawList& list, const std::vector<QuadPlacement>& placed,
+                          size_t first, int outW, int outH, std::vector<Pixels>& damage) {
+    damage.clear();
+    std::vector<Key> now;
+    now.reserve(placed.size() - first);
+    for (size_t i = first; i < placed.size(); ++i) {
+        if (!placed[i].visible) continue;
+        const DrawQuad& q = list.quads()[i];
+        now.push_back({q.texture, q.texture.get(), placed[i], q.color, q.additive});
+    }
+    const bool whole = !known_ || first != first_ || outW != outW_ || outH != outH_;
+    std::swap(drawn_, now);  // now: what the target shows
+    first_ = first;
+    outW_ = outW, outH_ = outH;
+    known_ = true;
+    if (whole) return false;
+
+    const std::vector<Key>& before = now;
+    const std::vector<Key>& after = drawn_;
+    auto damaged = [&](const Key& k) {
+        const Pixels& b = k.placed.bounds;
+        addDamage(damage, {b.x - kMargin, b.y - kMargin, b.w + 2 * kMargin, b.h + 2 * kMargin},
+                  kMaxRects);
+    };
+    // In step where the lists agree; a quad added, taken away or changed is found by looking a
+    // few quads ahead on either side for the next one to agree again.
+    constexpr size_t kLookAhead = 8;
+    size_t i = 0, j = 0;
+    while (i < before.size() && j < after.size()) {
+        if (same(before[i], after[j])) {
+            ++i, ++j;
+            continue;
+        }
+        size_t skipOld = 0, skipNew = 0;
+        for (size_t k = 1; k <= kLookAhead && !skipOld && !skipNew; ++k) {
+            if (j + k < after.size() && same(before[i], after[j + k]))
+                skipNew = k;
+            else if (i + k < before.size() && same(before[i + k], after[j]))
+                skipOld = k;
+        }
+        if (skipNew) {
+            for (size_t k = 0; k < skipNew; ++k) damaged(after[j + k]);
+            j += skipNew;
+        } else if (skipOld) {
+            for (size_t k = 0; k < skipOld; ++k) damaged(before[i + k]);
+            i += skipOld;
+        } else {
+            damaged(before[i++]);
+            damaged(after[j++]);
+        }
+    }
+    for (; i < before.size(); ++i) damaged(before[i]);
+    for (; j < after.size(); ++j) damaged(after[j]);
+
+    // Clipped to the target; most of it damaged, one plain redraw costs less than many pieces.
+    long total = 0;
+    for (Pixels& r : damage) {
+        const int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
+        const int x1 = std::min(outW, r.x + r.w), y1 = std::min(outH, r.y + r.h);
+        r = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        total += area(r);
+    }
+    damage.erase(
+        std::remove_if(damage.begin(), damage.end(), [](const Pixels& r) { return area(r) == 0; }),
+        damage.end());
+    return total * 2 <= long(outW) * outH;
+}
+
+}  // namespace eng

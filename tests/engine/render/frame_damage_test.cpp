@@ -1,0 +1,138 @@
+// Redrawing only what changed must leave every frame exactly as a whole redraw makes it, and must
+// redraw little when little moves.
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/director/director.hpp"
+#include "engine/render/frame_damage.hpp"
+#include "render_fixture.hpp"
+
+namespace eng::testing {
+namespace {
+
+using Pixels = FrameDamage::Pixels;
+
+// Every pixel different, so that a picture drawn from a pixel off shows.
+TexturePtr gradientTexture(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < h; ++y) {
+        auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < w; ++x) {
+            row[4 * x + 0] = uint8_t(x * 37 + y * 11);
+            row[4 * x + 1] = uint8_t(y * 53 + x * 3);
+            row[4 * x + 2] = uint8_t((x ^ y) * 29);
+            row[4 * x + 3] = 255;
+        }
+    }
+    return std::make_shared<Texture>(s, "<gradient>");
+}
+
+TEST(DamageRects, TouchingOnesMergeAndTheClosestMergePastTheBound) {
+    std::vector<Pixels> rects;
+    addDamage(rects, {0, 0, 10, 10}, 3);
+    addDamage(rects, {10, 0, 10, 10}, 3);  // shares an edge
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects[0].w, 20);
+    addDamage(rects, {500, 500, 10, 10}, 3);
+    addDamage(rects, {900, 0, 10, 10}, 3);
+    ASSERT_EQ(rects.size(), 3u);
+    addDamage(rects, {510, 500, 5, 5}, 3);  // shares an edge with the second: no new one
+    EXPECT_EQ(rects.size(), 3u);
+    addDamage(rects, {0, 40, 10, 10}, 3);  // a fourth: the two that grow least become one
+    ASSERT_EQ(rects.size(), 3u);
+    bool merged = false;
+    for (const Pixels& r : rects) merged |= r.x == 0 && r.y == 0 && r.w == 20 && r.h == 50;
+    EXPECT_TRUE(merged);
+}
+
+// A scene drawn frame after frame while its parts move, turn, pulse, fade, swap places, come and
+// go; one renderer redraws what changed, the other draws every frame whole.
+class DamageTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        whole = Renderer::createHeadless(960, 640);
+        whole->setDamageTrackingEnabled(false);
+        renderer->setDamageTrackingEnabled(true);
+    }
+    // Draws the director's frame on both; the number of pixels that differ.
+    int drawBoth() {
+        DrawList list;
+        Director::instance().mainLoop(1.0 / 30);
+        Director::instance().collectFrame(list);
+        renderer->drawList(list);
+        whole->drawList(list);
+        const SurfacePtr a = renderer->readPixels(), b = whole->readPixels();
+        int differing = 0;
+        for (int y = 0; y < a->h; ++y) {
+            const auto* ra =
+                reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(a->pixels) + y * a->pitch);
+            const auto* rb =
+                reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(b->pixels) + y * b->pitch);
+            for (int x = 0; x < a->w; ++x) differing += ra[x] != rb[x];
+        }
+        return differing;
+    }
+    std::unique_ptr<Renderer> whole;
+};
+
+TEST_F(DamageTest, EveryFrameComesOutAsAWholeRedraw) {
+    scene->addChild(spriteOf(solidTexture(960, 640, {40, 80, 120, 255}), {480, 320}));
+    auto huge = spriteOf(gradientTexture(64, 64), {480, 320});
+    // Stretched by SDL itself, past what copies are made for: drawn in pieces, clipped, it must
+    // match itself drawn whole.
+    huge->setScale(23.7f);
+    huge->setOpacity(60);
+    scene->addChild(huge);
+    auto walker = spriteOf(quadrantTexture(40), {100, 100});
+    scene->addChild(walker);
+    auto turner = spriteOf(quadrantTexture(50), {700, 400});
+    scene->addChild(turner);
+    auto pulser = spriteOf(solidTexture(30, 30, {250, 200, 0, 180}), {300, 500});
+    scene->addChild(pulser);
+    auto over = spriteOf(solidTexture(60, 60, kGreen), {500, 200});
+    auto under = spriteOf(solidTexture(60, 60, kRed), {520, 210});
+    scene->addChild(over, 2);
+    scene->addChild(under, 1);
+    std::shared_ptr<Sprite> visitor;
+
+    EXPECT_EQ(drawBoth(), 0);
+    for (int f = 1; f <= 40; ++f) {
+        walker->setPosition(100 + f * 7.3f, 100 + f * 2.1f);
+        turner->setRotation(f * 9.5f);
+        pulser->setScale(1 + 0.05f * float(f % 7));
+        pulser->setOpacity(uint8_t(100 + f * 3));
+        if (f == 10) over->setLocalZOrder(0);  // swaps places with the one beneath
+        if (f == 15) {
+            visitor = spriteOf(solidTexture(20, 20, kWhite), {850, 80});
+            scene->addChild(visitor);
+        }
+        if (f == 25) visitor->removeFromParent();
+        if (f == 30) huge->setOpacity(90);
+        ASSERT_EQ(drawBoth(), 0) << "frame " << f;
+        EXPECT_FALSE(renderer->lastStats().redrawnPixels == 0) << "frame " << f;
+    }
+}
+
+TEST_F(DamageTest, LittleMovingRedrawsLittleAndNothingMovingNothing) {
+    scene->addChild(spriteOf(solidTexture(960, 640, {40, 80, 120, 255}), {480, 320}));
+    scene->addChild(spriteOf(quadrantTexture(64), {300, 300}));
+    auto mover = spriteOf(solidTexture(20, 20, kWhite), {100, 100});
+    scene->addChild(mover);
+
+    ASSERT_EQ(drawBoth(), 0);
+    EXPECT_EQ(renderer->lastStats().redrawnPixels, 960 * 640);  // the first frame is whole
+    ASSERT_EQ(drawBoth(), 0);
+    EXPECT_EQ(renderer->lastStats().redrawnPixels, 0);
+    mover->setPosition(110, 100);
+    ASSERT_EQ(drawBoth(), 0);
+    // The old and new place, 30 by 20, with a margin of two pixels all round.
+    EXPECT_EQ(renderer->lastStats().redrawnPixels, 34 * 24);
+    renderer->redrawAll();
+    ASSERT_EQ(drawBoth(), 0);
+    EXPECT_EQ(renderer->lastStats().redrawnPixels, 960 * 640);
+}
+
+}  // namespace
+}  // namespace eng::testing
