@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   std::string("\xFF\xD8\xFF\xE0\x40\x00JF", 8), 0, 0,
                                   "JPEG file ends before its size"},
                       PictureCase{"PngDataCutShort", pngPicture(40, 30).substr(0, 120), 40, 30,
-                                  "does not decode: Error reading the PNG file."}),
+                                  "does not decode: PNG chunk runs past the end of the file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PictureCache, RefusesAPictureOverTheBoundAsALoadError) {
