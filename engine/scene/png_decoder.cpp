@@ -162,31 +162,39 @@ void addOpaqueAlpha(const uint8_t* rgb, uint8_t* rgba, size_t pixels) {
     }
 }
 
-// Undoes each row's filter straight into the surface (RGBA), or in place and then widened
-// (RGB), and notes on the way whether any alpha is below 255.
-std::string unfilterInto(const Layout& l, unsigned char* rows, SDL_Surface* surface, bool& opaque) {
+// Undoes each row's filter in place in the inflated rows. Four-byte rows end up as the pixels
+// themselves, each moved left over the filter bytes before it (always onto bytes already read),
+// so the decoded picture is never copied; three-byte rows are widened into the surface. Notes on
+// the way whether any alpha is below 255.
+std::string unfilterRows(const Layout& l, uint8_t* rows, SDL_Surface* rgbTarget, bool& opaque) {
     const size_t rowBytes = size_t(l.width) * size_t(l.pixelBytes);
     const std::vector<uint8_t> zeros(rowBytes, 0);
-    auto* pixels = static_cast<uint8_t*>(surface->pixels);
     const uint8_t* prior = zeros.data();
     opaque = true;
     for (uint32_t y = 0; y < l.height; ++y) {
         uint8_t* row = rows + size_t(y) * (rowBytes + 1);
-        uint8_t* target = pixels + size_t(y) * size_t(surface->pitch);
-        uint8_t* out = l.pixelBytes == 4 ? target : row + 1;
-        if (!unfilterRow(row[0], row + 1, prior, out, rowBytes, l.pixelBytes)) {
+        const uint8_t filter = row[0];
+        uint8_t* out = l.pixelBytes == 4 ? rows + size_t(y) * rowBytes : row + 1;
+        if (!unfilterRow(filter, row + 1, prior, out, rowBytes, l.pixelBytes)) {
             return "PNG row " + std::to_string(y) + " has an unknown filter type " +
-                   std::to_string(row[0]);
+                   std::to_string(filter);
         }
         if (l.pixelBytes == 4) {
             opaque = opaque && everyWordAlphaFull(out, l.width);
         } else {
+            auto* target = static_cast<uint8_t*>(rgbTarget->pixels) + size_t(y) * rgbTarget->pitch;
             addOpaqueAlpha(out, target, l.width);
         }
         prior = out;
     }
     return "";
 }
+
+// Frees its memory unless it is handed on.
+struct SdlBuffer {
+    uint8_t* bytes;
+    ~SdlBuffer() { SDL_free(bytes); }
+};
 
 }  // namespace
 
@@ -198,22 +206,34 @@ PngDecodeResult decodePng(const unsigned char* bytes, size_t size) {
 
     std::unique_ptr<unsigned char[]> joined;
     const unsigned char* stream = joinPixelData(chunks, joined);
-    // Not zeroed: the inflater writes every byte, or the rows are refused.
+    // Not zeroed: the inflater writes every byte, or the rows are refused. SDL's allocator, as
+    // four-byte rows become the surface's own pixels.
     const size_t rowsSize = size_t(l.height) * (1 + size_t(l.width) * size_t(l.pixelBytes));
-    std::unique_ptr<unsigned char[]> rows(new (std::nothrow) unsigned char[rowsSize]);
-    if (!stream || !rows) return damaged("no memory for the PNG pixel data");
-    std::string why = inflateRows(stream, chunks.pixelDataSize, rows.get(), rowsSize);
+    SdlBuffer rows{static_cast<uint8_t*>(SDL_malloc(rowsSize))};
+    if (!stream || !rows.bytes) return damaged("no memory for the PNG pixel data");
+    std::string why = inflateRows(stream, chunks.pixelDataSize, rows.bytes, rowsSize);
     if (!why.empty()) return damaged(why);
     joined.reset();
 
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, int(l.width), int(l.height), 32, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return damaged(std::string("no surface for the pixels: ") + SDL_GetError());
+    SDL_Surface* surface = nullptr;
+    if (l.pixelBytes == 3) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, int(l.width), int(l.height), 32,
+                                                 SDL_PIXELFORMAT_RGBA32);
+        if (!surface) return damaged(std::string("no surface for the pixels: ") + SDL_GetError());
+    }
     PngDecodeResult result;
-    why = unfilterInto(l, rows.get(), surface, result.opaque);
+    why = unfilterRows(l, rows.bytes, surface, result.opaque);
     if (!why.empty()) {
         SDL_FreeSurface(surface);
         return damaged(why);
+    }
+    if (l.pixelBytes == 4) {
+        surface = SDL_CreateRGBSurfaceWithFormatFrom(rows.bytes, int(l.width), int(l.height), 32,
+                                                     int(l.width) * 4, SDL_PIXELFORMAT_RGBA32);
+        if (!surface) return damaged(std::string("no surface for the pixels: ") + SDL_GetError());
+        // The surface owns the rows now: SDL_FreeSurface frees pixels it was not lent.
+        surface->flags &= ~uint32_t(SDL_PREALLOC);
+        rows.bytes = nullptr;
     }
     result.outcome = Outcome::Decoded;
     result.surface = surface;

@@ -56,11 +56,15 @@ TEST_P(UnfilterTest, GivesBackTheRowsBeforeFiltering) {
                          bytesOf(first), reinterpret_cast<uint8_t*>(out.data()), n, pixelBytes));
     EXPECT_EQ(out, second);
 
-    // In place, as RGB rows are undone.
-    std::string inPlace = filterRow(filter, second, first, pixelBytes);
-    ASSERT_TRUE(unfilter(uint8_t(filter), bytesOf(inPlace), bytesOf(first),
-                         reinterpret_cast<uint8_t*>(inPlace.data()), n, pixelBytes));
-    EXPECT_EQ(inPlace, second);
+    // In place, as the decoder undoes rows: onto the filtered bytes themselves, and moved left
+    // over the filter bytes of the rows before.
+    for (size_t shift : {0, 1, 5}) {
+        std::string inPlace =
+            std::string(shift, '\x55') + filterRow(filter, second, first, pixelBytes);
+        ASSERT_TRUE(unfilter(uint8_t(filter), bytesOf(inPlace) + shift, bytesOf(first),
+                             reinterpret_cast<uint8_t*>(inPlace.data()), n, pixelBytes));
+        EXPECT_EQ(inPlace.substr(0, n), second) << "moved left by " << shift;
+    }
 }
 
 std::string rowName(const ::testing::TestParamInfo<UnfilterTest::ParamType>& info) {
