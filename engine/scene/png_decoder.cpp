@@ -60,13 +60,16 @@ bool readLayout(const unsigned char* ihdr, Layout& layout) {
     return true;
 }
 
-// Walks every chunk up to IEND, each within the file. Outcome::Decoded means the walk found a
-// picture to inflate.
+// Walks every chunk up to IEND, each within the file, whether or not the picture is of a kind
+// decodePng reads: SDL_image does not notice a read past the end of its bytes, and libpng then
+// takes whatever it finds for the next chunk's length (a truncated file could keep it checksumming
+// gigabytes of nothing), so nothing goes on to it unless the chunks are whole. Outcome::Decoded
+// means the walk found a picture to inflate.
 PngDecodeResult walkChunks(const unsigned char* bytes, size_t size, Chunks& chunks) {
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (size < 8 || std::memcmp(bytes, kSignature, 8) != 0) return damaged("not a PNG file");
     size_t at = 8;
-    bool first = true, pixelDataOver = false;
+    bool first = true, pixelDataOver = false, mine = true;
     for (;;) {
         if (size - at < 12) return damaged("PNG file ends before its end chunk");
         const uint32_t length = bigEndian32(bytes + at);
@@ -86,28 +89,30 @@ PngDecodeResult walkChunks(const unsigned char* bytes, size_t size, Chunks& chun
         first = false;
         if (isChunk(type, "IHDR")) {
             if (length != 13) return damaged("PNG header chunk has the wrong length");
-            if (!readLayout(data, chunks.layout)) return notMine();
-            const Layout& l = chunks.layout;
-            if (l.width == 0 || l.height == 0 || l.width > 0x7fffffff || l.height > 0x7fffffff) {
+            const uint32_t w = bigEndian32(data), h = bigEndian32(data + 4);
+            if (w == 0 || h == 0 || w > 0x7fffffff || h > 0x7fffffff) {
                 return damaged("PNG header holds an impossible size");
             }
-            if (l.width > uint32_t(kMaxPictureSide) || l.height > uint32_t(kMaxPictureSide)) {
-                return damaged(sizeOverTheBound(int(l.width), int(l.height)));
+            if (w > uint32_t(kMaxPictureSide) || h > uint32_t(kMaxPictureSide)) {
+                return damaged(sizeOverTheBound(int(w), int(h)));
             }
+            mine = readLayout(data, chunks.layout);
         } else if (isChunk(type, "IDAT")) {
             if (pixelDataOver) return damaged("PNG pixel data is split by other chunks");
             chunks.pixelData.emplace_back(data, length);
             chunks.pixelDataSize += length;
         } else if (isChunk(type, "IEND")) {
             if (chunks.pixelData.empty()) return damaged("PNG file holds no pixel data");
+            if (!mine) return notMine();
             PngDecodeResult walked;
             walked.outcome = Outcome::Decoded;
             return walked;
         } else {
             pixelDataOver = !chunks.pixelData.empty();
             // A transparent colour needs a key per pixel; an unknown critical chunk changes
-            // what the pixels mean. PLTE, a suggested palette for RGB pictures, is harmless.
-            if (isChunk(type, "tRNS") || (critical && !isChunk(type, "PLTE"))) return notMine();
+            // what the pixels mean. PLTE, a palette or an RGB picture's suggested one, is
+            // harmless.
+            if (isChunk(type, "tRNS") || (critical && !isChunk(type, "PLTE"))) mine = false;
         }
     }
 }

@@ -138,6 +138,23 @@ TEST(PictureDecodePaths, RefusesAFileOverTheBoundBeforeReadingIt) {
     EXPECT_FALSE(opaque);
 }
 
+// Found by the fuzz target: libpng, reading through SDL_image, takes whatever lies past the end
+// of a cut file for the next chunk's length, and checksums up to 2 GB of nothing. A file of a
+// kind SDL_image decodes is refused before it is handed on unless its chunks are whole.
+TEST(PictureDecodePaths, ACutFileIsRefusedBeforeSdlImageReadsPastItsEnd) {
+    const std::string cut(
+        "\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\x00\x00\x00\x04\x00\x00\x00\x04\x08\x06\x00"
+        "\x00\x00\xa9\xf1\x9e\x7e\x00\x00\x00\x0ftRNSx\x9c\x63\xf8\x8f\x06\xf4)DAX\xee)\xa8"
+        "\x00\x44\xfe\xae\x42\x60\x82",
+        62);
+    testing_support::TempDir dir;
+    std::ofstream(dir.file("cut.png"), std::ios::binary) << cut;
+    std::string why;
+    bool opaque = true;
+    EXPECT_EQ(decodePicture(dir.file("cut.png"), why, opaque), nullptr);
+    EXPECT_EQ(why, "does not decode: PNG file ends before its end chunk");
+}
+
 // Every picture the build generates decodes to SDL_image's pixels and opaque flag.
 TEST(PictureDecodePaths, TheBuiltPicturesDecodeAsSdlImageDecodesThem) {
     const std::filesystem::path root = std::getenv("GAME_CONTENT_DIR");
