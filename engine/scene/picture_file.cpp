@@ -184,7 +184,7 @@ SDL_Surface* decodeFile(const std::string& path, const PictureHeader& header, st
     if (header.format == PictureHeader::Format::Jpeg) {
         SDL_Surface* surface =
             decodeWithSdlImage(SDL_RWFromFile(path.c_str(), "rb"), header.format, why);
-        if (surface) opaque = everyAlphaFull(surface);
+        opaque = surface != nullptr;  // JPEG has no alpha: the conversion made every one 255
         return surface;
     }
     std::vector<unsigned char> bytes;
