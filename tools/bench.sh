@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the game in Release with the benchmarks (build-bench) and runs them, one after another so
-# that none slows another: real frames against the best raw SDL drawer, cold scene builds, every
-# frame of the play-through, resident memory of two play-throughs, the store's writes, and the
-# idle main menu in a window under Xvfb (bench/window_idle.sh). Extra arguments go to frame_bench
-# (--reps N, --frames N, --pictures DIR). Figures on a busy machine are noisy: run it a few times
-# and read the min / median / max.
+# that none slows another: real frames against the best raw SDL drawer, cold scene builds, picture
+# decoding against SDL_image, every frame of the play-through, resident memory of two
+# play-throughs, the store's writes, and the idle main menu in a window under Xvfb
+# (bench/window_idle.sh). Extra arguments go to frame_bench (--reps N, --frames N, --pictures
+# DIR). Figures on a busy machine are noisy: run it a few times and read the min / median / max.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/tools/setup.sh"
@@ -18,6 +18,9 @@ echo "== frame_bench"
 echo
 echo "== scene_build_bench"
 "$bench/scene_build_bench"
+echo
+echo "== picture_decode_bench"
+"$bench/picture_decode_bench"
 echo
 echo "== level_frame_bench"
 "$bench/level_frame_bench"

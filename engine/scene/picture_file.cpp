@@ -6,6 +6,10 @@
 #include <array>
 #include <cstdint>
 #include <fstream>
+#include <vector>
+
+#include "engine/scene/picture_decoder.hpp"
+#include "engine/scene/png_decoder.hpp"
 
 namespace eng {
 namespace {
@@ -117,39 +121,107 @@ bool readPictureHeader(const std::string& path, PictureHeader& header, std::stri
     return false;
 }
 
+std::string sizeOverTheBound(int width, int height) {
+    if (width <= kMaxPictureSide && height <= kMaxPictureSide) return "";
+    return std::to_string(width) + "x" + std::to_string(height) + " pixels, larger than the " +
+           std::to_string(kMaxPictureSide) + "x" + std::to_string(kMaxPictureSide) + " allowed";
+}
+
 bool readDecodableHeader(const std::string& path, PictureHeader& header, std::string& why) {
     if (!readPictureHeader(path, header, why)) return false;
-    if (header.width > kMaxPictureSide || header.height > kMaxPictureSide) {
-        why = std::to_string(header.width) + "x" + std::to_string(header.height) +
-              " pixels, larger than the " + std::to_string(kMaxPictureSide) + "x" +
-              std::to_string(kMaxPictureSide) + " allowed";
+    why = sizeOverTheBound(header.width, header.height);
+    return why.empty();
+}
+
+namespace {
+
+// The whole file, which decodePng reads from memory; bounded, as a download could be anything.
+bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& why) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
+    if (size < 0) {
+        why = "cannot be read";
+        return false;
+    }
+    if (size > kMaxPictureFileBytes) {
+        why = std::to_string(size) + " bytes, larger than the " +
+              std::to_string(kMaxPictureFileBytes) + " bytes a picture file may hold";
+        return false;
+    }
+    bytes.resize(size_t(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+        why = "cannot be read";
         return false;
     }
     return true;
 }
 
-SDL_Surface* decodePicture(const std::string& path, std::string& why) {
-    PictureHeader header;
-    if (!readDecodableHeader(path, header, why)) return nullptr;
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-    if (!file) {
+// SDL_image's decoder of the format the header showed, not whichever format the bytes resemble.
+SDL_Surface* decodeWithSdlImage(SDL_RWops* source, PictureHeader::Format format, std::string& why) {
+    if (!source) {
         why = std::string("cannot be opened: ") + SDL_GetError();
         return nullptr;
     }
-    // The decoder of the format the header showed, not whichever format the bytes resemble.
     SDL_Surface* surface =
-        header.format == PictureHeader::Format::Png ? IMG_LoadPNG_RW(file) : IMG_LoadJPG_RW(file);
-    SDL_RWclose(file);
+        format == PictureHeader::Format::Png ? IMG_LoadPNG_RW(source) : IMG_LoadJPG_RW(source);
+    SDL_RWclose(source);
     if (!surface) {
         why = std::string("does not decode: ") + IMG_GetError();
         return nullptr;
     }
-    if (surface->w != header.width || surface->h != header.height) {
+    if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(surface);
+        if (!converted) why = std::string("cannot convert: ") + SDL_GetError();
+        surface = converted;
+    }
+    return surface;
+}
+
+SDL_Surface* decodeFile(const std::string& path, const PictureHeader& header, std::string& why,
+                        bool& opaque) {
+    if (header.format == PictureHeader::Format::Jpeg) {
+        SDL_Surface* surface =
+            decodeWithSdlImage(SDL_RWFromFile(path.c_str(), "rb"), header.format, why);
+        opaque = surface != nullptr;  // JPEG has no alpha: the conversion made every one 255
+        return surface;
+    }
+    std::vector<unsigned char> bytes;
+    if (!readWholeFile(path, bytes, why)) return nullptr;
+    PngDecodeResult png = decodePng(bytes.data(), bytes.size());
+    if (png.outcome == PngDecodeResult::Outcome::Damaged) {
+        why = "does not decode: " + png.why;
+        return nullptr;
+    }
+    if (png.outcome == PngDecodeResult::Outcome::Decoded) {
+        opaque = png.opaque;
+        return png.surface;
+    }
+    SDL_Surface* surface =
+        decodeWithSdlImage(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), header.format, why);
+    if (surface) opaque = everyAlphaFull(surface);
+    return surface;
+}
+
+}  // namespace
+
+SDL_Surface* decodePicture(const std::string& path, std::string& why, bool& opaque) {
+    opaque = false;
+    PictureHeader header;
+    if (!readDecodableHeader(path, header, why)) return nullptr;
+    SDL_Surface* surface = decodeFile(path, header, why, opaque);
+    if (surface && (surface->w != header.width || surface->h != header.height)) {
         SDL_FreeSurface(surface);
         why = "decodes to another size than its header announces";
         return nullptr;
     }
     return surface;
+}
+
+SDL_Surface* decodePicture(const std::string& path, std::string& why) {
+    bool opaque = false;
+    return decodePicture(path, why, opaque);
 }
 
 namespace {

@@ -12,6 +12,13 @@ namespace eng {
 // checked before a single pixel is allocated.
 inline constexpr int kMaxPictureSide = 4096;
 
+// The largest picture file decodePicture reads into memory to decode: above what the largest
+// picture within kMaxPictureSide takes even stored uncompressed.
+inline constexpr long kMaxPictureFileBytes = 80L << 20;
+
+// Why a picture of width by height pixels is refused, or empty when it is within the bound.
+std::string sizeOverTheBound(int width, int height);
+
 struct PictureHeader {
     enum class Format { Png, Jpeg };
     Format format = Format::Png;
@@ -27,8 +34,13 @@ bool readPictureHeader(const std::string& path, PictureHeader& header, std::stri
 // checks decodePicture makes before it decodes.
 bool readDecodableHeader(const std::string& path, PictureHeader& header, std::string& why);
 
-// Decodes a PNG or JPEG file no larger than kMaxPictureSide on either side; the caller owns the
-// surface. Null, with the reason in why, for anything else. Safe on any thread.
+// Decodes a PNG or JPEG file no larger than kMaxPictureSide on either side into an RGBA32
+// surface the caller owns, and tells whether every pixel of it is fully opaque. Null, with the
+// reason in why, for anything else. Safe on any thread. Most PNG files go through decodePng;
+// the kinds it leaves, and JPEG files, through SDL_image (and then a scan for the opaque flag).
+SDL_Surface* decodePicture(const std::string& path, std::string& why, bool& opaque);
+
+// decodePicture without the opaque flag.
 SDL_Surface* decodePicture(const std::string& path, std::string& why);
 
 // Empty when the file decodes as decodePicture would decode it, else the reason it does not.

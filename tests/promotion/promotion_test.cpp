@@ -364,7 +364,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureFailure{"MoreAppsPictureCutShort", "/m0.jpg",
                                      HttpReply::ok(pngPicture(40, 30).substr(0, 120)),
                                      "moregameName0.jpg", "ImagePathmoregameName0.jpg", false,
-                                     "does not decode: Error reading the PNG file."}),
+                                     "does not decode: PNG chunk runs past the end of the file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The other picture arrives before or after the failure: either way the batch is ready for it.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -29,28 +31,23 @@ inline void chunk(std::string& out, const std::string& type, const std::string& 
     bigEndian(out, crc32(type + data));
 }
 
-inline std::string header(uint32_t width, uint32_t height) {
+// The signature and an IHDR chunk; colour type 2 is RGB, 6 RGBA, 3 palette, 0 grey.
+inline std::string header(uint32_t width, uint32_t height, uint8_t colourType = 2,
+                          uint8_t interlace = 0, uint8_t depth = 8) {
     std::string ihdr;
     bigEndian(ihdr, width);
     bigEndian(ihdr, height);
-    ihdr += std::string("\x08\x02\x00\x00\x00", 5);  // 8-bit RGB, no interlace
+    ihdr += char(depth);
+    ihdr += char(colourType);
+    ihdr += std::string("\x00\x00", 2);  // deflate, adaptive filtering
+    ihdr += char(interlace);
     std::string png("\x89PNG\r\n\x1a\n", 8);
     chunk(png, "IHDR", ihdr);
     return png;
 }
 
-}  // namespace png_detail
-
-// A complete picture of width by height pixels of one grey shade; its pixels are stored
-// uncompressed, so keep it small.
-inline std::string pngPicture(uint32_t width, uint32_t height, uint8_t shade = 128) {
-    using namespace png_detail;
-    std::string raw;
-    for (uint32_t y = 0; y < height; ++y) {
-        raw += '\0';  // no filter
-        raw += std::string(size_t(width) * 3, char(shade));
-    }
-    // A zlib stream of stored blocks.
+// The raw bytes as a zlib stream of stored blocks, with their Adler-32.
+inline std::string zlibStored(const std::string& raw) {
     std::string z("\x78\x01", 2);
     size_t at = 0;
     do {
@@ -69,10 +66,66 @@ inline std::string pngPicture(uint32_t width, uint32_t height, uint8_t shade = 1
         b = (b + a) % 65521;
     }
     bigEndian(z, (b << 16) | a);
-    std::string png = header(width, height);
-    chunk(png, "IDAT", z);
+    return z;
+}
+
+// The PNG filter of the given type (0 to 4) applied to one row of pixels of pixelBytes bytes
+// each, against the row above (empty for the first row), written from the format's definition.
+inline std::string filterRow(int filter, const std::string& row, const std::string& above,
+                             int pixelBytes) {
+    auto at = [](const std::string& s, long i) { return i < 0 || s.empty() ? 0 : uint8_t(s[i]); };
+    std::string out;
+    for (long i = 0; i < long(row.size()); ++i) {
+        const int x = uint8_t(row[i]), a = at(row, i - pixelBytes), b = at(above, i),
+                  c = at(above, i - pixelBytes);
+        int predicted = 0;
+        if (filter == 1) predicted = a;
+        if (filter == 2) predicted = b;
+        if (filter == 3) predicted = (a + b) / 2;
+        if (filter == 4) {
+            const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b),
+                      pc = std::abs(p - c);
+            predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+        }
+        out += char((x - predicted) & 0xFF);
+    }
+    return out;
+}
+
+}  // namespace png_detail
+
+// The zlib stream of a picture's rows, each filtered with filters[y % filters.size()]: pixels
+// holds the rows one after another, pixelBytes bytes a pixel.
+inline std::string pngRowData(uint32_t width, uint32_t height, const std::string& pixels,
+                              int pixelBytes, const std::vector<int>& filters) {
+    std::string raw;
+    const size_t rowBytes = size_t(width) * size_t(pixelBytes);
+    for (uint32_t y = 0; y < height; ++y) {
+        const int filter = filters[y % filters.size()];
+        raw += char(filter);
+        const std::string above = y == 0 ? "" : pixels.substr((y - 1) * rowBytes, rowBytes);
+        raw +=
+            png_detail::filterRow(filter, pixels.substr(y * rowBytes, rowBytes), above, pixelBytes);
+    }
+    return png_detail::zlibStored(raw);
+}
+
+// A complete 8-bit RGB (pixelBytes 3) or RGBA (4) picture of the given pixels, its rows
+// filtered as pngRowData filters them, in IDAT chunks of at most idatBytes each.
+inline std::string pngOf(uint32_t width, uint32_t height, const std::string& pixels, int pixelBytes,
+                         const std::vector<int>& filters = {0}, size_t idatBytes = 1 << 20) {
+    using namespace png_detail;
+    const std::string z = pngRowData(width, height, pixels, pixelBytes, filters);
+    std::string png = header(width, height, pixelBytes == 4 ? 6 : 2);
+    for (size_t at = 0; at < z.size(); at += idatBytes) chunk(png, "IDAT", z.substr(at, idatBytes));
     chunk(png, "IEND", "");
     return png;
+}
+
+// A complete picture of width by height pixels of one grey shade; its pixels are stored
+// uncompressed, so keep it small.
+inline std::string pngPicture(uint32_t width, uint32_t height, uint8_t shade = 128) {
+    return pngOf(width, height, std::string(size_t(width) * height * 3, char(shade)), 3);
 }
 
 // A file of a few dozen bytes whose header announces width by height pixels, with none behind

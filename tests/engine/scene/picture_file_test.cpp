@@ -98,8 +98,26 @@ INSTANTIATE_TEST_SUITE_P(
                                   std::string("\xFF\xD8\xFF\xE0\x40\x00JF", 8), 0, 0,
                                   "JPEG file ends before its size"},
                       PictureCase{"PngDataCutShort", pngPicture(40, 30).substr(0, 120), 40, 30,
-                                  "does not decode: Error reading the PNG file."}),
+                                  "does not decode: PNG chunk runs past the end of the file"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PictureFile, AJpegDecodesToOpaqueRgba) {
+    testing_support::TempDir dir;
+    std::ofstream(dir.file("p.jpg"), std::ios::binary) << jpegPicture(8, 4);
+    std::string why;
+    bool opaque = false;
+    SDL_Surface* s = decodePicture(dir.file("p.jpg"), why, opaque);
+    ASSERT_NE(s, nullptr) << why;
+    EXPECT_EQ(s->format->format, uint32_t(SDL_PIXELFORMAT_RGBA32));
+    EXPECT_TRUE(opaque);
+    // The colour jpegPicture fills with, within what JPEG changes of it.
+    const auto* pixel = static_cast<const uint8_t*>(s->pixels);
+    EXPECT_NEAR(pixel[0], 200, 8);
+    EXPECT_NEAR(pixel[1], 80, 8);
+    EXPECT_NEAR(pixel[2], 40, 8);
+    EXPECT_EQ(pixel[3], 255);
+    SDL_FreeSurface(s);
+}
 
 TEST(PictureCache, RefusesAPictureOverTheBoundAsALoadError) {
     testing_support::TempDir dir;

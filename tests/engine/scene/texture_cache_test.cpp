@@ -60,9 +60,9 @@ TEST_F(TextureCacheTest, DamagedPixelsAreReportedByTheSecondFrame) {
     EXPECT_TRUE(Diagnostics::errors().empty());
     frame();
     ASSERT_EQ(Diagnostics::errors().size(), 1u);
-    EXPECT_EQ(
-        Diagnostics::errors()[0].message,
-        "cannot decode picture \"" + cut + "\": does not decode: Error reading the PNG file.");
+    EXPECT_EQ(Diagnostics::errors()[0].message,
+              "cannot decode picture \"" + cut +
+                  "\": does not decode: PNG chunk runs past the end of the file");
     EXPECT_EQ(tex->surface(), nullptr);
     frame();
     EXPECT_EQ(Diagnostics::errors().size(), 1u);
