@@ -15,6 +15,7 @@
 #include "engine/render/frame_damage.hpp"
 #include "engine/render/quad_placement.hpp"
 #include "engine/render/screen_capture.hpp"
+#include "engine/render/turned_blit.hpp"
 #include "engine/scene/draw_list.hpp"
 #include "engine/scene/texture.hpp"
 
@@ -643,9 +644,22 @@ void Renderer::drawQuad(const DrawQuad& q, const QuadPlacement& placed) {
         return;
     }
 
+    ++stats_.rotated;
+    // Turned, even an opaque picture leaves corners of its bounds to what lies beneath.
+    if (clearPending_) clearUnlessCovered(dst, false);
+    if (SDL_Surface* into = software_ ? drawnSurface() : nullptr) {
+        TurnedBlit blit;
+        blit.source = tex.surface();
+        blit.srcX = src.x, blit.srcY = src.y, blit.srcW = src.w, blit.srcH = src.h;
+        blit.corner = placed.corner, blit.right = placed.right, blit.down = placed.down;
+        blit.color = q.color;
+        blit.additive = q.additive;
+        // What SDL was asked to draw so far lands first.
+        SDL_RenderFlush(renderer_);
+        if (blitTurned(into, region_.x, region_.y, region_.w, region_.h, blit)) return;
+    }
     // Rotated (or sheared, drawn as the nearest rotation): width along u, height across it,
     // a mirror shows as a vertical flip of the rotated picture.
-    ++stats_.rotated;
     const Vec2 o = placed.corner, u = placed.right, v = placed.down;
     const float width = std::hypot(u.x, u.y);
     const float angle = std::atan2(u.y, u.x);
@@ -654,11 +668,15 @@ void Renderer::drawQuad(const DrawQuad& q, const QuadPlacement& placed) {
     if (width < 0.5f || height < 0.5f) return;
     Vec2 centre = o + u * 0.5f + v * 0.5f;
     SDL_FRect box{centre.x - width / 2, centre.y - height / 2, width, height};
-    // Turned, even an opaque picture leaves corners of its bounds to what lies beneath.
-    if (clearPending_) clearUnlessCovered(dst, false);
     applyLook(slot->base, q, false);
     SDL_RenderCopyExF(renderer_, slot->base, &src, &box, double(angle) * 180.0 / M_PI, nullptr,
                       across < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+}
+
+SDL_Surface* Renderer::drawnSurface() const {
+    if (target_) return target_;
+    // A software renderer made for a window draws into the window's own surface.
+    return window_ ? SDL_GetWindowSurface(window_) : nullptr;
 }
 
 SurfacePtr Renderer::readPixels() const {

@@ -120,6 +120,8 @@ private:
     SDL_Texture* stretchIntoScratch(Slot& slot, SDL_Surface* source, const SDL_Rect& src, int w,
                                     int h, bool flipX, bool flipY);
     void clearUnlessCovered(const SDL_Rect& first, bool overwrites);
+    // The surface a software renderer draws on, when its pixels can be reached.
+    SDL_Surface* drawnSurface() const;
     void dropOldest(Slot& slot);
     void dropUnusedCopies();
 

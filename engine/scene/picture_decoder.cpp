@@ -36,15 +36,8 @@ namespace {
 
 DecodedPicture decodeNow(const std::string& path) {
     DecodedPicture out;
-    SDL_Surface* surface = decodePicture(path, out.why);
-    if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32) {
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(surface);
-        surface = converted;
-        if (!surface) out.why = std::string("cannot convert: ") + SDL_GetError();
-    }
-    if (surface) out.opaque = everyAlphaFull(surface);
-    out.surface.reset(surface);
+    // RGBA32, with whether every pixel is opaque found on the way.
+    out.surface.reset(decodePicture(path, out.why, out.opaque));
     return out;
 }
 

@@ -1,0 +1,168 @@
+#include "engine/render/turned_blit.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace eng {
+
+namespace {
+
+struct Channels {
+    int rShift, gShift, bShift, aShift;  // aShift < 0: no alpha
+};
+
+bool channelsOf(const SDL_PixelFormat* f, Channels& c) {
+    if (f->BytesPerPixel != 4 || f->Rloss || f->Gloss || f->Bloss) return false;
+    c = {f->Rshift, f->Gshift, f->Bshift, f->Amask ? int(f->Ashift) : -1};
+    return true;
+}
+
+// The part of a row where 0 <= s < 1: s = s0 + ds * k for pixel k of the row.
+void narrow(float s0, float ds, int& from, int& to) {
+    if (ds == 0) {
+        if (s0 < 0 || s0 >= 1) to = from - 1;
+        return;
+    }
+    // Clamped first: a step of almost nothing puts the ends far outside what an int holds.
+    const float lo = float(from) - 1, hi = float(to) + 1;
+    float a = std::clamp((0 - s0) / ds, lo, hi), b = std::clamp((1 - s0) / ds, lo, hi);
+    if (a > b) std::swap(a, b);
+    from = std::max(from, int(std::ceil(a)));
+    to = std::min(to, int(std::ceil(b)) - 1);
+}
+
+// One row span of a plain blit: each target pixel takes its nearest source pixel over it.
+void blendSpan(uint32_t* out, int count, int32_t u, int32_t v, int32_t du, int32_t dv,
+               const TurnedBlit& b, const uint8_t* srcBase, uint32_t opaqueBits) {
+    const int pitch = b.source->pitch;
+    const int32_t limitU = b.srcW << 16, limitV = b.srcH << 16;
+    auto inside = [&](int32_t uu, int32_t vv) {
+        return uu >= 0 && uu < limitU && vv >= 0 && vv < limitV;
+    };
+    // Rounding may put an end of the span a hair outside the picture: the ends are trimmed until
+    // both lie inside, and as positions move in a straight line every pixel between does too.
+    while (count > 0 && !inside(u, v)) --count, u += du, v += dv, ++out;
+    while (count > 0 && !inside(u + du * (count - 1), v + dv * (count - 1))) --count;
+    const uint8_t* part = srcBase + b.srcY * pitch + b.srcX * 4;
+    for (int k = 0; k < count; ++k, u += du, v += dv) {
+        const uint32_t sp =
+            *reinterpret_cast<const uint32_t*>(part + (v >> 16) * pitch + (u >> 16) * 4) |
+            opaqueBits;
+        const uint32_t a = sp >> 24;
+        if (a == 0) continue;
+        if (a == 255) {
+            out[k] = sp;
+            continue;
+        }
+        const uint32_t d = out[k], keep = 255 - a;
+        const uint32_t rb = ((sp & 0xff00ff) * a + (d & 0xff00ff) * keep + 0x800080) >> 8;
+        const uint32_t g = ((sp & 0xff00) * a + (d & 0xff00) * keep + 0x8000) >> 8;
+        // The alpha of what lies beneath grows by what covers it.
+        const uint32_t da = a + ((d >> 24) * keep + 127) / 255;
+        out[k] = (rb & 0xff00ff) | (g & 0xff00) | (da << 24);
+    }
+}
+
+}  // namespace
+
+bool blitTurned(SDL_Surface* target, int clipX, int clipY, int clipW, int clipH,
+                const TurnedBlit& b) {
+    Channels to, from;
+    if (!target || !b.source || !channelsOf(target->format, to) ||
+        !channelsOf(b.source->format, from) || b.srcW <= 0 || b.srcH <= 0) {
+        return false;
+    }
+    // Target point p = corner + s * right + t * down, (s, t) in [0, 1): the inverse map.
+    const float det = b.right.x * b.down.y - b.down.x * b.right.y;
+    if (std::fabs(det) < 1e-6f) return true;                // edge on: nothing shows
+    const float sx = b.down.y / det, sy = -b.down.x / det;  // ds per pixel along x and y
+    const float tx = -b.right.y / det, ty = b.right.x / det;
+
+    const float xs[4] = {b.corner.x, b.corner.x + b.right.x, b.corner.x + b.down.x,
+                         b.corner.x + b.right.x + b.down.x};
+    const float ys[4] = {b.corner.y, b.corner.y + b.right.y, b.corner.y + b.down.y,
+                         b.corner.y + b.right.y + b.down.y};
+    const int x0 = std::max({clipX, 0, int(std::floor(*std::min_element(xs, xs + 4)))});
+    const int x1 =
+        std::min({clipX + clipW, target->w, int(std::ceil(*std::max_element(xs, xs + 4)))});
+    const int y0 = std::max({clipY, 0, int(std::floor(*std::min_element(ys, ys + 4)))});
+    const int y1 =
+        std::min({clipY + clipH, target->h, int(std::ceil(*std::max_element(ys, ys + 4)))});
+    if (x0 >= x1 || y0 >= y1) return true;
+
+    const int cr = b.color.r, cg = b.color.g, cb = b.color.b, ca = b.color.a;
+    const bool tinted = (cr & cg & cb) != 255;
+    const auto* srcBase = static_cast<const uint8_t*>(b.source->pixels);
+    auto* dstBase = static_cast<uint8_t*>(target->pixels);
+    const uint32_t rgbMask = (0xffu << to.rShift) | (0xffu << to.gShift) | (0xffu << to.bShift);
+    // The common case, the picture in the target's own layout (as the renderer uploads it),
+    // neither tinted, faded nor added: two channels at a time, no unpacking.
+    const bool sameLayout = from.rShift == to.rShift && from.gShift == to.gShift &&
+                            from.bShift == to.bShift && (from.aShift < 0 || from.aShift == 24) &&
+                            (to.aShift < 0 || to.aShift == 24);
+    const bool plain = sameLayout && !tinted && ca == 255 && !b.additive;
+    // A source without alpha is opaque; a target without it keeps its top byte as it is.
+    const uint32_t opaqueBits = from.aShift < 0 ? 0xff000000u : 0;
+    // Source positions in 16.16 fixed point: the picture is at most a few thousand pixels wide.
+    constexpr float kOne = 65536.0f;
+    // A picture squeezed to a sliver of a pixel shows nothing (and its steps would not fit).
+    if (std::fabs(sx * float(b.srcW)) > 16384 || std::fabs(tx * float(b.srcH)) > 16384) return true;
+    const auto du = int32_t(sx * float(b.srcW) * kOne), dv = int32_t(tx * float(b.srcH) * kOne);
+    for (int y = y0; y < y1; ++y) {
+        // At the centre of the row's first pixel.
+        const float px = float(x0) + 0.5f - b.corner.x, py = float(y) + 0.5f - b.corner.y;
+        const float s0 = px * sx + py * sy, t0 = px * tx + py * ty;
+        int first = 0, last = x1 - x0 - 1;
+        narrow(s0, sx, first, last);
+        narrow(t0, tx, first, last);
+        if (first > last) continue;
+        auto* row = reinterpret_cast<uint32_t*>(dstBase + y * target->pitch) + x0;
+        int32_t u = int32_t((s0 + sx * float(first)) * float(b.srcW) * kOne);
+        int32_t v = int32_t((t0 + tx * float(first)) * float(b.srcH) * kOne);
+        if (plain) {
+            blendSpan(row + first, last - first + 1, u, v, du, dv, b, srcBase, opaqueBits);
+            continue;
+        }
+        for (int k = first; k <= last; ++k, u += du, v += dv) {
+            const int su = std::clamp(u >> 16, 0, b.srcW - 1);
+            const int sv = std::clamp(v >> 16, 0, b.srcH - 1);
+            const uint32_t sp = *reinterpret_cast<const uint32_t*>(
+                srcBase + (b.srcY + sv) * b.source->pitch + (b.srcX + su) * 4);
+            int sa = from.aShift >= 0 ? int((sp >> from.aShift) & 0xff) : 255;
+            if (ca != 255) sa = sa * ca / 255;
+            if (sa == 0) continue;
+            int sr = int((sp >> from.rShift) & 0xff), sg = int((sp >> from.gShift) & 0xff);
+            int sb = int((sp >> from.bShift) & 0xff);
+            if (tinted) sr = sr * cr / 255, sg = sg * cg / 255, sb = sb * cb / 255;
+            uint32_t& dp = row[k];
+            if (sa == 255 && !b.additive) {
+                uint32_t out = (uint32_t(sr) << to.rShift) | (uint32_t(sg) << to.gShift) |
+                               (uint32_t(sb) << to.bShift);
+                dp = to.aShift >= 0 ? out | (0xffu << to.aShift) : out | (dp & ~rgbMask);
+                continue;
+            }
+            // Weighted by its opacity, then over (or added to) what is there.
+            sr = sr * sa / 255, sg = sg * sa / 255, sb = sb * sa / 255;
+            int dr = int((dp >> to.rShift) & 0xff), dg = int((dp >> to.gShift) & 0xff);
+            int db = int((dp >> to.bShift) & 0xff);
+            int da = to.aShift >= 0 ? int((dp >> to.aShift) & 0xff) : 0;
+            if (b.additive) {
+                dr = std::min(255, dr + sr), dg = std::min(255, dg + sg),
+                db = std::min(255, db + sb);
+            } else {
+                const int keep = 255 - sa;
+                dr = sr + dr * keep / 255, dg = sg + dg * keep / 255, db = sb + db * keep / 255;
+                da = sa + da * keep / 255;
+            }
+            const uint32_t out = (uint32_t(dr) << to.rShift) | (uint32_t(dg) << to.gShift) |
+                                 (uint32_t(db) << to.bShift);
+            dp = to.aShift >= 0 ? out | (uint32_t(da) << to.aShift) : out | (dp & ~rgbMask);
+        }
+    }
+    return true;
+}
+
+}  // namespace eng
