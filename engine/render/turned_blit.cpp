@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstdint>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace eng {
 
 namespace {
@@ -47,10 +51,55 @@ void blendSpan(uint32_t* out, int count, int32_t u, int32_t v, int32_t du, int32
     while (count > 0 && !inside(u, v)) --count, u += du, v += dv, ++out;
     while (count > 0 && !inside(u + du * (count - 1), v + dv * (count - 1))) --count;
     const uint8_t* part = srcBase + b.srcY * pitch + b.srcX * 4;
-    for (int k = 0; k < count; ++k, u += du, v += dv) {
-        const uint32_t sp =
-            *reinterpret_cast<const uint32_t*>(part + (v >> 16) * pitch + (u >> 16) * 4) |
-            opaqueBits;
+    auto fetch = [&](int32_t uu, int32_t vv) {
+        return *reinterpret_cast<const uint32_t*>(part + (vv >> 16) * pitch + (uu >> 16) * 4) |
+               opaqueBits;
+    };
+    int k = 0;
+#ifdef __SSE2__
+    // Four at a time: most runs of a picture are all clear or all solid, and the rest blend in
+    // sixteen-bit lanes with the same arithmetic as one at a time below.
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi32(255);
+    const __m128i half = _mm_set1_epi16(128), rgb = _mm_set1_epi32(0x00ffffff);
+    for (; k + 4 <= count; k += 4) {
+        const __m128i sp =
+            _mm_set_epi32(int(fetch(u + 3 * du, v + 3 * dv)), int(fetch(u + 2 * du, v + 2 * dv)),
+                          int(fetch(u + du, v + dv)), int(fetch(u, v)));
+        u += 4 * du, v += 4 * dv;
+        const __m128i a = _mm_srli_epi32(sp, 24);
+        const __m128i clear = _mm_cmpeq_epi32(a, zero), solid = _mm_cmpeq_epi32(a, full);
+        const int clearBits = _mm_movemask_epi8(clear), solidBits = _mm_movemask_epi8(solid);
+        auto* at = reinterpret_cast<__m128i*>(out + k);
+        if (clearBits == 0xffff) continue;
+        if (solidBits == 0xffff) {
+            _mm_storeu_si128(at, sp);
+            continue;
+        }
+        const __m128i d = _mm_loadu_si128(at);
+        const __m128i keep = _mm_sub_epi32(full, a);
+        const __m128i a2 = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+        const __m128i k2 = _mm_or_si128(keep, _mm_slli_epi32(keep, 16));
+        auto mix = [&](__m128i s16, __m128i d16, __m128i a16, __m128i k16) {
+            const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(s16, a16), _mm_mullo_epi16(d16, k16));
+            return _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
+        };
+        const __m128i lo = mix(_mm_unpacklo_epi8(sp, zero), _mm_unpacklo_epi8(d, zero),
+                               _mm_unpacklo_epi32(a2, a2), _mm_unpacklo_epi32(k2, k2));
+        const __m128i hi = mix(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(d, zero),
+                               _mm_unpackhi_epi32(a2, a2), _mm_unpackhi_epi32(k2, k2));
+        const __m128i da = _mm_add_epi32(
+            a,
+            _mm_srli_epi32(
+                _mm_mullo_epi16(_mm_srli_epi32(d, 24), _mm_add_epi32(keep, _mm_set1_epi32(1))), 8));
+        __m128i mixed =
+            _mm_or_si128(_mm_and_si128(_mm_packus_epi16(lo, hi), rgb), _mm_slli_epi32(da, 24));
+        mixed = _mm_or_si128(_mm_and_si128(solid, sp), _mm_andnot_si128(solid, mixed));
+        mixed = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, mixed));
+        _mm_storeu_si128(at, mixed);
+    }
+#endif
+    for (; k < count; ++k, u += du, v += dv) {
+        const uint32_t sp = fetch(u, v);
         const uint32_t a = sp >> 24;
         if (a == 0) continue;
         if (a == 255) {
@@ -60,8 +109,8 @@ void blendSpan(uint32_t* out, int count, int32_t u, int32_t v, int32_t du, int32
         const uint32_t d = out[k], keep = 255 - a;
         const uint32_t rb = ((sp & 0xff00ff) * a + (d & 0xff00ff) * keep + 0x800080) >> 8;
         const uint32_t g = ((sp & 0xff00) * a + (d & 0xff00) * keep + 0x8000) >> 8;
-        // The alpha of what lies beneath grows by what covers it.
-        const uint32_t da = a + ((d >> 24) * keep + 127) / 255;
+        // The alpha of what lies beneath grows by what covers it (an opaque one stays opaque).
+        const uint32_t da = a + (((d >> 24) * (keep + 1)) >> 8);
         out[k] = (rb & 0xff00ff) | (g & 0xff00) | (da << 24);
     }
 }
