@@ -37,9 +37,10 @@ bool sameVec(Vec2 a, Vec2 b) {
 }  // namespace
 
 void addDamage(std::vector<Pixels>& rects, Pixels r, size_t maxRects) {
-    // Merged into whatever it touches, until it touches nothing left.
+    // Merged with any it touches whose joint bounds cost no more to draw than both apart; two
+    // that only graze each other stay apart (their overlap is simply drawn twice).
     for (size_t i = 0; i < rects.size();) {
-        if (touches(rects[i], r)) {
+        if (touches(rects[i], r) && area(unite(rects[i], r)) <= area(rects[i]) + area(r)) {
             r = unite(rects[i], r);
             rects.erase(rects.begin() + long(i));
             i = 0;
@@ -143,7 +144,7 @@ bool FrameDamage::compare(const DrawList& list, const std::vector<QuadPlacement>
     damage.erase(
         std::remove_if(damage.begin(), damage.end(), [](const Pixels& r) { return area(r) == 0; }),
         damage.end());
-    return total * 2 <= long(outW) * outH;
+    return total * 4 <= long(outW) * outH * 3;
 }
 
 }  // namespace eng

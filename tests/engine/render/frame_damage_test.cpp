@@ -29,6 +29,11 @@ TexturePtr gradientTexture(int w, int h) {
 }
 
 TEST(DamageRects, TouchingOnesMergeAndTheClosestMergePastTheBound) {
+    std::vector<Pixels> grazing;
+    addDamage(grazing, {0, 0, 100, 10}, 3);
+    addDamage(grazing, {95, 5, 10, 100}, 3);  // their bounds would be mostly empty
+    EXPECT_EQ(grazing.size(), 2u);
+
     std::vector<Pixels> rects;
     addDamage(rects, {0, 0, 10, 10}, 3);
     addDamage(rects, {10, 0, 10, 10}, 3);  // shares an edge
@@ -37,7 +42,7 @@ TEST(DamageRects, TouchingOnesMergeAndTheClosestMergePastTheBound) {
     addDamage(rects, {500, 500, 10, 10}, 3);
     addDamage(rects, {900, 0, 10, 10}, 3);
     ASSERT_EQ(rects.size(), 3u);
-    addDamage(rects, {510, 500, 5, 5}, 3);  // shares an edge with the second: no new one
+    addDamage(rects, {510, 500, 5, 10}, 3);  // shares an edge with the second: no new one
     EXPECT_EQ(rects.size(), 3u);
     addDamage(rects, {0, 40, 10, 10}, 3);  // a fourth: the two that grow least become one
     ASSERT_EQ(rects.size(), 3u);
