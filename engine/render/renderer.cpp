@@ -31,12 +31,14 @@
 // from the scale alone, so a steady picture finds its copy every frame wherever it stands; a
 // texture keeps every copy the current frame uses, older ones within a bound, and none unused for
 // two seconds. A scale animation costs one stretch per new size, about what one plain scaled copy
-// costs, so nothing is lost when the cache misses. Rotated quads go through SDL_RenderCopyEx.
-// Opaque pictures (known at decode) at full opacity are copied, not blended, and an opaque one
-// covering the whole frame saves the clear. On the software renderer a picture's pixels live only
-// in the renderer's texture (the picture reads them through a view), in the layout of the surface
-// drawn on. With a hardware renderer everything goes straight to SDL_RenderCopyEx, where scaling
-// is free.
+// costs, so nothing is lost when the cache misses; a pulse or a breath comes back to its sizes
+// and finds them kept. Turned quads are drawn straight into the target (turned_blit.hpp).
+// Nothing beneath an opaque picture that covers the whole frame is drawn, and a frame redraws
+// only where it differs from the one before (frame_damage.hpp). Opaque pictures (known at decode)
+// at full opacity are copied, not blended, and an opaque one covering the whole frame saves the
+// clear. On the software renderer a picture's pixels live only in the renderer's texture (the
+// picture reads them through a view), in the layout of the surface drawn on. With a hardware
+// renderer everything goes straight to SDL_RenderCopyEx, where scaling is free.
 
 namespace eng {
 
@@ -59,10 +61,12 @@ namespace {
 
 Renderer* g_current = nullptr;
 
-// Bounds of one texture's pre-scaled copies: enough for a particle system's spread of sizes,
-// small enough that a zoom animation over a big picture cannot hold much memory.
+// Bounds of one texture's pre-scaled copies: enough for a particle system's spread of sizes and
+// for the dozen sizes a small picture pulses or breathes through (some twelve times its own
+// pixels), small enough that a zoom animation over a big picture cannot hold much memory.
 constexpr size_t kMaxScaledPerTexture = 48;
 constexpr long kMinScaledPixelBudget = 128 * 128 * 4;
+constexpr long kSmallPicture = 300 * 300;
 // A copy no frame has used for this many frames (two seconds at 30 fps) goes: a picture at rest
 // keeps its copy, a picture hidden or a finished zoom gives the memory back.
 constexpr uint64_t kUnusedCopyLists = 60;
@@ -449,7 +453,8 @@ Renderer::Slot* Renderer::slotFor(const DrawQuad& q) {
     fresh->base = software_ ? uploadReadable(renderer_, tex.surface(),
                                              pictureFormatFor(outputFormat_, tex.opaque()), view)
                             : upload(renderer_, tex.surface());
-    fresh->budget = std::max(kMinScaledPixelBudget, 2L * tex.width() * tex.height());
+    const long area = long(tex.width()) * tex.height();
+    fresh->budget = std::max(kMinScaledPixelBudget, (area <= kSmallPicture ? 12 : 2) * area);
     if (!fresh->base) return nullptr;
     if (view) {
         tex.lendPixels(view);
@@ -476,7 +481,9 @@ SDL_Texture* Renderer::scaledCopy(Slot& slot, SDL_Surface* source, const SDL_Rec
         }
     }
     ++stats_.scaledMisses;
-    if (sizeIsChanging(slot, src, w, h)) {
+    // A size that keeps changing is kept as long as the copies fit, past that stretched into
+    // one reused picture.
+    if (sizeIsChanging(slot, src, w, h) && slot.scaledPixels + long(w) * h > slot.budget) {
         if (SDL_Texture* stretched = stretchIntoScratch(slot, source, src, w, h, flipX, flipY))
             return stretched;
     }

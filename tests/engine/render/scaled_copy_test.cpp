@@ -55,23 +55,23 @@ TEST_F(RenderTest, ScaledCopyCoversItsSizeFromTheRoundedCorner) {
     EXPECT_TRUE(colorNear(pixel(348.5f, 300), kBlack, 0));
 }
 
-// A picture growing frame after frame wants a new size each frame: it is stretched into one
-// reused picture rather than copied and dropped, keeps no more memory as it goes on, draws the
-// same pixels a kept copy would, and is kept as a copy again once its size stands still.
+// A big picture growing frame after frame wants a new size each frame, more than its copies
+// may hold: it is stretched into one reused picture rather than copied and dropped, keeps no
+// more memory than that one picture as it goes on, draws the same pixels a kept copy would, and
+// is kept as a copy again once its size stands still.
 TEST_F(RenderTest, ASizeThatKeepsChangingIsStretchedIntoOneReusedPicture) {
-    auto growing = spriteOf(quadrantTexture(64), {300.3f, 300.6f});
+    auto growing = spriteOf(quadrantTexture(320), {480.3f, 320.6f});
     scene->addChild(growing);
-    long bytesAfterSecondFrame = 0;
     float scale = 1.2f;
-    for (int i = 0; i < 20; ++i, scale += 0.031f) {
+    for (int i = 0; i < 12; ++i, scale += 0.031f) {
         growing->setScale(scale);
         drawFrame();
         EXPECT_EQ(renderer->lastStats().scaledMisses, 1) << "frame " << i;
         EXPECT_EQ(renderer->lastStats().stretched, i == 0 ? 0 : 1) << "frame " << i;
-        if (i == 1) bytesAfterSecondFrame = renderer->scaledCopyBytes();
     }
-    // The scratch grows with the picture; the first frame's copy is all that is kept.
-    EXPECT_LE(renderer->scaledCopyBytes(), bytesAfterSecondFrame + 4L * 128 * 128);
+    // The first frame's copy (384 pixels square) and the reused picture, as big as the last
+    // size (320 * 1.541, 493 pixels square).
+    EXPECT_EQ(renderer->scaledCopyBytes(), 4L * (384 * 384 + 493 * 493));
     const auto stretchedPixels = std::string(static_cast<const char*>(picture->pixels),
                                              size_t(picture->pitch) * size_t(picture->h));
 
@@ -90,6 +90,21 @@ TEST_F(RenderTest, ASizeThatKeepsChangingIsStretchedIntoOneReusedPicture) {
     growing->removeFromParent();
     for (int i = 0; i < 130; ++i) drawFrame();
     EXPECT_EQ(renderer->scaledCopyBytes(), 0);
+}
+
+// A pulse or a breath comes back to the same few sizes: while a picture's copies fit what it may
+// hold, each size is copied once and found again on every later beat.
+TEST_F(RenderTest, APulseKeepsACopyOfEachOfItsSizes) {
+    auto pulsing = spriteOf(quadrantTexture(64), {300.3f, 300.6f});
+    scene->addChild(pulsing);
+    const float beat[] = {1.1f, 1.2f, 1.3f, 1.2f};
+    for (int i = 0; i < 12; ++i) {
+        pulsing->setScale(beat[i % 4]);
+        drawFrame();
+        EXPECT_EQ(renderer->lastStats().stretched, 0) << "frame " << i;
+        EXPECT_EQ(renderer->lastStats().scaledMisses, i < 3 ? 1 : 0) << "frame " << i;
+    }
+    EXPECT_EQ(renderer->scaledCopyBytes(), 4L * (70 * 70 + 77 * 77 + 83 * 83));
 }
 
 }  // namespace
