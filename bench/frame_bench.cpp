@@ -11,7 +11,7 @@
 //
 // --pictures writes the first frame of each moment as both sides drew it (NAME-engine.png,
 // NAME-raw.png) and where they differ (NAME-diff.png, in red), and the first frame that differs
-// from a raw drawer rounding as the engine does (NAME-edges-*.png), to look at where they differ.
+// from a raw drawer drawing turned pictures as the engine does (NAME-turns-*.png).
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -87,7 +87,7 @@ struct Likeness {
 
 struct Comparison {
     Likeness steady;     // against the drawer that is timed
-    Likeness sameEdges;  // against one rounding each edge as the engine does
+    Likeness sameTurns;  // against one drawing turned pictures as the engine does
     double missesPerFrame = 0;
 };
 
@@ -109,21 +109,21 @@ void savePictures(const std::string& dir, std::string name, const SDL_Surface* e
 Comparison compare(eng::Renderer& engine, bench::RawSdlDrawer& raw, const bench::Moment& m,
                    const std::string& pictures) {
     Comparison c;
-    bench::RawSdlDrawer sameEdges(m.frames, kWidth, kHeight,
-                                  bench::RawSdlDrawer::Rounding::EachEdge);
+    bench::RawSdlDrawer sameTurns(m.frames, kWidth, kHeight,
+                                  bench::RawSdlDrawer::Turns::LikeTheEngine);
     for (size_t i = 0; i < m.frames.size(); ++i) {
         engine.drawList(m.frames[i]);
         eng::SurfacePtr drawn = engine.readPixels();
         raw.draw(i);
-        sameEdges.draw(i);
+        sameTurns.draw(i);
         if (i == 0 && !pictures.empty())
             savePictures(pictures, m.wanted.name, drawn.get(), raw.target());
         c.steady.add(bench::comparePixels(drawn.get(), raw.target()));
-        const bench::PixelDiff edges = bench::comparePixels(drawn.get(), sameEdges.target());
+        const bench::PixelDiff turns = bench::comparePixels(drawn.get(), sameTurns.target());
         // Equal while both sides draw the same pictures in the same places; when not, look here.
-        if (edges.differing > 0 && c.sameEdges.framesEqual == i && !pictures.empty())
-            savePictures(pictures, m.wanted.name + "-edges", drawn.get(), sameEdges.target());
-        c.sameEdges.add(edges);
+        if (turns.differing > 0 && c.sameTurns.framesEqual == i && !pictures.empty())
+            savePictures(pictures, m.wanted.name + "-turns", drawn.get(), sameTurns.target());
+        c.sameTurns.add(turns);
     }
     // The misses of a second pass: what a steady run of these frames costs the engine's copies.
     long misses = 0;
@@ -243,8 +243,7 @@ int main(int argc, char** argv) {
             continue;
         }
         bench::RawSdlDrawer raw(m.frames, kWidth, kHeight);
-        bench::RawSdlDrawer blitFloor(m.frames, kWidth, kHeight,
-                                      bench::RawSdlDrawer::Rounding::SteadySize,
+        bench::RawSdlDrawer blitFloor(m.frames, kWidth, kHeight, bench::RawSdlDrawer::Turns::Sdl,
                                       bench::RawSdlDrawer::Copies::EverySize);
         const Comparison c = compare(*engine, raw, m, options.pictures);
         blitFloor.draw(0);
@@ -258,14 +257,14 @@ int main(int argc, char** argv) {
                     c.missesPerFrame);
         const auto& p = raw.prepared();
         char note[512];
-        std::snprintf(note, sizeof note,
-                      "%-24s %zu frames; pixels: %s against raw, %s against raw rounding each "
-                      "edge as the engine does; raw prepared %d pictures (%d opaque, %d not from "
-                      "a file), %d pre-scaled copies, stretches %d quads a frame afresh",
-                      m.wanted.name.c_str(), m.frames.size(),
-                      c.steady.describe(m.frames.size()).c_str(),
-                      c.sameEdges.describe(m.frames.size()).c_str(), p.pictures, p.opaquePictures,
-                      p.notFromFile, p.preScaled, p.stretchedPerFrame);
+        std::snprintf(
+            note, sizeof note,
+            "%-24s %zu frames; pixels: %s against raw, %s against raw turning "
+            "pictures as the engine does; raw prepared %d pictures (%d opaque, %d not from "
+            "a file), %d pre-scaled copies, stretches %d quads a frame afresh",
+            m.wanted.name.c_str(), m.frames.size(), c.steady.describe(m.frames.size()).c_str(),
+            c.sameTurns.describe(m.frames.size()).c_str(), p.pictures, p.opaquePictures,
+            p.notFromFile, p.preScaled, p.stretchedPerFrame);
         notes.push_back(note);
     }
     std::printf("\n");

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "engine/files/file_utils.hpp"
+#include "engine/render/turned_blit.hpp"
 #include "engine/scene/texture.hpp"
 
 namespace bench {
@@ -27,10 +28,10 @@ struct Placement {
     SDL_FRect box{};  // rotated: the unrotated box around the centre
     double degrees = 0;
     bool mirrored = false;
+    eng::Vec2 corner, right, down;  // the picture's top-left corner and edges, in pixels
 };
 
-Placement place(const eng::DrawQuad& q, int pictureW, int pictureH, int width, int height,
-                RawSdlDrawer::Rounding rounding) {
+Placement place(const eng::DrawQuad& q, int pictureW, int pictureH, int width, int height) {
     Placement p;
     const float lw = q.local.size.width, lh = q.local.size.height;
     if (q.color.a == 0 || lw <= 0 || lh <= 0) return p;
@@ -46,6 +47,7 @@ Placement place(const eng::DrawQuad& q, int pictureW, int pictureH, int width, i
     const float minX = *std::min_element(xs, xs + 4), maxX = *std::max_element(xs, xs + 4);
     const float minY = *std::min_element(ys, ys + 4), maxY = *std::max_element(ys, ys + 4);
     if (maxX <= 0 || maxY <= 0 || minX >= float(width) || minY >= h) return p;
+    p.corner = o, p.right = u, p.down = v;
 
     p.src = {0, 0, pictureW, pictureH};
     if (q.texture) {
@@ -60,10 +62,6 @@ Placement place(const eng::DrawQuad& q, int pictureW, int pictureH, int width, i
     if (p.axisAligned) {
         p.dst = {int(std::lround(minX)), int(std::lround(minY)), int(std::lround(std::fabs(u.x))),
                  int(std::lround(std::fabs(v.y)))};
-        if (rounding == RawSdlDrawer::Rounding::EachEdge) {
-            p.dst.w = int(std::lround(maxX)) - p.dst.x;
-            p.dst.h = int(std::lround(maxY)) - p.dst.y;
-        }
         p.flipX = u.x < 0;
         p.flipY = v.y < 0;
         p.onScreen = p.dst.w > 0 && p.dst.h > 0;
@@ -130,8 +128,8 @@ SDL_BlendMode blendFor(const eng::DrawQuad& q, bool opaquePicture) {
 }  // namespace
 
 RawSdlDrawer::RawSdlDrawer(const std::vector<eng::DrawList>& frames, int width, int height,
-                           Rounding rounding, Copies copies)
-    : width_(width), height_(height), rounding_(rounding), copiesFor_(copies), frames_(&frames) {
+                           Turns turns, Copies copies)
+    : width_(width), height_(height), turns_(turns), copiesFor_(copies), frames_(&frames) {
     target_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     renderer_ = target_ ? SDL_CreateSoftwareRenderer(target_) : nullptr;
     if (!renderer_) return;
@@ -191,8 +189,7 @@ void RawSdlDrawer::prepareCopies(const std::vector<eng::DrawList>& frames) {
         for (size_t i = 0; i < quads.size(); ++i) {
             const Picture* pic = bound_[f][i].picture;
             if (!pic->pixels) continue;
-            const Placement p =
-                place(quads[i], pic->pixels->w, pic->pixels->h, width_, height_, rounding_);
+            const Placement p = place(quads[i], pic->pixels->w, pic->pixels->h, width_, height_);
             if (!p.onScreen || !p.axisAligned) continue;
             if (p.dst.w == p.src.w && p.dst.h == p.src.h && !p.flipX && !p.flipY) continue;
             keys[f][i] = CopyKey{pic,     p.src.x, p.src.y, p.src.w,
@@ -240,18 +237,40 @@ void RawSdlDrawer::prepareCopies(const std::vector<eng::DrawList>& frames) {
 
 void RawSdlDrawer::draw(size_t frame) {
     if (!renderer_) return;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     const auto& quads = (*frames_)[frame].quads();
     const auto& bound = bound_[frame];
-    for (size_t i = 0; i < quads.size(); ++i) drawQuad(quads[i], bound[i]);
+    // Nothing beneath an opaque picture over the whole frame (a loading screen, a background)
+    // shows, and no clear is needed under it.
+    size_t first = quads.size();
+    while (first > 0) {
+        const eng::DrawQuad& q = quads[first - 1];
+        const Picture* pic = bound[first - 1].picture;
+        if (!pic || !pic->pixels) {
+            --first;
+            continue;
+        }
+        const Placement p = place(q, pic->pixels->w, pic->pixels->h, width_, height_);
+        if (p.onScreen && p.axisAligned && q.color.a == 255 && !q.additive && pic->opaque &&
+            p.dst.x <= 0 && p.dst.y <= 0 && p.dst.x + p.dst.w >= width_ &&
+            p.dst.y + p.dst.h >= height_) {
+            break;
+        }
+        --first;
+    }
+    if (first == 0) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    } else {
+        --first;
+    }
+    for (size_t i = first; i < quads.size(); ++i) drawQuad(quads[i], bound[i]);
 }
 
 void RawSdlDrawer::drawQuad(const eng::DrawQuad& q, const Bound& bound) {
     const Picture* pic = bound.picture;
     if (!pic->texture) return;
-    const Placement p = place(q, pic->pixels->w, pic->pixels->h, width_, height_, rounding_);
+    const Placement p = place(q, pic->pixels->w, pic->pixels->h, width_, height_);
     if (!p.onScreen) return;
     const SDL_BlendMode blend = blendFor(q, pic->opaque);
     if (!q.texture && p.axisAligned) {
@@ -266,6 +285,19 @@ void RawSdlDrawer::drawQuad(const eng::DrawQuad& q, const Bound& bound) {
         SDL_SetTextureBlendMode(t, blend);
     };
     if (!p.axisAligned) {
+        if (turns_ == Turns::LikeTheEngine) {
+            // Checking only: turned pictures drawn as the engine draws them, so that the rest
+            // of the frame can be compared pixel for pixel.
+            eng::TurnedBlit blit;
+            blit.source = pic->pixels;
+            blit.srcX = p.src.x, blit.srcY = p.src.y, blit.srcW = p.src.w, blit.srcH = p.src.h;
+            blit.corner = p.corner, blit.right = p.right, blit.down = p.down;
+            blit.color = q.color;
+            blit.additive = q.additive;
+            SDL_RenderFlush(renderer_);
+            eng::blitTurned(target_, 0, 0, width_, height_, blit);
+            return;
+        }
         look(pic->texture);
         SDL_RenderCopyExF(renderer_, pic->texture, &p.src, &p.box, p.degrees, nullptr,
                           p.mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);

@@ -26,10 +26,10 @@ namespace bench {
 // steady copy, at the cost of one stretch, and cheaper than SDL's scaled blended copy.
 class RawSdlDrawer {
 public:
-    // How a moving sprite's rectangle is rounded to pixels. A skilled programmer rounds its corner
-    // and keeps its size; the engine rounds each edge, so its size wavers by a pixel as it moves.
-    // The second is only for checking that both sides draw the same pictures the same way.
-    enum class Rounding { SteadySize, EachEdge };
+    // How turned pictures are drawn: through SDL_RenderCopyEx, as a skilled programmer would, or
+    // as the engine draws them (its own turned blit), only to check that both sides draw the
+    // rest of the frame pixel for pixel alike.
+    enum class Turns { Sdl, LikeTheEngine };
 
     // Which sizes get a copy prepared at load time. Every size is more than a program can know in
     // advance (the sizes of a sway or of particles): it is the floor of SDL's blitting, where no
@@ -37,7 +37,7 @@ public:
     enum class Copies { SteadySizes, EverySize };
 
     RawSdlDrawer(const std::vector<eng::DrawList>& frames, int width, int height,
-                 Rounding rounding = Rounding::SteadySize, Copies copies = Copies::SteadySizes);
+                 Turns turns = Turns::Sdl, Copies copies = Copies::SteadySizes);
     ~RawSdlDrawer();
     RawSdlDrawer(const RawSdlDrawer&) = delete;
     RawSdlDrawer& operator=(const RawSdlDrawer&) = delete;
@@ -83,7 +83,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     int width_ = 0;
     int height_ = 0;
-    Rounding rounding_;
+    Turns turns_;
     Copies copiesFor_;
     std::map<const void*, std::unique_ptr<Picture>> pictures_;  // by the engine's texture
     std::unique_ptr<Picture> white_;
