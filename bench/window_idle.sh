@@ -3,19 +3,22 @@
 # main menu: the share of one core its process uses and its resident memory, with the renderer
 # SDL picks by itself and with SDL's software renderer forced (SDL_RENDER_DRIVER=software).
 # Each is measured over SECONDS once the main menu is up, RUNS times; prints min / median / max.
+# Given a second game binary (an older build, say), the two take turns run by run with the
+# renderer each picks, so that a busier or quieter spell of the machine falls on both.
 #
-#   bench/window_idle.sh GAME [SECONDS] [RUNS]
+#   bench/window_idle.sh GAME [SECONDS] [RUNS] [OTHER_GAME]
 set -euo pipefail
 game="$1"
 seconds="${2:-15}"
 runs="${3:-3}"
+other="${4:-}"
 settle=15  # the loading scene holds the first 9 s or so
 
-# One measurement: "<percent of a core> <resident MB>".
+# One measurement of GAME (or of the binary given): "<percent of a core> <resident MB>".
 measure() {
-  local data pid t0 t1 c0 c1
+  local data pid t0 t1 c0 c1 binary="${1:-$game}"
   data="$(mktemp -d)"
-  "$game" --data-dir "$data" >/dev/null 2>&1 &
+  "$binary" --data-dir "$data" >/dev/null 2>&1 &
   pid=$!
   sleep "$settle"
   read -r c0 < <(awk '{print $14 + $15}' "/proc/$pid/stat")
@@ -46,5 +49,19 @@ if [ -z "${WINDOW_IDLE_INNER:-}" ]; then
   exec env WINDOW_IDLE_INNER=1 xvfb-run -a -s "-screen 0 960x640x24" bash "$0" "$@"
 fi
 echo "The idle main menu in the window, ${seconds} s a run, ${runs} runs; min / median / max."
+if [ -n "$other" ]; then
+  mine=() theirs=()
+  for _ in $(seq "$runs"); do
+    mine+=("$(measure "$game")")
+    theirs+=("$(measure "$other")")
+  done
+  for who in mine theirs; do
+    declare -n results="$who"
+    label="$game"
+    [ "$who" = theirs ] && label="$other"
+    echo "$label: % of a core $(printf '%s\n' "${results[@]}" | cut -d' ' -f1 | spread), resident MB $(printf '%s\n' "${results[@]}" | cut -d' ' -f2 | spread)"
+  done
+  exit 0
+fi
 report "renderer SDL picks"
 SDL_RENDER_DRIVER=software report "SDL software renderer"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game and every test with AddressSanitizer and UndefinedBehaviorSanitizer, and apart
-# from them (the two cannot share a build) the network and promotion tests with ThreadSanitizer;
-# runs the ThreadSanitizer tests, then every test. Fails when either run fails; the main run's
-# ctest summary is the last thing printed.
+# from them (the two cannot share a build) the network, promotion and texture cache tests with
+# ThreadSanitizer; runs the ThreadSanitizer tests, then every test. Fails when either run fails;
+# the main run's ctest summary is the last thing printed.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/tools/setup.sh"
@@ -27,7 +27,7 @@ if [[ "$probe" == *"unexpected memory mapping"* ]]; then
 fi
 
 status=0
-echo "ThreadSanitizer: network and promotion tests"
+echo "ThreadSanitizer: network, promotion and texture cache tests"
 (cd "$root/build-tsan" &&
   "${tsan_prefix[@]}" ctest --output-on-failure --parallel "$jobs" --timeout 300) || status=1
 
