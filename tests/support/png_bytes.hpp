@@ -136,4 +136,15 @@ inline std::string pngAnnouncing(uint32_t width, uint32_t height) {
     return png;
 }
 
+// Bytes that look like nothing: every filter then works on wrapping sums, and Paeth picks each
+// of its three neighbours somewhere along a row.
+inline std::string noiseBytes(size_t n, uint32_t seed) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        s += char(seed >> 24);
+    }
+    return s;
+}
+
 }  // namespace testing_support

@@ -18,14 +18,7 @@ using testing_support::pngRowData;
 namespace png = testing_support::png_detail;
 using Outcome = PngDecodeResult::Outcome;
 
-std::string noise(size_t n, uint32_t seed) {
-    std::string s;
-    for (size_t i = 0; i < n; ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        s += char(seed >> 24);
-    }
-    return s;
-}
+using testing_support::noiseBytes;
 
 // RGB pixels as the decoder gives them: with an alpha of 255.
 std::string withFullAlpha(const std::string& rgb) {
@@ -108,12 +101,12 @@ std::vector<PictureCase> pictureCases() {
                          withFullAlpha(kRgb3x2), true});
     }
     // Noise over the vector code's 16-byte steps and the pixels left over, filters taking turns.
-    const std::string rgba = noise(9 * 7 * 4, 3), rgb = noise(9 * 7 * 3, 5);
+    const std::string rgba = noiseBytes(9 * 7 * 4, 3), rgb = noiseBytes(9 * 7 * 3, 5);
     cases.push_back({"RgbaMixed", pngOf(9, 7, rgba, 4, {4, 1, 3, 2, 0, 4, 4}), 9, 7, rgba, false});
     cases.push_back(
         {"RgbMixed", pngOf(9, 7, rgb, 3, {3, 4, 0, 1, 2, 4, 3}), 9, 7, withFullAlpha(rgb), true});
     // One pixel wide: nothing but first pixels.
-    const std::string column = noise(5 * 4, 9);
+    const std::string column = noiseBytes(5 * 4, 9);
     cases.push_back({"OnePixelWide", pngOf(1, 5, column, 4, {1, 2, 3, 4, 4}), 1, 5, column, false});
     // The pixel data in many small IDAT chunks, as encoders write it.
     cases.push_back({"ManyChunks", pngOf(9, 7, rgba, 4, {4, 2}, 7), 9, 7, rgba, false});
@@ -138,7 +131,7 @@ std::string pngFromChunks(const std::string& header,
     return out;
 }
 
-const std::string kNoise4x3 = noise(4 * 3 * 4, 1);
+const std::string kNoise4x3 = noiseBytes(4 * 3 * 4, 1);
 const std::string kData4x3 = pngRowData(4, 3, kNoise4x3, 4, {1, 2, 3, 4});
 const std::string kHeader4x3 = png::header(4, 3, 6);
 const std::string kGood4x3 = pngFromChunks(kHeader4x3, {{"IDAT", kData4x3}, {"IEND", ""}});
@@ -194,14 +187,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "PNG chunk fails its checksum"},
         RefusalCase{"UnknownFilterType", pngOf(4, 3, kNoise4x3, 4, {0, 0, 5}), Outcome::Damaged,
                     "PNG row 2 has an unknown filter type 5"},
-        RefusalCase{"DataForMoreRows",
-                    pngFromChunks(kHeader4x3,
-                                  {{"IDAT", pngRowData(4, 4, noise(64, 2), 4, {0})}, {"IEND", ""}}),
-                    Outcome::Damaged, "PNG pixel data runs past the picture"},
-        RefusalCase{"DataForFewerRows",
-                    pngFromChunks(kHeader4x3,
-                                  {{"IDAT", pngRowData(4, 2, noise(32, 2), 4, {0})}, {"IEND", ""}}),
-                    Outcome::Damaged, "PNG pixel data ends before the picture does"},
+        RefusalCase{
+            "DataForMoreRows",
+            pngFromChunks(kHeader4x3,
+                          {{"IDAT", pngRowData(4, 4, noiseBytes(64, 2), 4, {0})}, {"IEND", ""}}),
+            Outcome::Damaged, "PNG pixel data runs past the picture"},
+        RefusalCase{
+            "DataForFewerRows",
+            pngFromChunks(kHeader4x3,
+                          {{"IDAT", pngRowData(4, 2, noiseBytes(32, 2), 4, {0})}, {"IEND", ""}}),
+            Outcome::Damaged, "PNG pixel data ends before the picture does"},
         RefusalCase{
             "DataOneByteShort",
             pngFromChunks(kHeader4x3,

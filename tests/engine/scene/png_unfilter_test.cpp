@@ -13,16 +13,7 @@ namespace {
 
 using testing_support::png_detail::filterRow;
 
-// Bytes that make every filter work: wrapping sums, and Paeth picking each of its three
-// neighbours somewhere along the row.
-std::string noise(size_t n, uint32_t seed) {
-    std::string s;
-    for (size_t i = 0; i < n; ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        s += char(seed >> 24);
-    }
-    return s;
-}
+using testing_support::noiseBytes;
 
 using Unfilter = bool (*)(uint8_t, const uint8_t*, const uint8_t*, uint8_t*, size_t, int);
 
@@ -45,7 +36,7 @@ TEST_P(UnfilterTest, GivesBackTheRowsBeforeFiltering) {
     const auto [filter, pixelBytes, pixels, which] = GetParam();
     const Unfilter unfilter = kImplementations[which].unfilter;
     const size_t n = size_t(pixels) * size_t(pixelBytes);
-    const std::string first = noise(n, 7), second = noise(n, 11), zeros(n, '\0');
+    const std::string first = noiseBytes(n, 7), second = noiseBytes(n, 11), zeros(n, '\0');
 
     // The first row is filtered against nothing, the second against the first.
     std::string out(n, '\x55');
