@@ -133,14 +133,19 @@ public:
         t->file = file_;
         if (!j.is_object()) throw FileError("\"timeline\" is not an object");
         double lastFrame = 0;
+        bool durationGiven = false;
         for (const auto& [key, value] : j.items()) {
             try {
                 if (key == "fps") {
-                    t->fps = number(value, "a positive number");
-                    if (t->fps <= 0) throw FieldError("must be a positive number");
+                    const double fps = number(value, "a positive number");
+                    if (fps <= 0) throw FieldError("must be a positive number");
+                    t->fps = fps;
                 } else if (key == "duration") {
-                    t->duration = integer(value);
-                    if (t->duration < 0) throw FieldError("must not be negative");
+                    // Checked before it is kept: a skipped length must not stay behind.
+                    const int duration = integer(value);
+                    if (duration < 0) throw FieldError("must not be negative");
+                    t->duration = duration;
+                    durationGiven = true;
                 } else if (key == "animations") {
                     if (!value.is_array()) throw FieldError("must be an array");
                     for (size_t i = 0; i < value.size(); ++i) animation(*t, value[i], i);
@@ -158,8 +163,7 @@ public:
         for (const auto& tr : t->tracks) lastFrame = std::max(lastFrame, tr.keys.back().frame);
         // A key far out (a mistyped frame) makes the longest timeline an int counts; cast
         // unclamped it would be undefined, in practice a negative length.
-        if (!j.contains("duration"))
-            t->duration = int(std::min(std::ceil(lastFrame), double(kMaxDuration)));
+        if (!durationGiven) t->duration = int(std::min(std::ceil(lastFrame), double(kMaxDuration)));
         return t;
     }
 

@@ -1,8 +1,10 @@
 #include <cmath>
+#include <fstream>
 
 #include "csb_fixture.hpp"
 #include "engine/actions/ease.hpp"
 #include "engine/scene/sprite.hpp"
+#include "support/temp_dir.hpp"
 
 namespace eng::testing {
 namespace {
@@ -66,6 +68,23 @@ TEST_F(TimelineTest, AKeyPastTheLongestLengthIsClampedNotCast) {
     EXPECT_FLOAT_EQ(body->getPosition().x, 60);
     far->gotoFrameAndPause(2147483647);
     EXPECT_EQ(far->getCurrentFrame(), 2147483647);
+}
+
+// A length or a speed given wrong is reported and skipped, and leaves nothing of itself behind:
+// the timeline is then as long as its keys and runs at the usual speed.
+TEST_F(TimelineTest, AWrongLengthOrSpeedIsSkippedWhole) {
+    testing_support::TempDir dir;
+    const std::string path = dir.file("wrong.csb");
+    std::ofstream(path) << R"({"format": "scene-1", "timeline": {"duration": -130, "fps": -5,
+        "animations": [{"name": "a", "start": 0, "end": 60}]}})";
+    auto wrong = SceneReader::createTimeline(path);
+    ASSERT_NE(wrong, nullptr);
+    EXPECT_EQ(wrong->getDuration(), 60);
+    EXPECT_EQ(Diagnostics::errors().size(), 2u);
+    root->runAction(wrong);
+    wrong->play("a", false);
+    frames(15);  // half a second at 60 timeline frames a second
+    EXPECT_EQ(wrong->getCurrentFrame(), 30);
 }
 
 TEST_F(TimelineTest, LoopingWrapsToTheStartAndNeverEnds) {
