@@ -141,6 +141,7 @@ RawSdlDrawer::RawSdlDrawer(const std::vector<eng::DrawList>& frames, int width, 
     for (const eng::DrawList& frame : frames) {
         bound_.emplace_back();
         for (const eng::DrawQuad& q : frame.quads()) bound_.back().push_back({pictureFor(q)});
+        cover_.push_back(coverOf(frame.quads(), bound_.back()));
     }
     prepareCopies(frames);
 }
@@ -239,32 +240,33 @@ void RawSdlDrawer::draw(size_t frame) {
     if (!renderer_) return;
     const auto& quads = (*frames_)[frame].quads();
     const auto& bound = bound_[frame];
-    // Nothing beneath an opaque picture over the whole frame (a loading screen, a background)
-    // shows, and no clear is needed under it.
-    size_t first = quads.size();
-    while (first > 0) {
-        const eng::DrawQuad& q = quads[first - 1];
-        const Picture* pic = bound[first - 1].picture;
-        if (!pic || !pic->pixels) {
-            --first;
-            continue;
-        }
+    const size_t cover = cover_[frame];
+    const size_t first = cover == kNoCover ? 0 : cover;
+    if (cover == kNoCover) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    for (size_t i = first; i < quads.size(); ++i) drawQuad(quads[i], bound[i]);
+}
+
+// Nothing beneath an opaque picture over the whole frame (a loading screen, a background) shows,
+// and no clear is needed under it: a game knows which of its layers covers the screen, so this
+// is worked out with the rest of the preparation, not each frame.
+size_t RawSdlDrawer::coverOf(const std::vector<eng::DrawQuad>& quads,
+                             const std::vector<Bound>& bound) const {
+    for (size_t i = quads.size(); i-- > 0;) {
+        const eng::DrawQuad& q = quads[i];
+        const Picture* pic = bound[i].picture;
+        if (!pic || !pic->pixels) continue;
         const Placement p = place(q, pic->pixels->w, pic->pixels->h, width_, height_);
         if (p.onScreen && p.axisAligned && q.color.a == 255 && !q.additive && pic->opaque &&
             p.dst.x <= 0 && p.dst.y <= 0 && p.dst.x + p.dst.w >= width_ &&
             p.dst.y + p.dst.h >= height_) {
-            break;
+            return i;
         }
-        --first;
     }
-    if (first == 0) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-    } else {
-        --first;
-    }
-    for (size_t i = first; i < quads.size(); ++i) drawQuad(quads[i], bound[i]);
+    return kNoCover;
 }
 
 void RawSdlDrawer::drawQuad(const eng::DrawQuad& q, const Bound& bound) {

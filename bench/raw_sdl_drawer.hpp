@@ -76,6 +76,9 @@ private:
     Picture* pictureFor(const eng::DrawQuad& q);
     void prepareCopies(const std::vector<eng::DrawList>& frames);  // after binding the pictures
     void drawQuad(const eng::DrawQuad& q, const Bound& bound);
+    // The last quad that covers the whole frame opaquely, or kNoCover.
+    size_t coverOf(const std::vector<eng::DrawQuad>& quads, const std::vector<Bound>& bound) const;
+    static constexpr size_t kNoCover = size_t(-1);
     SDL_Texture* stretchNow(const Picture& pic, const SDL_Rect& src, int w, int h, bool flipX,
                             bool flipY);
 
@@ -91,6 +94,7 @@ private:
     // Each frame's quads bound to their pictures, as a game's sprites hold theirs.
     const std::vector<eng::DrawList>* frames_ = nullptr;
     std::vector<std::vector<Bound>> bound_;
+    std::vector<size_t> cover_;  // each frame's cover, drawn first when there is one
     Prepared prepared_;
 };
 
