@@ -82,21 +82,21 @@ bool FrameDamage::same(const Key& a, const Key& b) {
 bool FrameDamage::compare(const DrawList& list, const std::vector<QuadPlacement>& placed,
                           size_t first, int outW, int outH, std::vector<Pixels>& damage) {
     damage.clear();
-    std::vector<Key> now;
-    now.reserve(placed.size() - first);
+    // Both lists keep their memory from frame to frame: the per-frame path allocates nothing.
+    before_.clear();
+    std::swap(before_, drawn_);  // before_: what the target shows
     for (size_t i = first; i < placed.size(); ++i) {
         if (!placed[i].visible) continue;
         const DrawQuad& q = list.quads()[i];
-        now.push_back({q.texture, q.texture.get(), placed[i], q.color, q.additive});
+        drawn_.push_back({q.texture, q.texture.get(), placed[i], q.color, q.additive});
     }
     const bool whole = !known_ || first != first_ || outW != outW_ || outH != outH_;
-    std::swap(drawn_, now);  // now: what the target shows
     first_ = first;
     outW_ = outW, outH_ = outH;
     known_ = true;
     if (whole) return false;
 
-    const std::vector<Key>& before = now;
+    const std::vector<Key>& before = before_;
     const std::vector<Key>& after = drawn_;
     auto damaged = [&](const Key& k) {
         const Pixels& b = k.placed.bounds;

@@ -26,7 +26,7 @@ public:
     bool compare(const DrawList& list, const std::vector<QuadPlacement>& placed, size_t first,
                  int outW, int outH, std::vector<Pixels>& damage);
     // The target no longer holds the last frame (a new surface, a changed setting).
-    void forget() { drawn_.clear(), known_ = false; }
+    void forget() { drawn_.clear(), before_.clear(), known_ = false; }
 
     // More rectangles than this are merged: each costs a walk over the list.
     static constexpr size_t kMaxRects = 8;
@@ -42,6 +42,7 @@ private:
     static bool same(const Key& a, const Key& b);
 
     std::vector<Key> drawn_;
+    std::vector<Key> before_;  // the list drawn before drawn_, while the two are compared
     size_t first_ = 0;
     int outW_ = 0, outH_ = 0;
     bool known_ = false;
