@@ -310,7 +310,7 @@ void Renderer::drawRegion(const DrawList& list, size_t first, const QuadPlacemen
     region_ = region;
     for (size_t i = first; i < placed_.size(); ++i) {
         const QuadPlacement::Pixels& b = placed_[i].bounds;
-        // Two pixels of slack: a turned picture's smoothing may reach past its rounded bounds.
+        // Two pixels of slack, as the damage has: edges are rounded to whole pixels.
         if (b.x - 2 >= region.x + region.w || region.x >= b.x + b.w + 2 ||
             b.y - 2 >= region.y + region.h || region.y >= b.y + b.h + 2) {
             continue;

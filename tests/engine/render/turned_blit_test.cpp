@@ -1,6 +1,6 @@
 // Turned pictures are drawn straight into the target's pixels: each target pixel takes the
-// nearest source pixel beneath it, blended as SDL blends (tint, opacity, added light), only
-// inside the clip, and nothing at all for a picture seen edge on.
+// nearest source pixel beneath it, tinted, faded or added as the quad asks, only inside the clip,
+// and nothing at all for a picture seen edge on.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TurnCase{"upsideDown", {0, 20}, {20, 0}, {0, -20}, kB, kW, kR, kG}),
     [](const ::testing::TestParamInfo<TurnCase>& info) { return std::string(info.param.name); });
 
-// Blended as the rest of the frame is: a half-seen red over blue, tinted, faded and added.
+// A half-seen picture over blue, tinted, faded and added, each to the pixel.
 TEST(TurnedBlit, BlendsTintsFadesAndAdds) {
     struct Case {
         const char* name;
