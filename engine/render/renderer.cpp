@@ -14,6 +14,7 @@
 #include "engine/render/frame_damage.hpp"
 #include "engine/render/quad_placement.hpp"
 #include "engine/render/screen_capture.hpp"
+#include "engine/render/straight_blit.hpp"
 #include "engine/render/turned_blit.hpp"
 #include "engine/render/window_renderer_choice.hpp"
 #include "engine/scene/draw_list.hpp"
@@ -107,6 +108,20 @@ SDL_Texture* uploadReadable(SDL_Renderer* renderer, SDL_Surface* surface, Uint32
     return tex;
 }
 
+// A view of a streaming texture's own pixels on SDL's software renderer (see uploadReadable),
+// owned by the caller and valid while the texture lives; null when it cannot be had.
+SDL_Surface* viewOf(SDL_Texture* tex) {
+    Uint32 format = 0;
+    int w = 0, h = 0, pitch = 0;
+    void* pixels = nullptr;
+    if (SDL_QueryTexture(tex, &format, nullptr, &w, &h) != 0 ||
+        SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) {
+        return nullptr;
+    }
+    SDL_UnlockTexture(tex);
+    return SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, format);
+}
+
 // Pictures are blitted fastest in the layout of the surface they are blitted onto: a window
 // framebuffer of 0RGB blends ARGB pictures without converting each pixel, and takes opaque
 // pictures in its own layout with a plain copy of each row.
@@ -158,6 +173,7 @@ struct Renderer::Slot {
         bool flipX, flipY;
         SDL_Texture* tex;
         uint64_t lastFrame;  // the frame that used it last
+        SDL_Surface* view;   // its pixels, on the software renderer; owned
     };
     std::weak_ptr<long> owner;
     SDL_Texture* base = nullptr;
@@ -175,10 +191,14 @@ struct Renderer::Slot {
     };
     std::vector<Miss> misses;
     SDL_Texture* scratch = nullptr;
+    SDL_Surface* scratchView = nullptr;  // owned, as the copies' views
     int scratchW = 0, scratchH = 0;
     uint64_t scratchList = 0;  // the list that used it last
 
     ~Slot() {
+        // The views are the slot's own memory (their pixels are SDL's), whoever is gone.
+        for (auto& s : scaled) SDL_FreeSurface(s.view);
+        SDL_FreeSurface(scratchView);
         const std::shared_ptr<long> total = owner.lock();
         if (!total) return;
         *total -= scaledPixels + long(scratchW) * scratchH;
@@ -280,6 +300,8 @@ void Renderer::drawList(const DrawList& list) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     const Vec2 scale{float(w) / design.width, float(h) / design.height};
+    // The window's surface stays the same through a list: no events are handled meanwhile.
+    drawn_ = software_ ? drawnSurface() : nullptr;
     placed_.clear();
     for (const DrawQuad& q : list.quads())
         placed_.push_back(placeQuad(q, scale, design.height, w, h));
@@ -397,7 +419,8 @@ Renderer::Slot* Renderer::slotFor(const DrawQuad& q) {
 }
 
 SDL_Texture* Renderer::scaledCopy(Slot& slot, SDL_Surface* source, const SDL_Rect& src, int w,
-                                  int h, bool flipX, bool flipY, SDL_Rect& part) {
+                                  int h, bool flipX, bool flipY, SDL_Rect& part,
+                                  SDL_Surface*& view) {
     part = {0, 0, w, h};
     for (auto it = slot.scaled.begin(); it != slot.scaled.end(); ++it) {
         if (it->w == w && it->h == h && it->flipX == flipX && it->flipY == flipY &&
@@ -405,6 +428,7 @@ SDL_Texture* Renderer::scaledCopy(Slot& slot, SDL_Surface* source, const SDL_Rec
             slot.scaled.splice(slot.scaled.begin(), slot.scaled, it);
             it->lastFrame = listsDrawn_;
             ++stats_.scaledHits;
+            view = it->view;
             return it->tex;
         }
     }
@@ -412,8 +436,10 @@ SDL_Texture* Renderer::scaledCopy(Slot& slot, SDL_Surface* source, const SDL_Rec
     // A size that keeps changing is kept as long as the copies fit, past that stretched into
     // one reused picture.
     if (sizeIsChanging(slot, src, w, h) && slot.scaledPixels + long(w) * h > slot.budget) {
-        if (SDL_Texture* stretched = stretchIntoScratch(slot, source, src, w, h, flipX, flipY))
+        if (SDL_Texture* stretched = stretchIntoScratch(slot, source, src, w, h, flipX, flipY)) {
+            view = slot.scratchView;
             return stretched;
+        }
     }
     // Stretched straight into the copy's own pixels: no picture made only to be copied over.
     SDL_Texture* tex =
@@ -423,7 +449,8 @@ SDL_Texture* Renderer::scaledCopy(Slot& slot, SDL_Surface* source, const SDL_Rec
         SDL_DestroyTexture(tex);
         return nullptr;
     }
-    slot.scaled.push_front({src, w, h, flipX, flipY, tex, listsDrawn_});
+    view = software_ ? viewOf(tex) : nullptr;
+    slot.scaled.push_front({src, w, h, flipX, flipY, tex, listsDrawn_, view});
     slot.scaledPixels += long(w) * h;
     *alive_ += long(w) * h;
     // The bounds give way to what the frame being drawn uses: a scene showing one picture at
@@ -459,6 +486,8 @@ SDL_Texture* Renderer::stretchIntoScratch(Slot& slot, SDL_Surface* source, const
                                                SDL_TEXTUREACCESS_STREAMING, sw, sh);
         if (!grown) return nullptr;
         if (slot.scratch) SDL_DestroyTexture(slot.scratch);
+        SDL_FreeSurface(slot.scratchView);
+        slot.scratchView = software_ ? viewOf(grown) : nullptr;
         *alive_ += long(sw) * sh - long(slot.scratchW) * slot.scratchH;
         slot.scratch = grown;
         slot.scratchW = sw;
@@ -496,6 +525,7 @@ void Renderer::dropOldest(Slot& slot) {
     slot.scaledPixels -= pixels;
     *alive_ -= pixels;
     SDL_DestroyTexture(slot.scaled.back().tex);
+    SDL_FreeSurface(slot.scaled.back().view);
     slot.scaled.pop_back();
 }
 
@@ -508,8 +538,10 @@ void Renderer::dropUnusedCopies() {
         while (!slot->scaled.empty() && slot->scaled.back().lastFrame < before) dropOldest(*slot);
         if (slot->scratch && slot->scratchList < before) {
             SDL_DestroyTexture(slot->scratch);
+            SDL_FreeSurface(slot->scratchView);
             *alive_ -= long(slot->scratchW) * slot->scratchH;
             slot->scratch = nullptr;
+            slot->scratchView = nullptr;
             slot->scratchW = slot->scratchH = 0;
         }
         slots_[kept++] = weak;
@@ -555,6 +587,7 @@ void Renderer::drawQuad(const DrawQuad& q, const QuadPlacement& placed) {
         if (overwrite) ++stats_.overwritten;
         if (clearPending_) clearUnlessCovered(dst, overwrite);
         if (dst.w == src.w && dst.h == src.h && !flipX && !flipY) {
+            if (drawStraight(tex.surface(), src, dst, q, overwrite)) return;
             applyLook(slot->base, q, overwrite);
             SDL_RenderCopy(renderer_, slot->base, &src, &dst);
             return;
@@ -562,8 +595,10 @@ void Renderer::drawQuad(const DrawQuad& q, const QuadPlacement& placed) {
         const long area = long(dst.w) * dst.h;
         if (software_ && scaleCache_ && area <= 2L * outW * outH) {
             SDL_Rect part;
+            SDL_Surface* view = nullptr;
             if (SDL_Texture* scaled =
-                    scaledCopy(*slot, tex.surface(), src, dst.w, dst.h, flipX, flipY, part)) {
+                    scaledCopy(*slot, tex.surface(), src, dst.w, dst.h, flipX, flipY, part, view)) {
+                if (drawStraight(view, part, dst, q, overwrite)) return;
                 applyLook(scaled, q, overwrite);
                 SDL_RenderCopy(renderer_, scaled, &part, &dst);
                 return;
@@ -582,7 +617,7 @@ void Renderer::drawQuad(const DrawQuad& q, const QuadPlacement& placed) {
     ++stats_.rotated;
     // Turned, even an opaque picture leaves corners of its bounds to what lies beneath.
     if (clearPending_) clearUnlessCovered(dst, false);
-    if (SDL_Surface* into = software_ ? drawnSurface() : nullptr) {
+    if (SDL_Surface* into = drawn_) {
         TurnedBlit blit;
         blit.source = tex.surface();
         blit.srcX = src.x, blit.srcY = src.y, blit.srcW = src.w, blit.srcH = src.h;
@@ -606,6 +641,20 @@ void Renderer::drawQuad(const DrawQuad& q, const QuadPlacement& placed) {
     applyLook(slot->base, q, false);
     SDL_RenderCopyExF(renderer_, slot->base, &src, &box, double(angle) * 180.0 / M_PI, nullptr,
                       across < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+}
+
+bool Renderer::drawStraight(const SDL_Surface* source, const SDL_Rect& src, const SDL_Rect& dst,
+                            const DrawQuad& q, bool overwrite) {
+    // Tints, fades and added light are rare enough to leave to SDL.
+    if (!drawn_ || !source || q.additive || q.color != Color4B{255, 255, 255, 255}) return false;
+    StraightBlit blit;
+    blit.source = source;
+    blit.srcX = src.x, blit.srcY = src.y, blit.w = src.w, blit.h = src.h;
+    blit.dstX = dst.x, blit.dstY = dst.y;
+    blit.overwrite = overwrite;
+    // What SDL was asked to draw so far lands first.
+    SDL_RenderFlush(renderer_);
+    return blitStraight(drawn_, region_.x, region_.y, region_.w, region_.h, blit);
 }
 
 SDL_Surface* Renderer::drawnSurface() const {

@@ -111,8 +111,14 @@ private:
     // opacity), or 0.
     size_t firstShownQuad(const DrawList& list, int outW, int outH) const;
     Slot* slotFor(const DrawQuad& q);
+    // A copy of part of the picture at w by h: its texture, the part of it to draw and, on the
+    // software renderer, a view of its pixels.
     SDL_Texture* scaledCopy(Slot& slot, SDL_Surface* source, const SDL_Rect& src, int w, int h,
-                            bool flipX, bool flipY, SDL_Rect& part);
+                            bool flipX, bool flipY, SDL_Rect& part, SDL_Surface*& view);
+    // On the software renderer, draws part src of the picture's pixels unscaled at dst straight
+    // into the surface drawn on; false when it is left to SDL.
+    bool drawStraight(const SDL_Surface* source, const SDL_Rect& src, const SDL_Rect& dst,
+                      const DrawQuad& q, bool overwrite);
     // Stretches (and flips) part of the picture into the top left w by h of a streaming texture.
     bool stretchInto(SDL_Texture* tex, SDL_Surface* source, const SDL_Rect& src, int w, int h,
                      bool flipX, bool flipY);
@@ -140,6 +146,7 @@ private:
     DrawList frame_;                     // kept between frames for its capacity
     std::vector<QuadPlacement> placed_;  // where each quad of the list being drawn lands
     SDL_Window* window_ = nullptr;       // the window whose surface a software renderer draws on
+    SDL_Surface* drawn_ = nullptr;       // what the list being drawn is drawn on, when reachable
     bool damageTracking_ = true;
     FrameDamage damage_;
     bool wholeFrame_ = true;                     // the last list was drawn whole

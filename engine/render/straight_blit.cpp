@@ -1,0 +1,116 @@
+#include "engine/render/straight_blit.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace eng {
+
+namespace {
+
+bool wholeBytes(const SDL_PixelFormat* f) {
+    return f->BytesPerPixel == 4 && !f->Rloss && !f->Gloss && !f->Bloss;
+}
+
+bool sameColourPlaces(const SDL_PixelFormat* a, const SDL_PixelFormat* b) {
+    return a->Rshift == b->Rshift && a->Gshift == b->Gshift && a->Bshift == b->Bshift;
+}
+
+// SDL's blend of one pixel, to the bit: each channel is (source * alpha >> 8) plus (beneath *
+// (255 - alpha) >> 8), and the top byte grows by the source alpha the same way (times 255).
+// Clear pixels leave what is there, solid ones replace it.
+uint32_t blendPixel(uint32_t s, uint32_t d) {
+    const uint32_t a = s >> 24;
+    if (a == 0) return d;
+    if (a == 255) return s;
+    const uint32_t keep = 255 - a;
+    const uint32_t rb =
+        ((((s & 0xff00ff) * a) >> 8) & 0xff00ff) + ((((d & 0xff00ff) * keep) >> 8) & 0xff00ff);
+    const uint32_t g = ((((s >> 8) & 0xff) * a) >> 8) + ((((d >> 8) & 0xff) * keep) >> 8);
+    const uint32_t top = ((a * 255) >> 8) + (((d >> 24) * keep) >> 8);
+    return rb | (g << 8) | (top << 24);
+}
+
+void blendRow(uint32_t* out, const uint32_t* in, int count) {
+    int k = 0;
+#ifdef __SSE2__
+    // Four at a time: most runs of a picture are all clear or all solid, and the rest blend in
+    // sixteen-bit lanes with the same arithmetic as blendPixel.
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi32(255);
+    const __m128i low8 = _mm_set1_epi16(255), topLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    for (; k + 4 <= count; k += 4) {
+        const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k));
+        const __m128i a = _mm_srli_epi32(sp, 24);
+        const __m128i clear = _mm_cmpeq_epi32(a, zero), solid = _mm_cmpeq_epi32(a, full);
+        auto* at = reinterpret_cast<__m128i*>(out + k);
+        if (_mm_movemask_epi8(clear) == 0xffff) continue;
+        if (_mm_movemask_epi8(solid) == 0xffff) {
+            _mm_storeu_si128(at, sp);
+            continue;
+        }
+        const __m128i d = _mm_loadu_si128(at);
+        const __m128i a2 = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+        auto mix = [&](__m128i s16, __m128i d16, __m128i a16) {
+            const __m128i by = _mm_or_si128(a16, topLanes), keep = _mm_xor_si128(a16, low8);
+            return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s16, by), 8),
+                                 _mm_srli_epi16(_mm_mullo_epi16(d16, keep), 8));
+        };
+        const __m128i lo = mix(_mm_unpacklo_epi8(sp, zero), _mm_unpacklo_epi8(d, zero),
+                               _mm_unpacklo_epi32(a2, a2));
+        const __m128i hi = mix(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(d, zero),
+                               _mm_unpackhi_epi32(a2, a2));
+        __m128i mixed = _mm_packus_epi16(lo, hi);
+        mixed = _mm_or_si128(_mm_and_si128(solid, sp), _mm_andnot_si128(solid, mixed));
+        mixed = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, mixed));
+        _mm_storeu_si128(at, mixed);
+    }
+#endif
+    for (; k < count; ++k) out[k] = blendPixel(in[k], out[k]);
+}
+
+}  // namespace
+
+bool blitStraight(SDL_Surface* target, int clipX, int clipY, int clipW, int clipH,
+                  const StraightBlit& b) {
+    if (!target || !b.source || !target->pixels || !b.source->pixels) return false;
+    const SDL_PixelFormat* to = target->format;
+    const SDL_PixelFormat* from = b.source->format;
+    if (!wholeBytes(to) || !wholeBytes(from)) return false;
+    if (b.overwrite) {
+        if (from->format != to->format) return false;
+    } else if (!from->Amask || from->Ashift != 24 || !sameColourPlaces(from, to) ||
+               (to->Amask && to->Ashift != 24)) {
+        return false;
+    }
+    if (b.srcX < 0 || b.srcY < 0 || b.w < 0 || b.h < 0 || b.srcX + b.w > b.source->w ||
+        b.srcY + b.h > b.source->h) {
+        return false;
+    }
+    const int x0 = std::max({b.dstX, clipX, 0});
+    const int x1 = std::min({b.dstX + b.w, clipX + clipW, target->w});
+    const int y0 = std::max({b.dstY, clipY, 0});
+    const int y1 = std::min({b.dstY + b.h, clipY + clipH, target->h});
+    if (x0 >= x1 || y0 >= y1) return true;
+
+    const auto* in = static_cast<const uint8_t*>(b.source->pixels) +
+                     (b.srcY + y0 - b.dstY) * b.source->pitch + (b.srcX + x0 - b.dstX) * 4;
+    auto* out = static_cast<uint8_t*>(target->pixels) + y0 * target->pitch + x0 * 4;
+    const int count = x1 - x0;
+    for (int y = y0; y < y1; ++y, in += b.source->pitch, out += target->pitch) {
+        if (b.overwrite) {
+            std::memcpy(out, in, size_t(count) * 4);
+        } else {
+            blendRow(reinterpret_cast<uint32_t*>(out), reinterpret_cast<const uint32_t*>(in),
+                     count);
+        }
+    }
+    return true;
+}
+
+}  // namespace eng
