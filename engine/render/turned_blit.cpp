@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -61,11 +62,35 @@ void blendSpan(uint32_t* out, int count, int32_t u, int32_t v, int32_t du, int32
     // sixteen-bit lanes with the same arithmetic as one at a time below.
     const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi32(255);
     const __m128i half = _mm_set1_epi16(128), rgb = _mm_set1_epi32(0x00ffffff);
-    for (; k + 4 <= count; k += 4) {
-        const __m128i sp =
-            _mm_set_epi32(int(fetch(u + 3 * du, v + 3 * dv)), int(fetch(u + 2 * du, v + 2 * dv)),
-                          int(fetch(u + du, v + dv)), int(fetch(u, v)));
-        u += 4 * du, v += 4 * dv;
+    // The four source offsets at once: whole u in the low half of each lane and whole v in the
+    // high half, so one multiply-add gives u + v * row. Every position of the span lies inside
+    // the picture, so both halves are positive and fit in sixteen bits while the picture does.
+    const int rowPixels = pitch / 4;
+    const bool offsetsFit = rowPixels < 32768 && b.srcW < 32768 && b.srcH < 32768;
+    const auto* pixels = reinterpret_cast<const uint32_t*>(part);
+    // Positions past the span's end are never read; they only wrap, as unsigned sums may.
+    auto ahead = [](int32_t from, int32_t step, uint32_t n) {
+        return int32_t(uint32_t(from) + n * uint32_t(step));
+    };
+    __m128i us = _mm_setr_epi32(u, ahead(u, du, 1), ahead(u, du, 2), ahead(u, du, 3));
+    __m128i vs = _mm_setr_epi32(v, ahead(v, dv, 1), ahead(v, dv, 2), ahead(v, dv, 3));
+    const __m128i stepU = _mm_set1_epi32(ahead(0, du, 4)), stepV = _mm_set1_epi32(ahead(0, dv, 4));
+    const __m128i wholeV = _mm_set1_epi32(int(0xffff0000u)),
+                  byRow = _mm_set1_epi32(rowPixels << 16 | 1);
+    const __m128i opaque = _mm_set1_epi32(int(opaqueBits));
+    for (; offsetsFit && k + 4 <= count; k += 4) {
+        const __m128i offsets =
+            _mm_madd_epi16(_mm_or_si128(_mm_srli_epi32(us, 16), _mm_and_si128(vs, wholeV)), byRow);
+        us = _mm_add_epi32(us, stepU), vs = _mm_add_epi32(vs, stepV);
+        u = ahead(u, du, 4), v = ahead(v, dv, 4);
+        auto lane = [&](auto n) {
+            return pixels[_mm_cvtsi128_si32(_mm_shuffle_epi32(offsets, decltype(n)::value))];
+        };
+        const __m128i sp = _mm_or_si128(_mm_setr_epi32(int(pixels[_mm_cvtsi128_si32(offsets)]),
+                                                       int(lane(std::integral_constant<int, 1>())),
+                                                       int(lane(std::integral_constant<int, 2>())),
+                                                       int(lane(std::integral_constant<int, 3>()))),
+                                        opaque);
         const __m128i a = _mm_srli_epi32(sp, 24);
         const __m128i clear = _mm_cmpeq_epi32(a, zero), solid = _mm_cmpeq_epi32(a, full);
         const int clearBits = _mm_movemask_epi8(clear), solidBits = _mm_movemask_epi8(solid);
