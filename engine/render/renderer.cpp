@@ -33,7 +33,9 @@
 // texture keeps every copy the current frame uses, older ones within a bound, and none unused for
 // two seconds. A scale animation costs one stretch per new size, about what one plain scaled copy
 // costs, so nothing is lost when the cache misses; a pulse or a breath comes back to its sizes
-// and finds them kept. Turned quads are drawn straight into the target (turned_blit.hpp).
+// and finds them kept. Turned quads are drawn straight into the target (turned_blit.hpp), and so
+// are upright ones at their own size, a picture or its copy, unless tinted, faded or added
+// (straight_blit.hpp: SDL's pixels, without SDL's per-pixel branches and uncached row copies).
 // Nothing beneath an opaque picture that covers the whole frame is drawn, and a frame redraws
 // only where it differs from the one before (frame_damage.hpp). Opaque pictures (known at decode)
 // at full opacity are copied, not blended, and an opaque one covering the whole frame saves the
