@@ -77,7 +77,7 @@ int main() {
         std::printf("  %-24s %8s %8s\n", "screen", "resident", "heap");
         for (const Visit& v : visits)
             std::printf("  %-24s %8.1f %8.1f\n", v.screen.c_str(), v.residentMb, v.heapMb);
-        std::printf("pass %d: at its end resident %.1f, heap %.1f; peak so far %.1f\n", pass,
+        std::printf("pass %d: at its end resident %.1f, heap %.2f; peak so far %.1f\n", pass,
                     residentMb(), heapInUseMb(), peakMb());
     }
     std::printf("peak of the process: %.1f\n", peakMb());
