@@ -325,6 +325,7 @@ void Renderer::drawList(const DrawList& list) {
         drawRegion(list, first, r);
     }
     if (!wholeFrame_) SDL_RenderSetClipRect(renderer_, nullptr);
+    drawn_ = nullptr;  // a window's surface may be replaced before the next list
     stats_.quads = int(list.quads().size());
     if (listsDrawn_ % kUnusedCopyLists == 0) dropUnusedCopies();
 }
