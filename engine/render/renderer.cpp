@@ -301,6 +301,7 @@ void Renderer::drawList(const DrawList& list) {
     Size design = Director::instance().getVisibleSize();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
+    outW_ = w, outH_ = h;
     const Vec2 scale{float(w) / design.width, float(h) / design.height};
     // The window's surface stays the same through a list: no events are handled meanwhile.
     drawn_ = software_ ? drawnSurface() : nullptr;
@@ -385,9 +386,9 @@ void Renderer::present() {
     // sent on to the screen, and nothing at all for a frame that did not change.
     if (redraw_.empty()) return;
     SDL_RenderFlush(renderer_);
-    std::vector<SDL_Rect> rects;
-    for (const FrameDamage::Pixels& r : redraw_) rects.push_back({r.x, r.y, r.w, r.h});
-    SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
+    shown_.clear();
+    for (const FrameDamage::Pixels& r : redraw_) shown_.push_back({r.x, r.y, r.w, r.h});
+    SDL_UpdateWindowSurfaceRects(window_, shown_.data(), int(shown_.size()));
 }
 
 void Renderer::redrawAll() {
@@ -581,8 +582,6 @@ void Renderer::drawQuad(const DrawQuad& q, const QuadPlacement& placed) {
         q.texture ? SDL_Rect{placed.source.x, placed.source.y, placed.source.w, placed.source.h}
                   : SDL_Rect{0, 0, tex.width(), tex.height()};
     ++stats_.drawn;
-    int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
 
     if (placed.axisAligned) {
         const bool flipX = placed.flipX, flipY = placed.flipY;
@@ -596,7 +595,7 @@ void Renderer::drawQuad(const DrawQuad& q, const QuadPlacement& placed) {
             return;
         }
         const long area = long(dst.w) * dst.h;
-        if (software_ && scaleCache_ && area <= 2L * outW * outH) {
+        if (software_ && scaleCache_ && area <= 2L * outW_ * outH_) {
             SDL_Rect part;
             SDL_Surface* view = nullptr;
             if (SDL_Texture* scaled =

@@ -151,6 +151,8 @@ private:
     FrameDamage damage_;
     bool wholeFrame_ = true;                     // the last list was drawn whole
     std::vector<QuadPlacement::Pixels> redraw_;  // the regions the last list drew
+    std::vector<SDL_Rect> shown_;                // the same, as handed to the window
+    int outW_ = 0, outH_ = 0;                    // the target's size in pixels, for this list
     QuadPlacement::Pixels region_;               // the region being drawn
     std::vector<std::weak_ptr<Slot>> slots_;     // every texture slot made, for the unused copies
     // Lets texture slots outlive the renderer safely: once it is gone they free nothing. Holds
