@@ -8,8 +8,9 @@ namespace {
 
 using Pixels = QuadPlacement::Pixels;
 
-// Edges rounded to whole pixels, a turned picture's smoothing: a margin keeps every pixel a
-// quad may touch inside its damage.
+// Edges rounded to whole pixels (and SDL's own turned copy, where a picture falls back to it)
+// may reach a pixel past a quad's bounds: a margin keeps every pixel it may touch inside its
+// damage.
 constexpr int kMargin = 2;
 
 bool touches(const Pixels& a, const Pixels& b) {
