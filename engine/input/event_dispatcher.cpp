@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "engine/director/director.hpp"
-#include "engine/scene/draw_list.hpp"
+#include "engine/input/touch_stack.hpp"
 #include "engine/scene/node.hpp"
 
 namespace eng {
@@ -63,20 +62,7 @@ void EventDispatcher::removeAllEventListeners() {
     listeners_.clear();
 }
 
-std::vector<Node*> EventDispatcher::drawOrder() {
-    std::vector<Node*> order;
-    for (Scene* scene : Director::instance().runningScenes()) collectDrawOrder(*scene, order);
-    return order;
-}
-
 namespace {
-bool takes(const Node& cover, Vec2 world) {
-    if (cover.getTouchCover() == Node::TouchCover::Screen) return true;
-    const Vec2 local = cover.convertToNodeSpace(world);
-    const Size size = cover.getContentSize();
-    return Rect(0, 0, size.width, size.height).containsPoint(local);
-}
-
 // A listener hears unless a cover lies over the touch and the listener's node is outside it.
 bool coveredFrom(const std::shared_ptr<Node>& node, const Node* cover) {
     return cover && node && !node->isInBranchOf(cover);
@@ -84,40 +70,25 @@ bool coveredFrom(const std::shared_ptr<Node>& node, const Node* cover) {
 }  // namespace
 
 Node* EventDispatcher::coverAt(Vec2 world) const {
-    return coverIn(drawOrder(), world);
-}
-
-Node* EventDispatcher::coverIn(const std::vector<Node*>& order, Vec2 world) {
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        if ((*it)->getTouchCover() != Node::TouchCover::None && takes(**it, world)) return *it;
-    }
-    return nullptr;
+    return TouchStack::ofRunningScenes().coverAt(world);
 }
 
 Node* EventDispatcher::screenCoverAbove(const Node* node) const {
-    const auto order = drawOrder();
-    for (auto it = order.rbegin(); it != order.rend() && *it != node; ++it) {
-        if ((*it)->getTouchCover() == Node::TouchCover::Screen && !node->isInBranchOf(*it))
-            return *it;
-    }
-    return nullptr;
+    return TouchStack::ofRunningScenes().screenCoverAbove(node);
 }
 
 std::vector<std::shared_ptr<EventListener>> EventDispatcher::ordered(EventListener::Type type) {
-    return ordered(type, drawOrder());
+    return ordered(type, TouchStack::ofRunningScenes());
 }
 
-std::vector<std::shared_ptr<EventListener>> EventDispatcher::ordered(
-    EventListener::Type type, const std::vector<Node*>& drawOrder) {
-    std::unordered_map<const Node*, size_t> rank;
-    for (size_t i = 0; i < drawOrder.size(); ++i) rank[drawOrder[i]] = i;
-
+std::vector<std::shared_ptr<EventListener>> EventDispatcher::ordered(EventListener::Type type,
+                                                                     const TouchStack& stack) {
     std::vector<std::shared_ptr<EventListener>> before, graph, after;
     for (auto& l : listeners_) {
         if (l->type() != type || !l->isEnabled()) continue;
         if (l->nodeRaw_) {
             auto node = l->node_.lock();
-            if (!node || !node->isRunning() || !rank.count(node.get())) continue;
+            if (!node || !node->isRunning() || !stack.holds(node.get())) continue;
             graph.push_back(l);
         } else if (l->fixedPriority_ < 0) {
             before.push_back(l);
@@ -131,8 +102,8 @@ std::vector<std::shared_ptr<EventListener>> EventDispatcher::ordered(
     };
     std::stable_sort(before.begin(), before.end(), byPriority);
     std::stable_sort(after.begin(), after.end(), byPriority);
-    std::stable_sort(graph.begin(), graph.end(), [&rank](const auto& a, const auto& b) {
-        size_t ra = rank[a->nodeRaw_], rb = rank[b->nodeRaw_];
+    std::stable_sort(graph.begin(), graph.end(), [&stack](const auto& a, const auto& b) {
+        size_t ra = stack.placeOf(a->nodeRaw_), rb = stack.placeOf(b->nodeRaw_);
         if (ra != rb) return ra > rb;  // drawn later is on top and hears first
         return a->order_ < b->order_;
     });
@@ -146,9 +117,9 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, Touch& touch) {
     Event event;
     // One walk of the scene finds both the cover and the order of the one-by-one listeners; the
     // all-at-once ones are ordered afresh below, as handlers may have changed the scene.
-    const std::vector<Node*> order = drawOrder();
-    const Node* cover = coverIn(order, touch.getLocation());
-    for (auto& l : ordered(EventListener::Type::TouchOneByOne, order)) {
+    const TouchStack stack = TouchStack::ofRunningScenes();
+    const Node* cover = stack.coverAt(touch.getLocation());
+    for (auto& l : ordered(EventListener::Type::TouchOneByOne, stack)) {
         auto* one = static_cast<EventListenerTouchOneByOne*>(l.get());
         if (!one->isRegistered()) continue;
         const bool covered = coveredFrom(one->node_.lock(), cover);

@@ -9,6 +9,7 @@
 namespace eng {
 
 class Node;
+class TouchStack;
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
@@ -18,9 +19,10 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 // removed from inside a handler: a removed listener hears nothing more, even later in the same
 // dispatch; an added one hears the next event.
 //
-// Covers (Node::setTouchCover): a touch that lands on the topmost shown cover reaches only the
-// scene-graph listeners of that cover's branch, whatever order they were added in; fixed-priority
-// listeners are not tied to the scene and hear as before. A touch already claimed by a listener
+// Covers (Node::setTouchCover): a touch that lands on the topmost shown cover, the one whose
+// drawn parts are on top (TouchStack), reaches only the scene-graph listeners of that cover's
+// branch, whatever order they were added in; fixed-priority listeners are not tied to the scene
+// and hear as before. A touch already claimed by a listener
 // that a cover has since come over is cancelled for it at its next move or end, once.
 class EventDispatcher {
 public:
@@ -50,9 +52,7 @@ public:
 private:
     std::vector<std::shared_ptr<EventListener>> ordered(EventListener::Type type);
     std::vector<std::shared_ptr<EventListener>> ordered(EventListener::Type type,
-                                                        const std::vector<Node*>& drawOrder);
-    static std::vector<Node*> drawOrder();
-    static Node* coverIn(const std::vector<Node*>& drawOrder, Vec2 world);
+                                                        const TouchStack& stack);
     void add(const std::shared_ptr<EventListener>& listener);
 
     std::vector<std::shared_ptr<EventListener>> listeners_;

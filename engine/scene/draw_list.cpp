@@ -15,8 +15,16 @@ namespace {
 
 struct Visit {
     DrawList* list = nullptr;
-    std::vector<std::pair<float, Node*>>* order = nullptr;
+    std::vector<std::pair<float, OrderedNode>>* order = nullptr;
+    DrawList probe;  // what a node of the order would draw, to tell whether it shows
 };
+
+bool shows(Node& node, const AffineTransform& toWorld, int opacity, Color3B color, Visit& v) {
+    if (opacity <= 0) return false;
+    v.probe.clear();
+    node.draw(v.probe, toWorld, uint8_t(opacity), color);
+    return !v.probe.quads().empty();
+}
 
 void visit(Node& node, const AffineTransform& parentToWorld, int parentOpacity, Color3B parentColor,
            Visit& v) {
@@ -31,7 +39,9 @@ void visit(Node& node, const AffineTransform& parentToWorld, int parentOpacity, 
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
         visit(*children[i], toWorld, opacity, color, v);
     }
-    if (v.order) v.order->push_back({node.getGlobalZOrder(), &node});
+    if (v.order)
+        v.order->push_back(
+            {node.getGlobalZOrder(), {&node, shows(node, toWorld, opacity, color, v)}});
     if (v.list && opacity > 0) node.draw(*v.list, toWorld, uint8_t(opacity), color);
     for (; i < children.size(); ++i) visit(*children[i], toWorld, opacity, color, v);
 }
@@ -47,14 +57,20 @@ void collectDrawList(Node& root, DrawList& list) {
           root.getParent() ? root.getParent()->getDisplayedColor() : Color3B::white(), v);
 }
 
-void collectDrawOrder(Node& root, std::vector<Node*>& out) {
-    std::vector<std::pair<float, Node*>> order;
+void collectDrawOrder(Node& root, std::vector<OrderedNode>& out) {
+    std::vector<std::pair<float, OrderedNode>> order;
     Visit v;
     v.order = &order;
     visit(root, AffineTransform::identity(), 255, Color3B::white(), v);
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [z, n] : order) out.push_back(n);
+}
+
+void collectDrawOrder(Node& root, std::vector<Node*>& out) {
+    std::vector<OrderedNode> order;
+    collectDrawOrder(root, order);
+    for (const OrderedNode& n : order) out.push_back(n.node);
 }
 
 void addPlainQuad(DrawList& list, const Node& node, const AffineTransform& toWorld, uint8_t opacity,

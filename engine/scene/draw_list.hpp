@@ -41,8 +41,16 @@ private:
 void collectDrawList(Node& root, DrawList& list);
 
 // The nodes in the order they are drawn (global z-order, then scene-graph order), for input
-// priority: the last one is on top.
+// priority: the last one is on top. It is the order of the sorted draw list: every quad takes
+// its node's global z-order.
 void collectDrawOrder(Node& root, std::vector<Node*>& out);
+// The same, telling which nodes show: they draw something, their branch is shown and their
+// displayed opacity is above zero.
+struct OrderedNode {
+    Node* node = nullptr;
+    bool shows = false;
+};
+void collectDrawOrder(Node& root, std::vector<OrderedNode>& out);
 
 // A plain coloured rectangle over the node's whole content area (colour layers, panels).
 void addPlainQuad(DrawList& list, const Node& node, const AffineTransform& toWorld, uint8_t opacity,
