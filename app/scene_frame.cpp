@@ -140,6 +140,10 @@ void SceneFrame::addPlainCover() {
     cover->setAnchorPoint({0, 1});
     cover->setScale(1.0f);
     cover->setPosition(0, kDesignSize.height);
+    // Unlike the stretched one, which lies beyond the top edge, this one stands inside the screen
+    // as a box over the menu's corner: it stays in the scene, drawn clear. The picture itself is
+    // black, as the dims of the dialogs and popups that share it must be.
+    cover->setOpacity(0);
     addChild(cover, z::kCover);
 }
 

@@ -41,18 +41,23 @@ inline constexpr int kParentalGate = 40;
 }  // namespace z
 
 // Global z-orders: the engine draws by them first, whatever the tree says, and each is a node's
-// own, not passed on to its children. Bottom to top.
+// own, not passed on to its children, so a layer drawn as one piece sets its whole branch
+// (Node::setBranchGlobalZOrder). A touch goes to the covering layer whose parts are drawn on top,
+// so this stack alone decides which of two layers on one scene hears the child. Bottom to top.
 namespace global_z {
 // The privacy page, which on the phone floats above the game's pictures.
 inline constexpr int kPolicyPage = 1;
-// The exit dialog's dim and panel.
-inline constexpr int kExitDialogParts = 2;
-// The big banner's and more games' scene files.
-inline constexpr int kPromotionScreen = 3;
-// The exit dialog's layer, and the level-complete panel.
-inline constexpr int kExitDialog = 10;
+// The level-complete panel, over all of its level.
 inline constexpr int kLevelCompletePanel = 10;
-// The parental gate and every part of it: drawn over all the rest, so it is the topmost cover.
+// The big banner and more games: a promotion screen the child opened, or that came with the
+// scene, stays over a panel that comes up beneath it, until it is closed.
+inline constexpr int kPromotionScreen = 12;
+// The interstitial's loading screen, over the big banner it comes with.
+inline constexpr int kAdLoading = 14;
+// The exit dialog, on top of any scene and of whatever is on it.
+inline constexpr int kExitDialog = 16;
+// The parental gate and every part of it: over all the rest, the exit dialog included (the back
+// key closes the gate before it can open the dialog).
 inline constexpr int kParentalGate = 20;
 }  // namespace global_z
 

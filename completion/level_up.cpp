@@ -74,7 +74,7 @@ bool LevelUp::init(eng::Menu* menu, eng::Node* layer, int level) {
     panel->setAnchorPoint({0.5f, 0.5f});
     panel->setScale(1.0f);
     addChild(panel, 15);
-    panel->setGlobalZOrder(global_z::kLevelCompletePanel);
+    panel->setBranchGlobalZOrder(global_z::kLevelCompletePanel);
     panel_ = panel.get();
 
     panelTimeline_ = eng::SceneReader::createTimeline(kPanelFile);

@@ -12,6 +12,7 @@
 #include "engine/scene/scene.hpp"
 #include "engine/store/user_default.hpp"
 #include "host/autoplay.hpp"
+#include "host/drawn_cover.hpp"
 #include "host/headless_drawing.hpp"
 #include "host/host_session.hpp"
 #include "promotion/promoted_scene.hpp"
@@ -24,6 +25,10 @@ constexpr double kStuckSeconds = 10;
 // A second of game time: often enough to pin a damaged store to the inputs just before it, rare
 // enough that reading the file back costs little of the run.
 constexpr int kFramesPerStoreCheck = 30;
+
+std::string nodeName(const eng::Node& node) {
+    return node.getName().empty() ? node.className() : node.getName();
+}
 
 std::string point(const char* verb, eng::Vec2 p) {
     char line[64];
@@ -93,44 +98,59 @@ eng::Vec2 Monkey::somethingShown() {
     return eng::worldCentre(*named[pick(random_)]);
 }
 
+void Monkey::touch(eng::TouchPhase phase, eng::Vec2 p) {
+    // What the child sees on top there is all that may hear it; a claim taken back by a cover
+    // that came over it is told so, which is not hearing.
+    const eng::Node* cover = drawnCoverAt(p);
+    std::string strayed;
+    auto& dispatcher = eng::EventDispatcher::instance();
+    dispatcher.setTouchWitness([&](const eng::Node& heard, eng::TouchPhase as) {
+        if (!cover || as == eng::TouchPhase::Cancelled || heard.isInBranchOf(cover)) return;
+        if (strayed.empty()) strayed = nodeName(heard) + " beneath " + nodeName(*cover);
+    });
+    session_->touch(phase, p);
+    dispatcher.setTouchWitness({});
+    if (!strayed.empty() && finding_.empty())
+        finding_ = "a touch reached what the cover drawn on top hides: " + strayed;
+}
+
 void Monkey::input() {
-    HostSession& s = *session_;
     const int kind = std::uniform_int_distribution<int>(0, 99)(random_);
     if (kind < 65) {
         // A tap anywhere, or on something shown.
         const eng::Vec2 p = kind < 35 ? somewhere() : somethingShown();
         inputs_.push_back(point("tap", p));
-        s.touch(eng::TouchPhase::Began, p);
+        touch(eng::TouchPhase::Began, p);
         frames(1);
-        s.touch(eng::TouchPhase::Ended, p);
+        touch(eng::TouchPhase::Ended, p);
         frames(1);
     } else if (kind < 80) {
         // A drag from something shown to anywhere.
         const eng::Vec2 from = somethingShown(), to = somewhere();
         inputs_.push_back(point("drag", from) + point("", to));
-        s.touch(eng::TouchPhase::Began, from);
+        touch(eng::TouchPhase::Began, from);
         frames(1);
         for (int i = 1; i <= 10; ++i) {
-            s.touch(eng::TouchPhase::Moved, from + (to - from) * (float(i) / 10));
+            touch(eng::TouchPhase::Moved, from + (to - from) * (float(i) / 10));
             frames(1);
         }
-        s.touch(eng::TouchPhase::Ended, to);
+        touch(eng::TouchPhase::Ended, to);
         frames(1);
     } else if (kind < 87) {
         // Rubbing something shown.
         const eng::Vec2 at = somethingShown();
         inputs_.push_back(point("rub", at));
-        s.touch(eng::TouchPhase::Began, at);
+        touch(eng::TouchPhase::Began, at);
         frames(1);
         for (int i = 0; i < 20; ++i) {
-            s.touch(eng::TouchPhase::Moved, {at.x + (i % 2 ? 8.0f : -8.0f), at.y});
+            touch(eng::TouchPhase::Moved, {at.x + (i % 2 ? 8.0f : -8.0f), at.y});
             frames(1);
         }
-        s.touch(eng::TouchPhase::Ended, at);
+        touch(eng::TouchPhase::Ended, at);
         frames(1);
     } else if (kind < 90) {
         inputs_.push_back("key back");
-        s.key(eng::KeyCode::Back);
+        session_->key(eng::KeyCode::Back);
         frames(1);
     } else {
         const int pause = std::uniform_int_distribution<int>(15, 90)(random_);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/geometry.hpp"
+#include "engine/input/event_dispatcher.hpp"
 #include "host/host_options.hpp"
 
 namespace host {
@@ -47,6 +48,8 @@ public:
 private:
     bool launch();
     void input();
+    // A touch, checked: no listener outside the cover drawn on top at its point hears it.
+    void touch(eng::TouchPhase phase, eng::Vec2 p);
     void frames(int n);
     void check();
     void checkStore();

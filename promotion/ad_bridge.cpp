@@ -91,6 +91,7 @@ void loadAd::showImage() {
     bar->setPercentage(0);
     backdrop->addChild(bar, 5);
     progressBar_ = bar.get();
+    backdrop->setBranchGlobalZOrder(global_z::kAdLoading);
 
     const int useCase = read(keys::kAdUseCase);
     // The fill time is pinned to one second whatever an earlier run left.

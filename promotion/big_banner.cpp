@@ -44,7 +44,7 @@ void BigBannerPromotion::initGame() {
     auto root = eng::SceneReader::createNode("promotion/BigBannerland.csb");
     root->setPosition(kScreenCentre);
     root->setAnchorPoint({0.5f, 0.5f});
-    root->setGlobalZOrder(global_z::kPromotionScreen);
+    root->setBranchGlobalZOrder(global_z::kPromotionScreen);
     addChild(root, 0);
     bannerRoot_ = root.get();
     bannerTimeline_ = eng::SceneReader::createTimeline("promotion/BigBannerland.csb");

@@ -72,7 +72,6 @@ void exitMenu::loadDefault() {
     auto overlay = eng::SceneReader::createNode("Armatures/black.csb");
     overlay->setPosition(kScreenCentre);
     overlay->setAnchorPoint({0.5f, 0.5f});
-    overlay->setGlobalZOrder(global_z::kExitDialogParts);
     overlay->setVisible(false);
     addChild(overlay, 0);
     blackOverlay_ = overlay.get();
@@ -80,13 +79,14 @@ void exitMenu::loadDefault() {
     auto dialog = eng::SceneReader::createNode("exitMenu.csb");
     dialog->setPosition(kScreenCentre);
     dialog->setAnchorPoint({0.5f, 0.5f});
-    dialog->setGlobalZOrder(global_z::kExitDialogParts);
     addChild(dialog, 0);
     dialogNode_ = dialog.get();
     dialogTimeline_ = eng::SceneReader::createTimeline("exitMenu.csb");
     dialogNode_->runAction(dialogTimeline_);
     // Frame 0 is the closed pose, with the buttons out of reach.
     dialogTimeline_->gotoFrameAndPause(0);
+    // On top of whatever the scene holds when the back key comes, a panel or a promotion screen.
+    setBranchGlobalZOrder(global_z::kExitDialog);
 
     textNode_ = dialogNode_->getChildByName("text");
     yesButton_ = textNode_ ? textNode_->getChildByName("yes") : nullptr;

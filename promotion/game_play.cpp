@@ -47,7 +47,7 @@ void GamePlay::initGame() {
     auto root = eng::SceneReader::createNode("promotion/moreappPromotionland.csb");
     root->setPosition(kScreenCentre);
     root->setAnchorPoint({0.5f, 0.5f});
-    root->setGlobalZOrder(global_z::kPromotionScreen);
+    root->setBranchGlobalZOrder(global_z::kPromotionScreen);
     addChild(root, 0);
     moreRoot_ = root.get();
     moreTimeline_ = eng::SceneReader::createTimeline("promotion/moreappPromotionland.csb");

@@ -33,7 +33,6 @@ void ScenePromotion::enter(const std::function<void()>& baseEntry, BaseEntry whe
 exitMenu* ScenePromotion::addExitDialog(eng::Node* scene) {
     auto dialog = exitMenu::createExitMenu(nullptr, scene);
     if (!dialog) return nullptr;
-    dialog->setGlobalZOrder(global_z::kExitDialog);
     scene->addChild(dialog, z::kExitDialog);
     return dialog.get();
 }

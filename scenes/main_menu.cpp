@@ -157,7 +157,6 @@ void MainMenu::onEnter() {
     touchTrail_->stopSystem();
     auto dialog = exitMenu::createExitMenu(nullptr, this);
     if (dialog) {
-        dialog->setGlobalZOrder(global_z::kExitDialog);
         addChild(dialog, z::kExitDialog);
         exitDialog_ = dialog.get();
     }

@@ -112,6 +112,10 @@ std::vector<std::shared_ptr<EventListener>> EventDispatcher::ordered(EventListen
     return before;
 }
 
+void EventDispatcher::witness(const Node* node, TouchPhase phase) const {
+    if (witness_ && node) witness_(*node, phase);
+}
+
 void EventDispatcher::dispatchTouch(TouchPhase phase, Touch& touch) {
     if (!enabled_) return;
     Event event;
@@ -122,10 +126,12 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, Touch& touch) {
     for (auto& l : ordered(EventListener::Type::TouchOneByOne, stack)) {
         auto* one = static_cast<EventListenerTouchOneByOne*>(l.get());
         if (!one->isRegistered()) continue;
-        const bool covered = coveredFrom(one->node_.lock(), cover);
+        const auto node = one->node_.lock();
+        const bool covered = coveredFrom(node, cover);
         bool claimed = false;
         if (phase == TouchPhase::Began) {
             if (covered) continue;
+            if (one->onTouchBegan) witness(node.get(), phase);
             if (one->onTouchBegan && one->onTouchBegan(&touch, &event)) {
                 if (one->isRegistered()) one->claimed_.insert(touch.getId());
                 claimed = true;
@@ -134,22 +140,30 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, Touch& touch) {
             if (!one->claimed_.count(touch.getId())) continue;
             claimed = true;
             if (phase != TouchPhase::Moved || covered) one->claimed_.erase(touch.getId());
-            auto& handler = covered || phase == TouchPhase::Cancelled ? one->onTouchCancelled
-                            : phase == TouchPhase::Moved              ? one->onTouchMoved
-                                                                      : one->onTouchEnded;
-            if (handler) handler(&touch, &event);
+            const TouchPhase heard = covered ? TouchPhase::Cancelled : phase;
+            auto& handler = heard == TouchPhase::Cancelled ? one->onTouchCancelled
+                            : heard == TouchPhase::Moved   ? one->onTouchMoved
+                                                           : one->onTouchEnded;
+            if (handler) {
+                witness(node.get(), heard);
+                handler(&touch, &event);
+            }
         }
         if ((claimed && one->isSwallowTouches()) || event.isStopped()) return;
     }
     std::vector<Touch*> touches{&touch};
     for (auto& l : ordered(EventListener::Type::TouchAllAtOnce)) {
         auto* all = static_cast<EventListenerTouchAllAtOnce*>(l.get());
-        if (!all->isRegistered() || coveredFrom(all->node_.lock(), cover)) continue;
+        const auto node = all->node_.lock();
+        if (!all->isRegistered() || coveredFrom(node, cover)) continue;
         auto& handler = phase == TouchPhase::Began   ? all->onTouchesBegan
                         : phase == TouchPhase::Moved ? all->onTouchesMoved
                         : phase == TouchPhase::Ended ? all->onTouchesEnded
                                                      : all->onTouchesCancelled;
-        if (handler) handler(touches, &event);
+        if (handler) {
+            witness(node.get(), phase);
+            handler(touches, &event);
+        }
         if (event.isStopped()) return;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,11 @@ public:
     bool isEnabled() const { return enabled_; }
 
     void dispatchTouch(TouchPhase phase, Touch& touch);
+    // Told of every scene-graph listener's node as a touch handler of it runs, with the phase
+    // that handler is for (Cancelled for a claim a cover took back): for tools that check where
+    // touches go. One at a time; an empty function stops it.
+    using TouchWitness = std::function<void(const Node& listenerNode, TouchPhase phase)>;
+    void setTouchWitness(TouchWitness witness) { witness_ = std::move(witness); }
     // The topmost shown cover that takes a touch at this world point, or null.
     Node* coverAt(Vec2 world) const;
     // The topmost shown screen cover drawn above the node and outside its branch, or null.
@@ -54,10 +60,12 @@ private:
     std::vector<std::shared_ptr<EventListener>> ordered(EventListener::Type type,
                                                         const TouchStack& stack);
     void add(const std::shared_ptr<EventListener>& listener);
+    void witness(const Node* node, TouchPhase phase) const;
 
     std::vector<std::shared_ptr<EventListener>> listeners_;
     uint64_t nextOrder_ = 0;
     bool enabled_ = true;
+    TouchWitness witness_;
 };
 
 }  // namespace eng

@@ -66,6 +66,11 @@ bool Node::isInBranchOf(const Node* root) const {
     return false;
 }
 
+void Node::setBranchGlobalZOrder(float z) {
+    globalZ_ = z;
+    for (const auto& child : getChildren()) child->setBranchGlobalZOrder(z);
+}
+
 uint8_t Node::getDisplayedOpacity() const {
     int value = opacity_;
     for (const Node* n = parent_; n; n = n->parent_) value = value * n->opacity_ / 255;

@@ -90,6 +90,9 @@ public:
     int getLocalZOrder() const { return localZ_; }
     void setGlobalZOrder(float z) { globalZ_ = z; }
     float getGlobalZOrder() const { return globalZ_; }
+    // The same order for the node and everything in its branch now: a layer drawn as one piece,
+    // whatever orders its scene file gave its parts.
+    void setBranchGlobalZOrder(float z);
 
     // Tree
     void addChild(const NodePtr& child);

@@ -58,7 +58,8 @@ TEST_F(HostSessionTest, ReportListsNamedNodesWithWorldPlaces) {
         EXPECT_EQ(n["y"], 640);
         EXPECT_EQ(n["visible"], true);
         EXPECT_EQ(n["shown"], true);
-        EXPECT_EQ(n["opacity"], 255);
+        // The menu's corner box is drawn clear.
+        EXPECT_EQ(n["opacity"], 0);
         EXPECT_EQ(n["scaleX"], 1);
     }
     EXPECT_TRUE(sawCover);

@@ -32,7 +32,7 @@ TEST_F(ExitMenuTest, IsBuiltHiddenAboveTheScene) {
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->getParent(), layer<game::MainMenu>());
     EXPECT_EQ(dialog->getLocalZOrder(), 30);
-    EXPECT_FLOAT_EQ(dialog->getGlobalZOrder(), 10);
+    EXPECT_FLOAT_EQ(dialog->getGlobalZOrder(), 16);
     EXPECT_FALSE(dialog->isOpen());
     EXPECT_FALSE(dialog->blackOverlay()->isVisible());
     EXPECT_FALSE(exitVisible());

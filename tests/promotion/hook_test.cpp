@@ -178,7 +178,7 @@ TEST_P(EntryOrderTest, BaseEntryRunsWhereTheSceneNeedsIt) {
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->isRunning());
     EXPECT_EQ(dialog->getLocalZOrder(), 30);
-    EXPECT_EQ(dialog->getGlobalZOrder(), 10);
+    EXPECT_EQ(dialog->getGlobalZOrder(), 16);
     EXPECT_EQ(overlay<game::BigBannerPromotion>()->getLocalZOrder(), 31);
     // The back key reaches the dialog of either kind of scene.
     key(eng::KeyCode::Back);

@@ -190,7 +190,9 @@ TEST_F(MoreAppsTest, ClosingEmptiesTheScreenAndOpensTheGate) {
     waitOutLoadingOverlay();
     level->promo.openMoreGames();
     game::GamePlay* more = overlay<game::GamePlay>();
-    // At once, before the opening animation has finished.
+    // Before the opening animation has finished: one frame into its fade in (on its very first
+    // frame it is drawn clear, so the banner it comes over is what the child sees and touches).
+    frame();
     tapNode(more->closeButton());
     EXPECT_TRUE(store().getBool("MoreAppClick", false));
     EXPECT_FALSE(store().getBool("hidetestbaanner", true));

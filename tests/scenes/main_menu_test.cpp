@@ -47,7 +47,7 @@ TEST_F(MainMenuTest, EntryStartsMusicSoundButtonAndExitDialog) {
     ASSERT_TRUE(menu_->exitDialog());
     EXPECT_EQ(menu_->exitDialog()->getParent(), menu_);
     EXPECT_EQ(menu_->exitDialog()->getLocalZOrder(), 30);
-    EXPECT_EQ(menu_->exitDialog()->getGlobalZOrder(), 10);
+    EXPECT_EQ(menu_->exitDialog()->getGlobalZOrder(), 16);
     EXPECT_EQ(menu_->touchTrail()->getParent(), menu_);
     EXPECT_FALSE(menu_->touchTrail()->isEmitting());
     EXPECT_FALSE(menu_->playParticles()->isEmitting());

@@ -20,7 +20,7 @@ TEST_F(SelectionTest, BuildsItsScreenWithEveryPartNamed) {
     // The exit dialog built on entry opens the gate the previous scene closed.
     EXPECT_TRUE(gate());
     EXPECT_EQ(selection->exitDialog()->getLocalZOrder(), 30);
-    EXPECT_FLOAT_EQ(selection->exitDialog()->getGlobalZOrder(), 10);
+    EXPECT_FLOAT_EQ(selection->exitDialog()->getGlobalZOrder(), 16);
     for (int i = 1; i <= 4; ++i) {
         EXPECT_TRUE(selection->characterBreathing(i)->isPlaying()) << i;
         EXPECT_EQ(selection->characterBreathing(i)->getCurrentAnimation(), "breathing");
