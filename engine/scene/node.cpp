@@ -308,6 +308,18 @@ void Node::stopActionByTag(int tag) {
     if (Action* a = getActionByTag(tag)) stopAction(a);
 }
 
+void Node::finishActionByTag(int tag) {
+    auto it = std::find_if(actions_.begin(), actions_.end(),
+                           [tag](const auto& a) { return a->getTag() == tag; });
+    if (it == actions_.end()) return;
+    // The steps run now may stop or remove anything, this action included: it is kept alive
+    // until they are through.
+    auto keep = *it;
+    if (auto* finite = dynamic_cast<FiniteTimeAction*>(keep.get()); finite && !finite->isStopped())
+        finite->update(1.0);
+    stopAction(keep.get());
+}
+
 Action* Node::getActionByTag(int tag) const {
     for (const auto& a : actions_) {
         if (a->getTag() == tag) return a.get();

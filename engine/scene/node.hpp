@@ -138,6 +138,11 @@ public:
     void stopAllActions();
     void stopAction(Action* action);
     void stopActionByTag(int tag);
+    // Brings the tagged action to its end at once, as if its time had run out: what is left of
+    // it runs now, a sequence's remaining steps in their order, and then it is removed. An
+    // endless action has no end to run to and is only stopped; a repeat runs every round it has
+    // left, so one given a count of -1 is better stopped than finished.
+    void finishActionByTag(int tag);
     Action* getActionByTag(int tag) const;
     size_t getNumberOfRunningActions() const;
     // Called by the director each frame while running.

@@ -21,6 +21,9 @@ constexpr double kZoomSeconds = 0.4;
 constexpr double kLetGoSeconds = 0.25;
 // Where the held picture waits, hidden, once it has been dressed.
 constexpr eng::Vec2 kDressedItemRest{147, 256};
+// The dressing chain, on the held picture, and the friend's zoom, on her.
+constexpr int kDressingTag = 1;
+constexpr int kZoomTag = 2;
 }  // namespace
 
 std::string DressUpLevel::smallPicture(int category, int n) const {
@@ -141,6 +144,10 @@ void DressUpLevel::takeItem(eng::Vec2 point, eng::Vec2 inGrid) {
             eng::Sprite* picture = itemPicture(currentCategory_, p, s);
             if (!picture || !picture->isVisible() || !hits(picture, inGrid)) continue;
             const int n = p * itemsPerPage_ + s + 1;
+            // The last item's dressing moves and hides the picture that is about to be held: it
+            // is brought to its end first, so that the last item is still worn and cheered, and
+            // the friend's zoom out is taken over by the close-up on the new one.
+            dragItem_->finishActionByTag(kDressingTag);
             itemPicked_ = true;
             dragItem_->setTexture(smallPicture(currentCategory_, n));
             pickedItem_ = n - 1;
@@ -182,7 +189,7 @@ void DressUpLevel::dragTo(eng::Vec2 point) {
     itemPicked_ = itemGrabbed_ = false;
     if (eng::Node* hand = hintHand(k)) hand->setVisible(false);
 
-    dragItem_->runAction(eng::Sequence::create({
+    eng::Action* dressing = dragItem_->runAction(eng::Sequence::create({
         eng::MoveTo::create(kZoomSeconds, hintHandPosition(k)),
         eng::call([this, k, n] { dress(k, n); }),
         eng::call([this] {
@@ -202,6 +209,7 @@ void DressUpLevel::dragTo(eng::Vec2 point) {
         eng::delay(1),
         eng::call([this] { zoomOut(); }),
     }));
+    dressing->setTag(kDressingTag);
 }
 
 void DressUpLevel::dress(int category, int n) {
@@ -237,9 +245,14 @@ void DressUpLevel::letGo() {
 }
 
 void DressUpLevel::zoomTo(float scale, eng::Vec2 at) {
-    if (eng::Node* dressed = dressedCharacter())
-        dressed->runAction(eng::Spawn::create(
-            {eng::ScaleTo::create(kZoomSeconds, scale), eng::MoveTo::create(kZoomSeconds, at)}));
+    eng::Node* dressed = dressedCharacter();
+    if (!dressed) return;
+    // One zoom at a time: the new one sets out from wherever the last had got to.
+    dressed->stopActionByTag(kZoomTag);
+    dressed
+        ->runAction(eng::Spawn::create(
+            {eng::ScaleTo::create(kZoomSeconds, scale), eng::MoveTo::create(kZoomSeconds, at)}))
+        ->setTag(kZoomTag);
 }
 
 void DressUpLevel::zoomOut() {

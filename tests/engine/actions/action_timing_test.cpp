@@ -94,6 +94,60 @@ TEST_F(ActionTiming, StoppingCancelsPendingCallbacks) {
     EXPECT_EQ(calls, 0);
 }
 
+TEST_F(ActionTiming, FinishingRunsWhatIsLeftAtOnceAndRemovesIt) {
+    auto node = addNode();
+    std::vector<int> order;
+    node->runAction(Sequence::create({
+                        MoveTo::create(0.5, {100, 0}),
+                        CallFunc::create([&] { order.push_back(1); }),
+                        DelayTime::create(1),
+                        CallFunc::create([&] { order.push_back(2); }),
+                    }))
+        ->setTag(7);
+    node->runAction(ScaleTo::create(0.5, 2));
+    frames(3);
+    node->finishActionByTag(7);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 100);
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_EQ(node->getActionByTag(7), nullptr);
+    // What was not asked for goes on in its own time.
+    EXPECT_NEAR(node->getScale(), 1.2, 1e-6);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    frames(60);
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_FLOAT_EQ(node->getScale(), 2);
+}
+
+TEST_F(ActionTiming, FinishingOutlivesAStepThatStopsEverything) {
+    auto node = addNode();
+    int calls = 0;
+    node->runAction(Sequence::create({
+                        CallFunc::create([&] { node->stopAllActions(); }),
+                        CallFunc::create([&] { ++calls; }),
+                    }))
+        ->setTag(3);
+    // Not yet stepped: the call-backs run only when it is finished.
+    node->finishActionByTag(3);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTiming, FinishingAnEndlessActionOnlyStopsIt) {
+    auto node = addNode();
+    int calls = 0;
+    node->runAction(RepeatForever::create(Sequence::create(
+                        {DelayTime::create(0.1), CallFunc::create([&] { ++calls; })})))
+        ->setTag(5);
+    frames(4);
+    node->finishActionByTag(4);  // no such tag
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    node->finishActionByTag(5);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    frames(30);
+    EXPECT_EQ(calls, 1);
+}
+
 TEST_F(ActionTiming, ActionsWaitWhileTheNodeIsOffStage) {
     auto node = Node::create();
     node->runAction(MoveTo::create(0.5, {100, 0}));

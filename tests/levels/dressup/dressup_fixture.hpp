@@ -46,17 +46,23 @@ protected:
     void pageUp() { tap(world(level_->gridUpArrow())); }
     void pageDown() { tap(world(level_->gridDownArrow())); }
 
-    // Takes the item in slot s of the open page and drags it onto the friend; the finger is
-    // lifted there and the dressing runs to its end.
-    void dressFromSlot(int s) {
+    // Takes the item in slot s of the open page and drags it towards the friend until she takes
+    // it; the finger is lifted where that happened, so that the dressing has just begun.
+    void dropFromSlot(int s) {
         const eng::Vec2 from = slot(s);
         down(from);
         const eng::Vec2 to = dropPoint();
-        for (int i = 1; i <= 12; ++i) {
+        eng::Vec2 at = from;
+        for (int i = 1; i <= 12 && level_->itemPicked(); ++i) {
             const float f = float(i) / 12;
-            move({from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
+            at = {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f};
+            move(at);
         }
-        up(to);
+        up(at);
+    }
+    // The same, and the dressing runs to its end.
+    void dressFromSlot(int s) {
+        dropFromSlot(s);
         wait(kDressSeconds + 0.1);
     }
     void dressCategory(int j, int s = 0) {

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <ostream>
+#include <string>
 
 #include "dressup_fixture.hpp"
 
@@ -196,6 +199,83 @@ TEST_P(GridTest, LettingGoOffTheFriendSendsTheItemBack) {
 
 INSTANTIATE_TEST_SUITE_P(DressUp, GridTest, ::testing::Values(3, 4),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+// A child does not wait for the cheer: the next item is taken while the last is still being put
+// on, during its flight to the friend or in the pause before she stands back.
+struct Retake {
+    int level;
+    double afterDrop;
+    // The close-up on the friend while the second item, from the third category, is held.
+    float closeUp;
+};
+void PrintTo(const Retake& r, std::ostream* os) {
+    *os << "level " << r.level << ", " << r.afterDrop << " s after the drop";
+}
+class RetakeTest : public DressUpTest, public ::testing::WithParamInterface<Retake> {};
+
+TEST_P(RetakeTest, AnItemTakenDuringTheLastOnesDressingStaysOnTheFinger) {
+    auto* level = enterPlaying(GetParam().level);
+    const std::string folder = "level" + std::to_string(GetParam().level) + "/";
+    openCategory(0);
+    dropFromSlot(0);
+    ASSERT_FALSE(level->itemPicked());
+    wait(GetParam().afterDrop);
+
+    openCategory(2);
+    const eng::Vec2 from = slot(2);
+    down(from);
+    ASSERT_TRUE(level->itemGrabbed());
+    EXPECT_EQ(level->dragItem()->getFile(), folder + "item_2/small/3.png");
+    eng::Node* dressed = level->dressedCharacter();
+    const float closeUp = GetParam().closeUp;
+    float distance = std::abs(dressed->getScale() - closeUp);
+    // Two and a half seconds round a ring left of the friend, well past the last one's dressing.
+    for (int i = 1; i <= 75; ++i) {
+        const double a = 6.2831853 * i / 75;
+        const eng::Vec2 at{float(170 + 60 * std::cos(a)), float(300 + 60 * std::sin(a))};
+        move(at);
+        ASSERT_TRUE(level->itemGrabbed()) << i;
+        ASSERT_TRUE(level->dragItem()->isVisible()) << i;
+        ASSERT_NEAR(world(level->dragItem()).x, at.x, 0.01) << i;
+        ASSERT_NEAR(world(level->dragItem()).y, at.y, 0.01) << i;
+        // Straight into the close-up, never back towards where the last item left her, and
+        // held there until the item is let go.
+        ASSERT_LE(std::abs(dressed->getScale() - closeUp), distance + 1e-6f) << i;
+        distance = std::abs(dressed->getScale() - closeUp);
+        if (i > 12) {
+            ASSERT_FLOAT_EQ(dressed->getScale(), closeUp) << i;
+            ASSERT_NEAR(dressed->getPositionY(), 105, 0.01) << i;
+        }
+    }
+    // The last item was put on, counted and cheered all the same.
+    EXPECT_EQ(wearing(0), folder + "item_0/1.png");
+    EXPECT_TRUE(level->wornPart(0, 0)->isVisible());
+    EXPECT_FALSE(level->undressed(0));
+    EXPECT_TRUE(level->undressed(2));
+    EXPECT_EQ(effects("sounds/completion.mp3"), 1);
+    EXPECT_EQ(numberedEffects("sounds/expressions/", 0, 8), 1);
+
+    // And the one held now goes on as any other.
+    move(dropPoint());
+    up(dropPoint());
+    wait(kDressSeconds + 0.1);
+    EXPECT_EQ(wearing(2), folder + "item_2/3.png");
+    EXPECT_FALSE(level->undressed(2));
+    EXPECT_EQ(wearing(0), folder + "item_0/1.png");
+    EXPECT_FALSE(level->dragItem()->isVisible());
+    EXPECT_FLOAT_EQ(dressed->getScale(), 0.49f);
+    EXPECT_EQ(effects("sounds/completion.mp3"), 2);
+    EXPECT_EQ(errorsText(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(DressUp, RetakeTest,
+                         ::testing::Values(Retake{3, 0.1, 0.65f}, Retake{3, 0.6, 0.65f},
+                                           Retake{3, 1.2, 0.65f}, Retake{4, 0.1, 0.64f},
+                                           Retake{4, 0.6, 0.64f}, Retake{4, 1.2, 0.64f}),
+                         [](const auto& info) {
+                             return "Level" + std::to_string(info.param.level) + "After" +
+                                    std::to_string(int(info.param.afterDrop * 1000)) + "Ms";
+                         });
 
 }  // namespace
 }  // namespace dressup_tests
