@@ -24,17 +24,24 @@ eng::AudioEngine& audio() {
 }
 }  // namespace
 
-Music::Music() : soundOn_(read(keys::kSoundState)) {
-    audio().setBackgroundMusicVolume(soundOn_ ? 1.0f : 0.0f);
+Music::Music() {
+    audio().setBackgroundMusicVolume(isSoundOn() ? 1.0f : 0.0f);
+}
+
+// Read each time, never kept: a scene's overlays and panels hold a Music each, and the sound
+// switched through any one of them holds for all.
+bool Music::isSoundOn() const {
+    return read(keys::kSoundState);
 }
 
 void Music::playbackGroundMusic(const std::string& path) {
-    eng::Log::printf(eng::LogPriority::Debug, kTag, "sound is on?? %d", soundOn_ ? 1 : 0);
-    if (soundOn_) audio().playBackgroundMusic(path, true);
+    const bool on = isSoundOn();
+    eng::Log::printf(eng::LogPriority::Debug, kTag, "sound is on?? %d", on ? 1 : 0);
+    if (on) audio().playBackgroundMusic(path, true);
 }
 
 void Music::stopbackGroundMusic() {
-    if (soundOn_) audio().stopBackgroundMusic();
+    if (isSoundOn()) audio().stopBackgroundMusic();
 }
 
 bool Music::isBackGroundMusicPlaying() const {
@@ -71,7 +78,7 @@ void Music::stopAllEffect() {
 
 void Music::addSoundButton(eng::Vec2 position, eng::Node* owner) {
     if (!owner) return;
-    const char* picture = soundOn_ ? "soundOn.png" : "soundOff.png";
+    const char* picture = isSoundOn() ? "soundOn.png" : "soundOff.png";
     auto item = eng::MenuItem::create(
         picture, picture, [this](eng::MenuItem* pressed) { menuSoundCallback(pressed); });
     item->setName("soundButton");
@@ -97,15 +104,13 @@ void Music::toggleSound() {
     eng::Log::printf(eng::LogPriority::Debug, kTag, "is touch :: %d", gate ? 1 : 0);
     if (!gate) return;
     const char* picture;
-    if (soundOn_) {
+    if (isSoundOn()) {
         write(keys::kSoundState, false);
-        soundOn_ = false;
         audio().setBackgroundMusicVolume(0.0f);
         eng::Log::write(eng::LogPriority::Debug, kTag, "sound off call");
         picture = "soundOff.png";
     } else {
         write(keys::kSoundState, true);
-        soundOn_ = true;
         audio().setBackgroundMusicVolume(1.0f);
         eng::Log::write(eng::LogPriority::Debug, kTag, "sound on call");
         playbackGroundMusic("bg.mp3");

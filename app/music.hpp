@@ -43,7 +43,8 @@ public:
     void hideSoundBtn();
     eng::MenuItem* soundButton() const { return soundButton_; }
     eng::Menu* soundButtonMenu() const { return soundButtonMenu_; }
-    bool isSoundOn() const { return soundOn_; }
+    // The stored sound state, as it is now.
+    bool isSoundOn() const;
 
     // The touch gate, the stored "touchState" shared by every scene.
     void enableSceneTouch();
@@ -66,7 +67,6 @@ public:
                        uint32_t repeat, bool reverse);
 
 private:
-    bool soundOn_ = true;
     eng::MenuItem* soundButton_ = nullptr;
     eng::Menu* soundButtonMenu_ = nullptr;
 };

@@ -22,7 +22,7 @@ namespace phone {
 // are thin shells around it.
 class PhoneGame {
 public:
-    // The picture every frame is drawn into: the design size, RGBA, rows from the top.
+    // The picture every frame is drawn into: the design size, RGBA and opaque, rows from the top.
     static constexpr int kPictureWidth = 960;
     static constexpr int kPictureHeight = 640;
     static constexpr int kRunning = -1;

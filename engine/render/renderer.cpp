@@ -138,6 +138,16 @@ Uint32 pictureFormatFor(Uint32 output, bool opaque) {
     }
 }
 
+// The screen has no alpha, but what a frame is drawn on may: a blend there leaves the alpha
+// just short of solid wherever a soft edge was drawn over an opaque pixel (SDL's arithmetic,
+// which the straight blits keep to). A picture of the frame is what the screen shows, so it is
+// solid everywhere; its colours are untouched. Bytes in R, G, B, A order.
+void makeOpaque(SDL_Surface& rgba) {
+    auto* row = static_cast<uint8_t*>(rgba.pixels);
+    for (int y = 0; y < rgba.h; ++y, row += rgba.pitch)
+        for (int x = 0; x < rgba.w; ++x) row[4 * x + 3] = 255;
+}
+
 void flipSurface(SDL_Surface* s, bool flipX, bool flipY) {
     auto* base = static_cast<uint8_t*>(s->pixels);
     if (flipX) {
@@ -666,16 +676,18 @@ SDL_Surface* Renderer::drawnSurface() const {
 }
 
 SurfacePtr Renderer::readPixels() const {
+    SurfacePtr out;
     if (target_) {
-        return SurfacePtr(SDL_ConvertSurfaceFormat(target_, SDL_PIXELFORMAT_RGBA32, 0));
+        out.reset(SDL_ConvertSurfaceFormat(target_, SDL_PIXELFORMAT_RGBA32, 0));
+    } else {
+        int w = outputWidth(), h = outputHeight();
+        out.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+        if (out && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out->pixels,
+                                        out->pitch) != 0) {
+            out.reset();
+        }
     }
-    int w = outputWidth(), h = outputHeight();
-    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
-    if (!out) return nullptr;
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out->pixels, out->pitch) !=
-        0) {
-        return nullptr;
-    }
+    if (out) makeOpaque(*out);
     return out;
 }
 

@@ -58,8 +58,9 @@ public:
     void drawList(const DrawList& list);
     void present();
 
-    // The last drawn frame, RGBA32: the design size headless, the window's pixel size windowed
-    // (windowed, only valid between drawFrame() and present()).
+    // The last drawn frame, RGBA32 and opaque as the screen is (alpha 255 everywhere): the
+    // design size headless, the window's pixel size windowed (windowed, only valid between
+    // drawFrame() and present()).
     SurfacePtr readPixels() const;
 
     bool isHeadless() const { return target_ != nullptr; }

@@ -74,6 +74,31 @@ TEST_F(MusicTest, SwitchingOffKeepsTheMusicRunningSilently) {
     EXPECT_FLOAT_EQ(audio().backgroundMusicVolume(), 1.0f);
 }
 
+// A scene, its overlays and its panels each hold a Music: what one switches, all of them hear.
+TEST_F(MusicTest, EveryMusicFollowsTheSwitchMadeThroughAnother) {
+    game::Music scene, overlay;
+    scene.addSoundButton(460, 40, owner_.get());
+    overlay.addSoundButton(100, 40, owner_.get());
+    scene.playbackGroundMusic("bg.mp3");
+    scene.toggleSound();
+    EXPECT_FALSE(overlay.isSoundOn());
+    overlay.playbackGroundMusic("bg.mp3");
+    EXPECT_EQ(audioCalls("playMusic", "bg.mp3"), 1);
+    overlay.stopbackGroundMusic();
+    EXPECT_EQ(audioCalls("stopMusic", "bg.mp3"), 0);
+    EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+
+    // The overlay's button switches the sound back on, not off a second time.
+    overlay.toggleSound();
+    EXPECT_TRUE(store().getBool("soundState", false));
+    EXPECT_TRUE(scene.isSoundOn());
+    EXPECT_EQ(audioCalls("playMusic", "bg.mp3"), 2);
+    EXPECT_FLOAT_EQ(audio().backgroundMusicVolume(), 1.0f);
+    EXPECT_EQ(buttonPicture(overlay), "soundOn.png");
+    scene.stopbackGroundMusic();
+    EXPECT_EQ(audioCalls("stopMusic", "bg.mp3"), 1);
+}
+
 TEST_F(MusicTest, ClosedGateGivesOnlyThePressFeedback) {
     game::Music music;
     music.addSoundButton(460, 40, owner_.get());

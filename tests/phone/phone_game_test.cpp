@@ -8,7 +8,9 @@
 
 #include "engine/base/game_clock.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/store/user_default.hpp"
+#include "support/drawn_frame.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -48,6 +50,22 @@ TEST_F(PhoneGameTest, StartsOnTheFirstSceneAndDrawsEachFrameIntoThePicture) {
     EXPECT_EQ(game_.frame(1.0 / 30), phone::PhoneGame::kRunning);
     EXPECT_FALSE(pictureIsBlank());
     EXPECT_EQ(game_.picture(), block);
+}
+
+// The activity shows the picture as ARGB: a pixel left a little see-through by the soft edges
+// blended into the frame would let what lies behind the view show through.
+TEST_F(PhoneGameTest, ThePictureIsOpaqueWithTheColoursOfTheFrameDrawn) {
+    start();
+    for (int i = 0; i < 45; ++i) game_.frame(1.0 / 30);
+    eng::Renderer* renderer = eng::Renderer::current();
+    ASSERT_TRUE(renderer);
+    const eng::SurfacePtr drawn = testing_support::drawnFrame(*renderer);
+    ASSERT_TRUE(drawn);
+    const auto c = testing_support::comparePicture(game_.picture(), 960 * 4, 960, 640, *drawn);
+    EXPECT_EQ(c.pixels, 960 * 640);
+    EXPECT_GT(c.drawnSeeThrough, 1000);
+    EXPECT_EQ(c.seeThrough, 0);
+    EXPECT_EQ(c.otherColour, 0);
 }
 
 TEST_F(PhoneGameTest, FollowsTheFirstFingerThroughTheSurfacesStretch) {

@@ -7,6 +7,7 @@
 #include "engine/director/director.hpp"
 #include "engine/render/frame_damage.hpp"
 #include "render_fixture.hpp"
+#include "support/drawn_frame.hpp"
 
 namespace eng::testing {
 namespace {
@@ -68,7 +69,9 @@ protected:
         Director::instance().collectFrame(list);
         renderer->drawList(list);
         whole->drawList(list);
-        const SurfacePtr a = renderer->readPixels(), b = whole->readPixels();
+        // As drawn, alpha and all: pictures of the frame would hide the alpha.
+        const SurfacePtr a = testing_support::drawnFrame(*renderer),
+                         b = testing_support::drawnFrame(*whole);
         int differing = 0;
         for (int y = 0; y < a->h; ++y) {
             const auto* ra =

@@ -8,6 +8,7 @@
 #include "engine/scene/layer.hpp"
 #include "engine/scene/progress_bar.hpp"
 #include "render_fixture.hpp"
+#include "support/drawn_frame.hpp"
 
 namespace eng::testing {
 namespace {
@@ -298,9 +299,12 @@ TEST_F(RenderTest, ScaledCopiesAreReusedAndMatchPlainScaling) {
     EXPECT_EQ(renderer->lastStats().scaledHits, 1);
     EXPECT_EQ(renderer->lastStats().scaledMisses, 0);
     SurfacePtr cached = std::move(picture);
+    // Pictures of the frame are opaque; the alpha the edges leave is in what was drawn.
+    const SurfacePtr cachedDrawn = testing_support::drawnFrame(*renderer);
 
     renderer->setScaleCacheEnabled(false);
     drawFrame();
+    const SurfacePtr plainDrawn = testing_support::drawnFrame(*renderer);
     EXPECT_EQ(renderer->lastStats().scaledHits + renderer->lastStats().scaledMisses, 0);
     // Same footprint; colours agree away from the quadrant borders, where smoothing differs.
     for (float x : {262.f, 280.f, 320.f, 338.f}) {
@@ -310,7 +314,8 @@ TEST_F(RenderTest, ScaledCopiesAreReusedAndMatchPlainScaling) {
         }
     }
     for (float edge : {257.5f, 342.5f}) {
-        EXPECT_EQ(pixelAt(cached.get(), int(edge), 340).a, pixel(edge, 300).a);
+        EXPECT_EQ(pixelAt(cachedDrawn.get(), int(edge), 340).a,
+                  pixelAt(plainDrawn.get(), int(edge), 340).a);
         EXPECT_TRUE(colorNear(pixelAt(cached.get(), int(edge), 340), pixel(edge, 300), 0));
     }
 }

@@ -6,6 +6,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/render/screen_capture.hpp"
 #include "levels/cleaning/game_play_scene_cleaning.hpp"
+#include "support/drawn_frame.hpp"
 
 namespace care_tests {
 namespace {
@@ -106,6 +107,31 @@ TEST_F(CareTest, ACaptureAtTheCameraPointLeavesTheControlsOutOfThePicture) {
     // The level answers touches again.
     down(buttonOf(1));
     EXPECT_TRUE(level->toolPicked(1));
+    EXPECT_EQ(errorsText(), "");
+}
+
+// Pictures with soft edges blended over the level leave its drawn frame a little see-through
+// there; the picture the camera keeps is of the screen, which is not.
+TEST_F(CareTest, TheCameraPictureIsOpaqueWithTheColoursOfTheFrameItWasTakenFrom) {
+    auto renderer = eng::Renderer::createHeadless();
+    ASSERT_TRUE(renderer);
+    ASSERT_TRUE(enterPlaying());
+    down({690, 35});
+    renderer->drawFrame();
+    const eng::SurfacePtr drawn = testing_support::drawnFrame(*renderer);
+    up({690, 35});
+    ASSERT_TRUE(drawn);
+
+    eng::SurfacePtr picture(IMG_Load((data_.path() + "/GalleryImageName.png").c_str()));
+    ASSERT_TRUE(picture);
+    picture.reset(SDL_ConvertSurfaceFormat(picture.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    ASSERT_TRUE(picture);
+    const auto c = testing_support::comparePicture(static_cast<const uint8_t*>(picture->pixels),
+                                                   picture->pitch, picture->w, picture->h, *drawn);
+    EXPECT_EQ(c.pixels, 960 * 640);
+    EXPECT_GT(c.drawnSeeThrough, 1000);
+    EXPECT_EQ(c.seeThrough, 0);
+    EXPECT_EQ(c.otherColour, 0);
     EXPECT_EQ(errorsText(), "");
 }
 
