@@ -9,9 +9,17 @@
 #include <variant>
 #include <vector>
 
+#include <SDL.h>
 #include "app/scene_router.hpp"
+#include "app/screen_layout.hpp"
 #include "engine/audio/audio_engine.hpp"
+#include "engine/director/director.hpp"
+#include "engine/input/event_dispatcher.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/scene/draw_list.hpp"
+
+#include "engine/scene/sprite.hpp"
+#include "host/drawn_cover.hpp"
 #include "levels/play_level.hpp"
 #include "scenes/main_menu.hpp"
 #include "support/game_fixture.hpp"
@@ -28,6 +36,11 @@ enum class Cover {
     SelectionMoreApps,  // level selection under the more-apps screen
     SelectionLoading,   // level selection's big banner under the entry's loading overlay
     LevelComplete,      // a finished level under its level-complete overlay
+    // Two layers of one scene meeting, in either order: the later or the higher of the two is
+    // on top wherever the z stack puts it.
+    PanelThenExitDialog,  // the back key on a level-complete panel
+    ExitDialogThenPanel,  // the back key as the level ends, before its panel has come up
+    MoreAppsThenPanel,    // more games pressed as the level ends, before its panel has come up
 };
 
 struct CoverCase {
@@ -40,6 +53,8 @@ struct CoverCase {
     std::set<std::string> ownSounds;
     std::set<std::string> ownKeys;
     const char* ownLayer = nullptr;  // a layer the cover's own answer brings up
+    // The covering layer drawn on top, which alone hears the touch.
+    const char* topmost = "";
 };
 
 void PrintTo(const CoverCase& c, std::ostream* os) {
@@ -52,11 +67,11 @@ std::string text(const eng::UserDefault::Value& v) {
     return '"' + std::get<std::string>(v) + '"';
 }
 
-class CoveredTouchTest : public testing_support::GameTest,
-                         public ::testing::WithParamInterface<CoverCase> {
+// Brings a scene to a covered state.
+class CoverFixture : public testing_support::GameTest {
 protected:
-    void showCover(const CoverCase& c) {
-        switch (c.cover) {
+    void showCover(Cover cover, int level = 0) {
+        switch (cover) {
             case Cover::MenuExitDialog:
                 enterMenu(true);
                 key(eng::KeyCode::Back);
@@ -98,13 +113,31 @@ protected:
                 ASSERT_TRUE(find("adLoading"));
                 break;
             case Cover::LevelComplete:
-                start(game::buildScene(game::Destination::playLevel(c.level)));
+            case Cover::PanelThenExitDialog:
+            case Cover::ExitDialogThenPanel:
+            case Cover::MoreAppsThenPanel:
+                start(game::buildScene(game::Destination::playLevel(level)));
                 closeBigBanner();
                 ASSERT_TRUE(layer<game::PlayLevel>());
+                if (cover == Cover::ExitDialogThenPanel) key(eng::KeyCode::Back);
+                if (cover == Cover::MoreAppsThenPanel) tap("moreGames");
                 layer<game::PlayLevel>()->levelComplete();
                 wait(2.0);
+                if (cover == Cover::PanelThenExitDialog) {
+                    key(eng::KeyCode::Back);
+                    wait(1.0);
+                }
                 break;
         }
+    }
+    // Every shown node outside the branch.
+    static std::set<const eng::Node*> shownOutside(const eng::Node* branch) {
+        std::set<const eng::Node*> shown;
+        std::vector<eng::Node*> order;
+        eng::collectDrawOrder(*eng::Director::instance().getRunningScene(), order);
+        for (const eng::Node* n : order)
+            if (!n->isInBranchOf(branch)) shown.insert(n);
+        return shown;
     }
     void enterMenu(bool cookiesAcknowledged) {
         store().setBool("cookiesShow", cookiesAcknowledged);
@@ -139,11 +172,25 @@ protected:
     }
 };
 
+class CoveredTouchTest : public CoverFixture, public ::testing::WithParamInterface<CoverCase> {};
+
 TEST_P(CoveredTouchTest, NothingBeneathTheCoverChanges) {
     const CoverCase& c = GetParam();
-    showCover(c);
+    showCover(c.cover, c.level);
     ASSERT_FALSE(HasFatalFailure());
     const eng::Vec2 p = c.node ? centreOf(c.node) : c.at;
+    // What the child sees on top, at the touch and at the middle of the screen, is what hears.
+    const eng::Node* top = host::drawnCoverAt(p);
+    ASSERT_TRUE(top) << "no cover drawn at the touch";
+    EXPECT_EQ(top->getName(), c.topmost);
+    EXPECT_EQ(eng::EventDispatcher::instance().coverAt(p), top);
+    EXPECT_EQ(eng::EventDispatcher::instance().coverAt(game::kScreenCentre),
+              host::drawnCoverAt(game::kScreenCentre));
+    std::vector<std::string> strayed;
+    eng::EventDispatcher::instance().setTouchWitness([&](const eng::Node& n, eng::TouchPhase) {
+        if (!n.isInBranchOf(top)) strayed.push_back(n.getName() + " " + n.className());
+    });
+    const auto shownBefore = shownOutside(top);
     const std::string scene = sceneName();
     auto before = stored();
     const size_t soundsFrom = audio().events().size();
@@ -151,6 +198,8 @@ TEST_P(CoveredTouchTest, NothingBeneathTheCoverChanges) {
     const std::string raisedBefore = raised();
 
     tap(p);
+    eng::EventDispatcher::instance().setTouchWitness({});
+    EXPECT_EQ(strayed, std::vector<std::string>{}) << "heard beneath the cover";
     auto after = stored();
     for (const std::string& key : c.ownKeys) {
         after.erase(key);
@@ -164,8 +213,49 @@ TEST_P(CoveredTouchTest, NothingBeneathTheCoverChanges) {
     EXPECT_EQ(sceneName(), scene);
     EXPECT_EQ(urls(), urlsBefore);
     EXPECT_EQ(raised(), raisedBefore + (c.ownLayer ? std::string(c.ownLayer) + " " : ""));
+    if (!c.ownLayer) {
+        // Nothing beneath comes into view: no button shown, no popup, no panel.
+        std::vector<std::string> appeared;
+        for (const eng::Node* n : shownOutside(top))
+            if (!shownBefore.count(n) && !n->getName().empty()) appeared.push_back(n->getName());
+        EXPECT_EQ(appeared, std::vector<std::string>{});
+    }
     EXPECT_EQ(errorsText(), "");
 }
+
+// The dims of the exit dialog and the rate-us popup darken what they cover, so a child sees the
+// buttons beneath as out of reach: an opaque black picture at the opacity the scene file gives.
+struct DimCase {
+    const char* name;
+    Cover cover;
+    const char* dim;
+    int opacity;
+};
+
+void PrintTo(const DimCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DimTest : public CoverFixture, public ::testing::WithParamInterface<DimCase> {};
+
+TEST_P(DimTest, IsAsDarkAsItsSceneSays) {
+    const DimCase& c = GetParam();
+    showCover(c.cover);
+    auto* dim = dynamic_cast<eng::Sprite*>(find(c.dim));
+    ASSERT_TRUE(dim && dim->getTexture() && dim->getTexture()->surface());
+    EXPECT_TRUE(dim->isShown());
+    EXPECT_EQ(int(dim->getDisplayedOpacity()), c.opacity);
+    EXPECT_TRUE(dim->getTexture()->opaque());
+    const auto* pixel = static_cast<const uint8_t*>(dim->getTexture()->surface()->pixels);
+    EXPECT_EQ((std::vector<int>{int(pixel[0]), int(pixel[1]), int(pixel[2]), int(pixel[3])}),
+              (std::vector<int>{0, 0, 0, 255}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dims, DimTest,
+    ::testing::Values(DimCase{"ExitDialog", Cover::MenuExitDialog, "blackOverlay/black", 170},
+                      DimCase{"RatePopup", Cover::MenuRatePopup, "rateusRoot/dim", 150}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 const std::set<std::string> kNone;
 const std::set<std::string> kClick{"playEffect sounds/selection.mp3"};
@@ -180,11 +270,26 @@ INSTANTIATE_TEST_SUITE_P(
                   {545, 300},
                   kNone,
                   {},
-                  nullptr},
-        CoverCase{
-            "ExitDialogMiddle", Cover::MenuExitDialog, 0, nullptr, {480, 320}, kNone, {}, nullptr},
-        CoverCase{
-            "ExitDialogOverPlay", Cover::MenuExitDialog, 0, "playBtn", {}, kNone, {}, nullptr},
+                  nullptr,
+                  "exitMenu"},
+        CoverCase{"ExitDialogMiddle",
+                  Cover::MenuExitDialog,
+                  0,
+                  nullptr,
+                  {480, 320},
+                  kNone,
+                  {},
+                  nullptr,
+                  "exitMenu"},
+        CoverCase{"ExitDialogOverPlay",
+                  Cover::MenuExitDialog,
+                  0,
+                  "playBtn",
+                  {},
+                  kNone,
+                  {},
+                  nullptr,
+                  "exitMenu"},
         CoverCase{"ExitDialogOverPrivacy",
                   Cover::MenuExitDialog,
                   0,
@@ -192,13 +297,35 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   kNone,
                   {},
-                  nullptr},
-        CoverCase{
-            "ExitDialogOverMoreFun", Cover::MenuExitDialog, 0, "moreFun", {}, kNone, {}, nullptr},
-        CoverCase{
-            "ExitDialogOverRateUs", Cover::MenuExitDialog, 0, "rateusbtn", {}, kNone, {}, nullptr},
-        CoverCase{
-            "RatePopupOverMoreFun", Cover::MenuRatePopup, 0, "moreFun", {}, kNone, {}, nullptr},
+                  nullptr,
+                  "exitMenu"},
+        CoverCase{"ExitDialogOverMoreFun",
+                  Cover::MenuExitDialog,
+                  0,
+                  "moreFun",
+                  {},
+                  kNone,
+                  {},
+                  nullptr,
+                  "exitMenu"},
+        CoverCase{"ExitDialogOverRateUs",
+                  Cover::MenuExitDialog,
+                  0,
+                  "rateusbtn",
+                  {},
+                  kNone,
+                  {},
+                  nullptr,
+                  "exitMenu"},
+        CoverCase{"RatePopupOverMoreFun",
+                  Cover::MenuRatePopup,
+                  0,
+                  "moreFun",
+                  {},
+                  kNone,
+                  {},
+                  nullptr,
+                  "rateusRoot"},
         CoverCase{"RatePopupAfterOkOverPlay",
                   Cover::MenuRateAfterOk,
                   0,
@@ -206,9 +333,17 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   kNone,
                   {},
-                  nullptr},
-        CoverCase{
-            "RatePopupOverPrivacy", Cover::MenuRatePopup, 0, "privacybtn", {}, kNone, {}, nullptr},
+                  nullptr,
+                  "rateusRoot"},
+        CoverCase{"RatePopupOverPrivacy",
+                  Cover::MenuRatePopup,
+                  0,
+                  "privacybtn",
+                  {},
+                  kNone,
+                  {},
+                  nullptr,
+                  "rateusRoot"},
         // The notice's own answer to any touch is the privacy page; the sound stays as it was.
         CoverCase{"CookieNoticeOverSound",
                   Cover::MenuCookieNotice,
@@ -217,7 +352,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {650, 40},
                   {"stopAllEffects ", "playEffect sounds/selection.mp3", "musicVolume bg.mp3"},
                   {"cookiesShow", "touchState"},
-                  "tindlePolicy"},
+                  "tindlePolicy",
+                  "cookiesBg"},
         CoverCase{"MenuMoreAppsOverSound",
                   Cover::MenuMoreApps,
                   0,
@@ -225,7 +361,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {650, 40},
                   kClick,
                   {},
-                  nullptr},
+                  nullptr,
+                  "GamePlay"},
         CoverCase{"SelectionMoreAppsOverSound",
                   Cover::SelectionMoreApps,
                   0,
@@ -233,7 +370,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {460, 40},
                   kClick,
                   {},
-                  nullptr},
+                  nullptr,
+                  "GamePlay"},
         CoverCase{"LoadingOverBannerPicture",
                   Cover::SelectionLoading,
                   0,
@@ -241,9 +379,17 @@ INSTANTIATE_TEST_SUITE_P(
                   {300, 450},
                   kNone,
                   {},
-                  nullptr},
-        CoverCase{
-            "LoadingOverBannerCross", Cover::SelectionLoading, 0, "cross", {}, kNone, {}, nullptr},
+                  nullptr,
+                  "adLoading"},
+        CoverCase{"LoadingOverBannerCross",
+                  Cover::SelectionLoading,
+                  0,
+                  "cross",
+                  {},
+                  kNone,
+                  {},
+                  nullptr,
+                  "adLoading"},
         CoverCase{"LevelOneCompleteOverMoreGames",
                   Cover::LevelComplete,
                   1,
@@ -251,7 +397,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   kClick,
                   {},
-                  nullptr},
+                  nullptr,
+                  "levelUp"},
         CoverCase{"LevelTwoCompleteOverMoreGames",
                   Cover::LevelComplete,
                   2,
@@ -259,7 +406,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   kClick,
                   {},
-                  nullptr},
+                  nullptr,
+                  "levelUp"},
         CoverCase{"LevelThreeCompleteOverMoreGames",
                   Cover::LevelComplete,
                   3,
@@ -267,7 +415,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   kClick,
                   {},
-                  nullptr},
+                  nullptr,
+                  "levelUp"},
         CoverCase{"LevelFourCompleteOverMoreGames",
                   Cover::LevelComplete,
                   4,
@@ -275,7 +424,92 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   kClick,
                   {},
-                  nullptr}),
+                  nullptr,
+                  "levelUp"},
+        // The exit dialog over a panel, whichever came first: the panel's buttons and its
+        // reward beneath the dialog do nothing.
+        CoverCase{"ExitDialogOverPanelsHome",
+                  Cover::PanelThenExitDialog,
+                  1,
+                  "levelUpMenu/home",
+                  {},
+                  kNone,
+                  {},
+                  nullptr,
+                  "exitMenu"},
+        CoverCase{"ExitDialogOverPanelsNext",
+                  Cover::PanelThenExitDialog,
+                  2,
+                  "levelUpMenu/Text",
+                  {},
+                  kNone,
+                  {},
+                  nullptr,
+                  "exitMenu"},
+        CoverCase{"ExitDialogOverPanelsReplay",
+                  Cover::PanelThenExitDialog,
+                  3,
+                  "levelUpMenu/replay",
+                  {},
+                  kNone,
+                  {},
+                  nullptr,
+                  "exitMenu"},
+        CoverCase{"ExitDialogOverPanelsToy",
+                  Cover::PanelThenExitDialog,
+                  4,
+                  "levelUpMenu/toy",
+                  {},
+                  kNone,
+                  {},
+                  nullptr,
+                  "exitMenu"},
+        CoverCase{"PanelUnderExitDialogsHome",
+                  Cover::ExitDialogThenPanel,
+                  1,
+                  "levelUpMenu/home",
+                  {},
+                  kNone,
+                  {},
+                  nullptr,
+                  "exitMenu"},
+        CoverCase{"PanelUnderExitDialogsNext",
+                  Cover::ExitDialogThenPanel,
+                  3,
+                  "levelUpMenu/Text",
+                  {},
+                  kNone,
+                  {},
+                  nullptr,
+                  "exitMenu"},
+        // More games stays over the panel that came up beneath it, until it is closed.
+        CoverCase{"MoreAppsOverPanelsNext",
+                  Cover::MoreAppsThenPanel,
+                  1,
+                  "levelUpMenu/Text",
+                  {},
+                  kNone,
+                  {},
+                  nullptr,
+                  "GamePlay"},
+        CoverCase{"MoreAppsOverPanelsHome",
+                  Cover::MoreAppsThenPanel,
+                  2,
+                  "levelUpMenu/home",
+                  {},
+                  kNone,
+                  {},
+                  nullptr,
+                  "GamePlay"},
+        CoverCase{"MoreAppsOverPanelsToy",
+                  Cover::MoreAppsThenPanel,
+                  4,
+                  "levelUpMenu/toy",
+                  {},
+                  kNone,
+                  {},
+                  nullptr,
+                  "GamePlay"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -9,6 +9,10 @@
 #include <functional>
 #include <string>
 
+#include "engine/director/director.hpp"
+#include "engine/scene/draw_list.hpp"
+#include "engine/scene/node.hpp"
+#include "engine/scene/scene.hpp"
 #include "engine/store/user_default.hpp"
 #include "support/temp_dir.hpp"
 
@@ -94,6 +98,33 @@ TEST(MonkeyTest, AnEngineErrorIsAFinding) {
 
 }  // namespace
 
+// A screen cover whose picture is drawn over everything while its node sorts beneath the rest:
+// the kind of node whose drawing and touching disagree about who is on top.
+class CoverDrawnAboveItsPlace : public eng::Node {
+public:
+    void draw(eng::DrawList& list, const eng::AffineTransform& toWorld, uint8_t opacity,
+              eng::Color3B color) override {
+        eng::DrawQuad q;
+        q.local = eng::Rect(0, 0, 960, 640);
+        q.toWorld = toWorld;
+        q.color = {color.r, color.g, color.b, opacity};
+        q.globalZ = 1000;
+        q.node = this;
+        list.add(std::move(q));
+    }
+};
+
+void addCoverDrawnAboveItsPlace() {
+    eng::Scene* scene = eng::Director::instance().getRunningScene();
+    if (!scene || scene->getChildren().empty()) return;
+    eng::Node* layer = scene->getChildren().front().get();
+    if (layer->getChildByName("sabotage")) return;
+    auto cover = eng::Node::make<CoverDrawnAboveItsPlace>();
+    cover->setName("sabotage");
+    cover->setTouchCover(eng::Node::TouchCover::Screen);
+    layer->addChild(cover, -100);
+}
+
 // The checks themselves: the game broken on purpose after a few seconds of play must be caught,
 // and named, well before the inputs run out.
 struct Sabotage {
@@ -134,6 +165,11 @@ INSTANTIATE_TEST_SUITE_P(
                      sqlite3_close(db);
                  },
                  "store damaged: "},
+        // Touches go by the nodes' order, the child sees the drawn one: the layer beneath still
+        // hears what lands on the picture over it.
+        Sabotage{"ACoverDrawnAboveItsPlace",
+                 [](const std::string&) { addCoverDrawnAboveItsPlace(); },
+                 "a touch reached what the cover drawn on top hides"},
         // The store's file overwritten under the running game.
         Sabotage{"StoreFileGarbled",
                  [](const std::string& file) {
