@@ -18,7 +18,8 @@ class HeadlessDrawing;
 
 // A seeded stream of what a small child does to the game: taps anywhere, taps on what is shown,
 // drags, rubs, the back key, pauses. Every input is followed by one frame, as in a script, and
-// every frame is checked: no engine error, no lock-up (the touch gate closed, or a promoted
+// checked: no listener outside the cover drawn on top at a touch hears it; every frame is
+// checked: no engine error, no lock-up (the touch gate closed, or a promoted
 // scene blocked, for more than 10 s with nothing on screen that explains it), and once a second
 // of game time the store file, read by a second connection as the next run would, is sound and
 // holds every value written to it. When the game asks to quit it is started again on the same
