@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <SDL.h>
+#include "app/game_settings.hpp"
 #include "app/scene_router.hpp"
 #include "app/screen_layout.hpp"
 #include "engine/audio/audio_engine.hpp"
@@ -41,6 +42,13 @@ enum class Cover {
     PanelThenExitDialog,  // the back key on a level-complete panel
     ExitDialogThenPanel,  // the back key as the level ends, before its panel has come up
     MoreAppsThenPanel,    // more games pressed as the level ends, before its panel has come up
+    MenuPrivacyPopup,     // the main menu under its privacy popup
+    MenuParentalGate,     // the main menu under the parental gate the privacy button asks for
+    SelectionBigBanner,   // level selection under its big banner, the loading overlay gone
+    // The exit dialog opened over another cover.
+    MenuMoreAppsUnderExitDialog,
+    MenuRatePopupUnderExitDialog,
+    SelectionBannerUnderExitDialog,
 };
 
 struct CoverCase {
@@ -112,6 +120,34 @@ protected:
                 wait(1.0);
                 ASSERT_TRUE(find("adLoading"));
                 break;
+            case Cover::MenuPrivacyPopup:
+                enterMenu(true);
+                tap("privacybtn");
+                wait(1.0);
+                break;
+            case Cover::MenuParentalGate:
+                enterMenu(true);
+                game::GameSettings::instance().parentalGate = true;
+                tap("privacybtn");
+                wait(0.5);
+                ASSERT_TRUE(find("parentalGate"));
+                break;
+            case Cover::SelectionBigBanner:
+            case Cover::SelectionBannerUnderExitDialog:
+                start(game::buildScene(game::Destination::levelSelection()));
+                waitOutLoadingOverlay();
+                wait(0.5);
+                break;
+            case Cover::MenuMoreAppsUnderExitDialog:
+                enterMenu(true);
+                tap("moreFun");
+                wait(1.0);
+                break;
+            case Cover::MenuRatePopupUnderExitDialog:
+                enterMenu(true);
+                tap("rateusbtn");
+                wait(0.6);
+                break;
             case Cover::LevelComplete:
             case Cover::PanelThenExitDialog:
             case Cover::ExitDialogThenPanel:
@@ -123,11 +159,13 @@ protected:
                 if (cover == Cover::MoreAppsThenPanel) tap("moreGames");
                 layer<game::PlayLevel>()->levelComplete();
                 wait(2.0);
-                if (cover == Cover::PanelThenExitDialog) {
-                    key(eng::KeyCode::Back);
-                    wait(1.0);
-                }
                 break;
+        }
+        if (cover == Cover::PanelThenExitDialog || cover == Cover::MenuMoreAppsUnderExitDialog ||
+            cover == Cover::MenuRatePopupUnderExitDialog ||
+            cover == Cover::SelectionBannerUnderExitDialog) {
+            key(eng::KeyCode::Back);
+            wait(1.0);
         }
     }
     // Every shown node outside the branch.
@@ -509,7 +547,97 @@ INSTANTIATE_TEST_SUITE_P(
                   kNone,
                   {},
                   nullptr,
-                  "GamePlay"}),
+                  "GamePlay"},
+        CoverCase{"PrivacyPopupOverPlay",
+                  Cover::MenuPrivacyPopup,
+                  0,
+                  "playBtn",
+                  {},
+                  kNone,
+                  {},
+                  nullptr,
+                  "tindlePolicy"},
+        CoverCase{"ParentalGateOverPlay",
+                  Cover::MenuParentalGate,
+                  0,
+                  "playBtn",
+                  {},
+                  kNone,
+                  {},
+                  nullptr,
+                  "parentalGate"},
+        CoverCase{"ParentalGateOverRateUs",
+                  Cover::MenuParentalGate,
+                  0,
+                  "rateusbtn",
+                  {},
+                  kNone,
+                  {},
+                  nullptr,
+                  "parentalGate"},
+        CoverCase{"BigBannerOverLevelButton",
+                  Cover::SelectionBigBanner,
+                  0,
+                  "btn1",
+                  {},
+                  kClick,
+                  {},
+                  nullptr,
+                  "BigBannerPromotion"},
+        CoverCase{"BigBannerOverHome",
+                  Cover::SelectionBigBanner,
+                  0,
+                  "home",
+                  {},
+                  kClick,
+                  {},
+                  nullptr,
+                  "BigBannerPromotion"},
+        CoverCase{"ExitDialogOverMoreAppsTile",
+                  Cover::MenuMoreAppsUnderExitDialog,
+                  0,
+                  "exitAd_0",
+                  {},
+                  kNone,
+                  {},
+                  nullptr,
+                  "exitMenu"},
+        CoverCase{"ExitDialogOverMoreAppsCross",
+                  Cover::MenuMoreAppsUnderExitDialog,
+                  0,
+                  "crossbtn",
+                  {},
+                  kNone,
+                  {},
+                  nullptr,
+                  "exitMenu"},
+        CoverCase{"ExitDialogOverRatePopupsStars",
+                  Cover::MenuRatePopupUnderExitDialog,
+                  0,
+                  "rateusRoot/stars",
+                  {},
+                  kNone,
+                  {},
+                  nullptr,
+                  "exitMenu"},
+        CoverCase{"ExitDialogOverBannersCross",
+                  Cover::SelectionBannerUnderExitDialog,
+                  0,
+                  "cross",
+                  {},
+                  kNone,
+                  {},
+                  nullptr,
+                  "exitMenu"},
+        CoverCase{"ExitDialogOverBannersPicture",
+                  Cover::SelectionBannerUnderExitDialog,
+                  0,
+                  "white",
+                  {},
+                  kNone,
+                  {},
+                  nullptr,
+                  "exitMenu"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
