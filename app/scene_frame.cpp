@@ -4,6 +4,7 @@
 #include "engine/csb/scene_reader.hpp"
 #include "engine/director/director.hpp"
 #include "engine/input/event_dispatcher.hpp"
+#include "engine/input/touch.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/scene/sprite.hpp"
 #include "engine/scene/texture.hpp"
@@ -68,8 +69,7 @@ void SceneFrame::onTouchMoved(eng::Touch*, eng::Event*) {}
 void SceneFrame::onTouchEnded(eng::Touch*, eng::Event*) {}
 
 eng::Vec2 SceneFrame::touchPoint(const eng::Touch* touch) const {
-    const eng::Vec2 gl = eng::Director::instance().convertToGL(touch->getLocationInView());
-    return convertToNodeSpace(gl);
+    return convertToNodeSpace(touch->getLocation());
 }
 
 bool SceneFrame::hits(const eng::Node* target, eng::Vec2 point) {

@@ -41,7 +41,9 @@ public:
     eng::EventListenerTouchOneByOne* touchListener() const { return touchListener_.get(); }
     eng::PhysicsWorld* physicsWorld() const { return world_; }
 
-    // Touch point in this layer's space: view, then GL, then node space.
+    // The touch's world point in this layer's space. Every layer of the game takes a touch's world
+    // point from Touch::getLocation() alone, so that the view's y-down points are turned round in
+    // one place.
     eng::Vec2 touchPoint(const eng::Touch* touch) const;
     // Bounding boxes in their parents' spaces; edges count.
     static bool hits(const eng::Node* target, eng::Vec2 point);

@@ -8,8 +8,8 @@
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
 #include "engine/csb/scene_reader.hpp"
-#include "engine/director/director.hpp"
 #include "engine/input/event_dispatcher.hpp"
+#include "engine/input/touch.hpp"
 #include "engine/platform/platform.hpp"
 #include "promotion/ad_bridge.hpp"
 #include "promotion/promotion.hpp"
@@ -77,9 +77,7 @@ void BigBannerPromotion::initGame() {
 
 void BigBannerPromotion::recordTouch(const std::vector<eng::Touch*>& touches) {
     if (touches.empty() || !bannerRoot_) return;
-    const eng::Vec2 gl =
-        eng::Director::instance().convertToGL(touches.front()->getLocationInView());
-    lastTouch_ = bannerRoot_->convertToNodeSpace(gl);
+    lastTouch_ = bannerRoot_->convertToNodeSpace(touches.front()->getLocation());
 }
 
 bool BigBannerPromotion::onTouchBegan(const std::vector<eng::Touch*>& touches, eng::Event*) {

@@ -9,6 +9,7 @@
 #include "engine/csb/scene_reader.hpp"
 #include "engine/director/director.hpp"
 #include "engine/input/event_dispatcher.hpp"
+#include "engine/input/touch.hpp"
 #include "engine/platform/platform.hpp"
 
 namespace game {
@@ -140,8 +141,7 @@ void exitMenu::leaveGame() {
 
 bool exitMenu::onTouchBegan(eng::Touch* touch, eng::Event*) {
     if (touchBlocked_ || !textNode_) return false;
-    const eng::Vec2 gl = eng::Director::instance().convertToGL(touch->getLocationInView());
-    const eng::Vec2 point = textNode_->convertToNodeSpace(gl);
+    const eng::Vec2 point = textNode_->convertToNodeSpace(touch->getLocation());
     if (noButton_ && noButton_->getBoundingBox().containsPoint(point)) close(false);
     if (yesButton_ && yesButton_->getBoundingBox().containsPoint(point)) leaveGame();
     // Never claimed: the scene below hears the touch too, and ignores it while the gate is shut.
