@@ -1,6 +1,7 @@
 #include "app/scene_frame.hpp"
 
 #include "app/screen_layout.hpp"
+#include "app/touch_gate.hpp"
 #include "engine/csb/scene_reader.hpp"
 #include "engine/director/director.hpp"
 #include "engine/input/event_dispatcher.hpp"
@@ -85,7 +86,7 @@ bool SceneFrame::isCovered() const {
 }
 
 void SceneFrame::openTouchGate() {
-    if (!isCovered()) music_.enableSceneTouch();
+    if (!isCovered()) touch_gate::open();
 }
 
 void SceneFrame::listenOnCover(eng::Node* cover, std::function<bool(eng::Vec2)> began) {

@@ -3,6 +3,7 @@
 #include "app/parental_gate.hpp"
 #include "app/screen_layout.hpp"
 #include "app/stored_keys.hpp"
+#include "app/touch_gate.hpp"
 #include "engine/actions/after.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
@@ -87,7 +88,7 @@ bool BigBannerPromotion::onTouchBegan(const std::vector<eng::Touch*>& touches, e
         closeButton_->getBoundingBox().containsPoint(lastTouch_)) {
         eng::Log::write(eng::LogPriority::Debug, kTag, "closed");
         write(keys::kBigBannerClosed, true);
-        eng::after(*this, 0.5, [] { write(keys::kTouchState, true); });
+        eng::after(*this, 0.5, touch_gate::open);
         if (bannerTimeline_) bannerTimeline_->play("Empty", false);
         setTouchCover(TouchCover::None);
         Root::getInstance()->loadAds(kBanner);

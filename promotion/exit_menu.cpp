@@ -2,6 +2,7 @@
 
 #include "app/screen_layout.hpp"
 #include "app/stored_keys.hpp"
+#include "app/touch_gate.hpp"
 #include "engine/actions/after.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
@@ -60,7 +61,7 @@ bool exitMenu::init(eng::Menu* menu, eng::Node* layer) {
 
 void exitMenu::loadDefault() {
     // The scene that left closed the gate; the dialog of the scene that arrives opens it again.
-    if (!onMainMenu_) write(keys::kTouchState, true);
+    if (!onMainMenu_) touch_gate::open();
     touchBlocked_ = false;
     isOpen_ = false;
 
@@ -109,7 +110,7 @@ void exitMenu::open() {
     while (getActionByTag(kClosingTag)) stopActionByTag(kClosingTag);
     // The scene below is frozen while the dialog is up, whatever its own handlers think.
     setTouchCover(TouchCover::Screen);
-    write(keys::kTouchState, false);
+    touch_gate::close();
     if (dialogTimeline_) dialogTimeline_->play("exitIn", false);
     if (blackOverlay_) blackOverlay_->setVisible(true);
     write(keys::kExitVisible, true);
@@ -122,7 +123,7 @@ void exitMenu::close(bool clearVisibleAtOnce) {
     // The scene below stays frozen while the dialog slides away.
     eng::after(*this, 1.5, [this] {
         setTouchCover(TouchCover::None);
-        write(keys::kTouchState, true);
+        touch_gate::open();
     })->setTag(kClosingTag);
     if (dialogTimeline_) dialogTimeline_->play("exitOut", false);
     if (blackOverlay_) blackOverlay_->setVisible(false);

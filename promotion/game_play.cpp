@@ -3,6 +3,7 @@
 #include "app/parental_gate.hpp"
 #include "app/screen_layout.hpp"
 #include "app/stored_keys.hpp"
+#include "app/touch_gate.hpp"
 #include "engine/actions/after.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
@@ -89,7 +90,7 @@ bool GamePlay::onTouchBegan(const std::vector<eng::Touch*>& touches, eng::Event*
         Root::getInstance()->loadAds(kBanner);
         Root::getInstance()->showAds(kBanner);
         write(keys::kHideTestBanner, false);
-        eng::after(*this, 0.5, [] { write(keys::kTouchState, true); });
+        eng::after(*this, 0.5, touch_gate::open);
         if (moreTimeline_) moreTimeline_->play("Empty", false);
         setTouchCover(TouchCover::None);
     }

@@ -2,6 +2,7 @@
 
 #include "app/scene_router.hpp"
 #include "app/screen_layout.hpp"
+#include "app/touch_gate.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
@@ -122,7 +123,7 @@ void GamePlayScenceSelection::startEntrySequence() {
 }
 
 bool GamePlayScenceSelection::onTouchBegan(eng::Touch* touch, eng::Event*) {
-    if (!music().isSceneTouchEnable()) return false;
+    if (!touch_gate::isOpen()) return false;
     const eng::Vec2 point = touchPoint(touch);
     if (isSelectionBusy()) return false;
 
@@ -150,7 +151,7 @@ void GamePlayScenceSelection::onTouchEnded(eng::Touch*, eng::Event*) {
 
 void GamePlayScenceSelection::goHome() {
     eng::Log::write(eng::LogPriority::Debug, kTag, "home");
-    music().disableSceneTouch();
+    touch_gate::close();
     stopAllActions();
     music().stopAllEffect();
     music().playEffect(kPressSound);
@@ -160,7 +161,7 @@ void GamePlayScenceSelection::goHome() {
 void GamePlayScenceSelection::startLevel(int level) {
     eng::Log::printf(eng::LogPriority::Debug, kTag, "level %d", level);
     music().stopAllEffect();
-    music().disableSceneTouch();
+    touch_gate::close();
     music().playEffect(kPressSound);
     leaveFor(Destination::playLevel(level), SceneFade::WithInterstitial);
 }

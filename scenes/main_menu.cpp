@@ -4,6 +4,7 @@
 #include "app/scene_router.hpp"
 #include "app/screen_layout.hpp"
 #include "app/stored_keys.hpp"
+#include "app/touch_gate.hpp"
 #include "engine/actions/after.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
@@ -208,8 +209,8 @@ void MainMenu::startEntrySequence() {
 
 bool MainMenu::onTouchBegan(eng::Touch* touch, eng::Event*) {
     // The gate is only logged here: the menu guards itself with its busy flag.
-    eng::Log::printf(eng::LogPriority::Debug, kTag, " __ %d  __ e = %d",
-                     int(music().isSceneTouchEnable()), int(menuBusy_));
+    eng::Log::printf(eng::LogPriority::Debug, kTag, " __ %d  __ e = %d", int(touch_gate::isOpen()),
+                     int(menuBusy_));
     if (menuBusy_) return false;
     const eng::Vec2 p = touchPoint(touch);
     trailTo(p);
@@ -255,7 +256,7 @@ bool MainMenu::touchCookieNotice(eng::Vec2 p) {
 void MainMenu::pressPrivacy() {
     music().stopAllEffect();
     menuBusy_ = true;
-    music().disableSceneTouch();
+    touch_gate::close();
     moreFunEnabled_ = false;
     playEnabled_ = false;
     music().playEffect(kPressSound);
@@ -267,7 +268,7 @@ void MainMenu::pressPrivacy() {
 void MainMenu::readCookieNotice() {
     music().stopAllEffect();
     menuBusy_ = true;
-    music().disableSceneTouch();
+    touch_gate::close();
     moreFunEnabled_ = false;
     playEnabled_ = false;
     cookieBanner_->setVisible(false);
@@ -386,7 +387,7 @@ void MainMenu::resumeWhenStored(const StoredKey<bool>& closed, void (MainMenu::*
     menuBusy_ = true;
     if (read(closed)) {
         menuBusy_ = false;
-        music().enableSceneTouch();
+        touch_gate::open();
         moreFunEnabled_ = true;
         playEnabled_ = true;
         privacyEnabled_ = true;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/scene_frame.hpp"
+#include "app/touch_gate.hpp"
 #include "engine/scene/sprite.hpp"
 #include "promotion/big_banner.hpp"
 #include "promotion/exit_menu.hpp"
@@ -41,7 +42,7 @@ public:
         promo.enter([this] { game::SceneFrame::onEnter(); }, order);
     }
     bool onTouchBegan(eng::Touch* touch, eng::Event*) override {
-        if (!music().isSceneTouchEnable() || promoBlock) return false;
+        if (!game::touch_gate::isOpen() || promoBlock) return false;
         const eng::Vec2 p = touchPoint(touch);
         if (hits(moreButton, p)) {
             promo.openMoreGames();
