@@ -32,7 +32,6 @@ void PlayLevel::addCornerButtons() {
 }
 
 bool PlayLevel::onTouchBegan(eng::Touch* touch, eng::Event*) {
-    if (!touch_gate::isOpen() || promoBlock_) return false;
     const eng::Vec2 point = touchPoint(touch);
     touchParticle_->setPosition(point);
     touchParticle_->resetSystem();

@@ -122,10 +122,14 @@ void GamePlayScenceSelection::startEntrySequence() {
         {eng::delay(1.0), gesture(1, 3), eng::delay(3.333), gesture(2, 4), eng::delay(2.333)})));
 }
 
+TouchRefusal GamePlayScenceSelection::ownRefusal() const {
+    const TouchRefusal promotion = PromotedScene::ownRefusal();
+    if (promotion != TouchRefusal::None) return promotion;
+    return selectionBusy_ ? TouchRefusal::ScreenBusy : TouchRefusal::None;
+}
+
 bool GamePlayScenceSelection::onTouchBegan(eng::Touch* touch, eng::Event*) {
-    if (!touch_gate::isOpen()) return false;
     const eng::Vec2 point = touchPoint(touch);
-    if (isSelectionBusy()) return false;
 
     if (hits(moreGamesButton_, point)) {
         promo_.openMoreGames();

@@ -8,7 +8,6 @@
 #include "engine/actions/after.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
-#include "engine/base/log.hpp"
 #include "engine/csb/scene_reader.hpp"
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/particles/particle_system.hpp"
@@ -23,7 +22,6 @@
 namespace game {
 
 namespace {
-constexpr const char* kTag = "MainMenu";
 constexpr const char* kPressSound = "sounds/selection.mp3";
 
 using eng::call;
@@ -207,11 +205,11 @@ void MainMenu::startEntrySequence() {
     menuBusy_ = false;
 }
 
+TouchRefusal MainMenu::ownRefusal() const {
+    return menuBusy_ ? TouchRefusal::ScreenBusy : TouchRefusal::None;
+}
+
 bool MainMenu::onTouchBegan(eng::Touch* touch, eng::Event*) {
-    // The gate is only logged here: the menu guards itself with its busy flag.
-    eng::Log::printf(eng::LogPriority::Debug, kTag, " __ %d  __ e = %d", int(touch_gate::isOpen()),
-                     int(menuBusy_));
-    if (menuBusy_) return false;
     const eng::Vec2 p = touchPoint(touch);
     trailTo(p);
 
@@ -244,7 +242,6 @@ void MainMenu::trailTo(eng::Vec2 p) {
 }
 
 bool MainMenu::touchCookieNotice(eng::Vec2 p) {
-    if (menuBusy_) return false;
     trailTo(p);
     if (cookieOkEnabled_ && hits(cookieOk_, p)) acknowledgeCookies();
     // The notice opens the privacy page, and stays until a grown-up has let the page open.
@@ -281,7 +278,6 @@ void MainMenu::readCookieNotice() {
 }
 
 bool MainMenu::touchRatePopup(eng::Vec2 p) {
-    if (menuBusy_) return false;
     trailTo(p);
     // Yes opens the store page: the popup stays as it is until a grown-up has let it.
     if (rateYesEnabled_ && hits(rateYes_, p))
