@@ -90,11 +90,7 @@ void GameSession::setSurfaceSize(int width, int height) {
 }
 
 eng::Vec2 GameSession::pixelToWorld(float x, float y) {
-    auto& director = eng::Director::instance();
-    const eng::GLView* surface = director.getOpenGLView();
-    if (!surface) return {x, y};
-    const eng::Vec2 view = surface->frameToView({x, y});
-    return director.convertToGL(view);
+    return eng::Director::instance().convertFrameToGL({x, y});
 }
 
 std::string sceneLayerName(const eng::Node* scene) {

@@ -4,6 +4,7 @@
 
 #include "app/screen_layout.hpp"
 #include "app/stored_keys.hpp"
+#include "app/touch_gate.hpp"
 #include "engine/actions/animate.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/ease.hpp"
@@ -97,7 +98,7 @@ void Music::menuSoundCallback(eng::MenuItem* pressed) {
 
 void Music::toggleSound() {
     if (!soundButton_) return;
-    const bool gate = isSceneTouchEnable();
+    const bool gate = touch_gate::isOpen();
     soundButton_->runAction(
         eng::Sequence::create({eng::ease::cubicInOut(eng::ScaleTo::create(0.2, 0.8f)),
                                eng::ease::cubicInOut(eng::ScaleTo::create(0.2, 1.0f))}));
@@ -130,16 +131,6 @@ void Music::hideSoundBtn() {
     if (!soundButtonMenu_) return;
     soundButtonMenu_->setVisible(false);
     soundButtonMenu_->setEnabled(false);
-}
-
-void Music::enableSceneTouch() {
-    write(keys::kTouchState, true);
-}
-void Music::disableSceneTouch() {
-    write(keys::kTouchState, false);
-}
-bool Music::isSceneTouchEnable() const {
-    return read(keys::kTouchState);
 }
 
 void Music::runScene(const std::shared_ptr<eng::Scene>& scene) {

@@ -14,7 +14,7 @@ class Node;
 
 namespace game {
 
-// The sound, touch-gate, scene-change and animation utility that every scene and overlay holds
+// The sound, scene-change and animation utility that every scene and overlay holds
 // by value. Constructing one re-applies the stored sound state to the music volume, so every new
 // scene starts with the player's choice.
 class Music {
@@ -45,11 +45,6 @@ public:
     eng::Menu* soundButtonMenu() const { return soundButtonMenu_; }
     // The stored sound state, as it is now.
     bool isSoundOn() const;
-
-    // The touch gate, the stored "touchState" shared by every scene.
-    void enableSceneTouch();
-    void disableSceneTouch();
-    bool isSceneTouchEnable() const;
 
     // The game's one scene change: a 0.5 s fade through black.
     void runScene(const std::shared_ptr<eng::Scene>& scene);

@@ -5,7 +5,6 @@
 #include "app/game_settings.hpp"
 #include "app/scene_frame.hpp"
 #include "app/screen_layout.hpp"
-#include "engine/director/director.hpp"
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/input/touch.hpp"
 #include "engine/platform/platform.hpp"
@@ -173,8 +172,7 @@ eng::Node* ParentalGate::digitButton(int digit) const {
 }
 
 bool ParentalGate::onTouchBegan(eng::Touch* touch, eng::Event*) {
-    const eng::Vec2 p =
-        convertToNodeSpace(eng::Director::instance().convertToGL(touch->getLocationInView()));
+    const eng::Vec2 p = convertToNodeSpace(touch->getLocation());
     if (SceneFrame::hits(cancel_, p)) {
         close(false);
         return true;

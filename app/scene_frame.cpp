@@ -1,14 +1,23 @@
 #include "app/scene_frame.hpp"
 
+#include <array>
+
 #include "app/screen_layout.hpp"
+#include "app/touch_gate.hpp"
+#include "engine/base/log.hpp"
 #include "engine/csb/scene_reader.hpp"
 #include "engine/director/director.hpp"
 #include "engine/input/event_dispatcher.hpp"
+#include "engine/input/touch.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/scene/sprite.hpp"
 #include "engine/scene/texture.hpp"
 
 namespace game {
+
+namespace {
+constexpr const char* kTag = "touch";
+}  // namespace
 
 bool SceneFrame::initFrame(Form form, eng::PhysicsWorld* world) {
     if (!eng::Layer::init()) return false;
@@ -38,7 +47,7 @@ bool SceneFrame::initFrame(Form form, eng::PhysicsWorld* world) {
         touchListener_ = eng::EventListenerTouchOneByOne::create();
         touchListener_->setSwallowTouches(true);
         touchListener_->onTouchBegan = [this](eng::Touch* t, eng::Event* e) {
-            return onTouchBegan(t, e);
+            return admits(*this) && onTouchBegan(t, e);
         };
         touchListener_->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoved(t, e); };
         touchListener_->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
@@ -68,8 +77,7 @@ void SceneFrame::onTouchMoved(eng::Touch*, eng::Event*) {}
 void SceneFrame::onTouchEnded(eng::Touch*, eng::Event*) {}
 
 eng::Vec2 SceneFrame::touchPoint(const eng::Touch* touch) const {
-    const eng::Vec2 gl = eng::Director::instance().convertToGL(touch->getLocationInView());
-    return convertToNodeSpace(gl);
+    return convertToNodeSpace(touch->getLocation());
 }
 
 bool SceneFrame::hits(const eng::Node* target, eng::Vec2 point) {
@@ -84,8 +92,30 @@ bool SceneFrame::isCovered() const {
     return eng::EventDispatcher::instance().screenCoverAbove(this) != nullptr;
 }
 
+const char* refusalName(TouchRefusal reason) {
+    // In the order of the reasons.
+    constexpr std::array<const char*, 5> kNames{"none", "a cover above", "gate closed",
+                                                "promotion blocking", "screen busy"};
+    static_assert(kNames.size() == size_t(TouchRefusal::ScreenBusy) + 1);
+    return kNames[size_t(reason)];
+}
+
+TouchRefusal SceneFrame::refusalFor(const eng::Node& hearer) const {
+    if (eng::EventDispatcher::instance().screenCoverAbove(&hearer)) return TouchRefusal::CoverAbove;
+    if (heedsTouchGate() && !touch_gate::isOpen()) return TouchRefusal::GateClosed;
+    return ownRefusal();
+}
+
+bool SceneFrame::admits(const eng::Node& hearer) const {
+    const TouchRefusal reason = refusalFor(hearer);
+    if (reason == TouchRefusal::None) return true;
+    eng::Log::printf(eng::LogPriority::Debug, kTag, "%s refused a touch: %s", className().c_str(),
+                     refusalName(reason));
+    return false;
+}
+
 void SceneFrame::openTouchGate() {
-    if (!isCovered()) music_.enableSceneTouch();
+    if (!isCovered()) touch_gate::open();
 }
 
 void SceneFrame::listenOnCover(eng::Node* cover, std::function<bool(eng::Vec2)> began) {
@@ -96,7 +126,7 @@ void SceneFrame::listenOnCover(eng::Node* cover, std::function<bool(eng::Vec2)> 
         // Only while it covers the touch: a closed popup or a touch beside the notice goes on to
         // the layer.
         if (eng::EventDispatcher::instance().coverAt(t->getLocation()) != cover) return false;
-        return began(touchPoint(t));
+        return admits(*cover) && began(touchPoint(t));
     };
     listener->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoved(t, e); };
     listener->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };

@@ -11,6 +11,17 @@
 
 namespace game {
 
+// Why a screen turns a touch away as it begins.
+enum class TouchRefusal {
+    None,
+    CoverAbove,      // a dialog, a popup, a promotion screen or the level-complete panel
+    GateClosed,      // the touch gate is shut (app/touch_gate.hpp)
+    PromotionBlock,  // a promotion screen of the scene's own has not yet let it go
+    ScreenBusy,      // the screen's own state: its entry sequence, a popup on its way
+};
+// How the log names a reason.
+const char* refusalName(TouchRefusal reason);
+
 // What every screen of the game shares: one game layer inside an engine scene, a fixed set-up
 // order, the swallowing one-by-one touch listener, the touch conventions and the way a scene is
 // left. A scene class derives from it, states its form, and adds its content in buildContent().
@@ -41,7 +52,9 @@ public:
     eng::EventListenerTouchOneByOne* touchListener() const { return touchListener_.get(); }
     eng::PhysicsWorld* physicsWorld() const { return world_; }
 
-    // Touch point in this layer's space: view, then GL, then node space.
+    // The touch's world point in this layer's space. Every layer of the game takes a touch's world
+    // point from Touch::getLocation() alone, so that the view's y-down points are turned round in
+    // one place.
     eng::Vec2 touchPoint(const eng::Touch* touch) const;
     // Bounding boxes in their parents' spaces; edges count.
     static bool hits(const eng::Node* target, eng::Vec2 point);
@@ -50,6 +63,10 @@ public:
     // Whether a dialog, a popup, a promotion screen or the level-complete panel covers the scene
     // now: what it covers hears no touch (the engine keeps them away).
     bool isCovered() const;
+    // Why a touch beginning on the layer now is refused, or None. The frame's listeners ask it
+    // before a touch reaches the screen's handlers, and log the reason at Debug when they turn
+    // the touch away, so the screens themselves never test the gate or their blocks.
+    TouchRefusal refusal() const { return refusalFor(*this); }
     // Opens the touch gate after the scene's own uninterrupted step, unless a cover closed it
     // meanwhile: the cover opens it again when it goes.
     void openTouchGate();
@@ -66,6 +83,11 @@ public:
     void onContactPostSolve(eng::PhysicsContact&, const eng::PhysicsContactPostSolve&) {}
 
 protected:
+    // Whether the screen takes no touch while the gate is shut; the main menu does not heed it.
+    virtual bool heedsTouchGate() const { return true; }
+    // What the screen adds to the frame's reasons, asked last.
+    virtual TouchRefusal ownRefusal() const { return TouchRefusal::None; }
+
     // Steps 1 to 5 of every set-up, then buildContent(). False only when the layer base fails.
     bool initFrame(Form form, eng::PhysicsWorld* world = nullptr);
     virtual bool buildContent() = 0;
@@ -95,6 +117,12 @@ public:
     static void leaveTo(const SceneFactory& makeNext);
 
 private:
+    // For the layer, or a part of it that covers the rest and hears its own touches: a cover
+    // counts only when it stands above that part.
+    TouchRefusal refusalFor(const eng::Node& hearer) const;
+    // False, with the reason logged, when the touch that begins on the hearer is refused.
+    bool admits(const eng::Node& hearer) const;
+
     Music music_;
     std::shared_ptr<eng::EventListenerTouchOneByOne> touchListener_;
     eng::PhysicsWorld* world_ = nullptr;

@@ -12,7 +12,8 @@ namespace game::keys {
 
 // ---- The touch gate and the sound switch
 
-// The touch gate the scenes share: shut while a dialog is up or a scene is on its way out.
+// The touch gate the scenes share: shut while a dialog is up or a scene is on its way out. The
+// game opens, closes and reads it through app/touch_gate.hpp alone.
 inline constexpr StoredKey<bool> kTouchState{"touchState", true};
 inline constexpr StoredKey<bool> kSoundState{"soundState", true};
 

@@ -1,5 +1,6 @@
 #include "completion/camera_capture.hpp"
 
+#include "app/touch_gate.hpp"
 #include "engine/base/log.hpp"
 #include "engine/render/screen_capture.hpp"
 #include "engine/scene/texture.hpp"
@@ -14,7 +15,7 @@ constexpr const char* kShutterSound = "sounds/camera.mp3";
 void start(Music& music, eng::Node* levelLayer, const std::vector<eng::Node*>& controls,
            std::function<void(bool, const std::string&)> onShot) {
     // No touch may start a second capture, or move a control back, until the picture is taken.
-    music.disableSceneTouch();
+    touch_gate::close();
     music.playEffect(kShutterSound, false);
     for (eng::Node* control : controls)
         if (control) control->setVisible(false);
@@ -28,7 +29,7 @@ void start(Music& music, eng::Node* levelLayer, const std::vector<eng::Node*>& c
 }
 
 void finish(Music& music, const std::vector<eng::Node*>& controls) {
-    music.enableSceneTouch();
+    touch_gate::open();
     for (eng::Node* control : controls)
         if (control) control->setVisible(true);
     music.showSoundBtn();

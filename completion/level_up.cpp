@@ -6,8 +6,8 @@
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
 #include "engine/csb/scene_reader.hpp"
-#include "engine/director/director.hpp"
 #include "engine/input/event_dispatcher.hpp"
+#include "engine/input/touch.hpp"
 #include "engine/particles/particle_system.hpp"
 
 namespace game {
@@ -128,7 +128,7 @@ bool LevelUp::hits(const eng::Node* button, eng::Vec2 world) {
 
 bool LevelUp::onTouchBegan(eng::Touch* touch, eng::Event*) {
     if (!touchEnabled_) return false;
-    const eng::Vec2 world = eng::Director::instance().convertToGL(touch->getLocationInView());
+    const eng::Vec2 world = touch->getLocation();
     music_.playEffect(kPressSound);
     if (hits(homeButton_, world)) {
         eng::Log::write(eng::LogPriority::Debug, kTag, "home");

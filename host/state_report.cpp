@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/stored_keys.hpp"
+#include "app/touch_gate.hpp"
 #include "completion/level_up.hpp"
 #include "engine/audio/audio_engine.hpp"
 #include "engine/base/diagnostics.hpp"
@@ -105,7 +106,7 @@ json buildStateReport(const HostSession& session, const std::string& scriptError
         {"framesDrawn", session.framesDrawn()},
         {"scene", sceneLayerName(running)},
         {"scenes", std::move(scenes)},
-        {"touchGate", game::read(game::keys::kTouchState)},
+        {"touchGate", game::touch_gate::isOpen()},
         {"store", storeJson()},
         {"audio", audioJson()},
         {"urlsOpened", urlsJson(platform.urlsOpened())},

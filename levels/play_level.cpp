@@ -4,6 +4,7 @@
 
 #include "app/screen_layout.hpp"
 #include "app/stored_keys.hpp"
+#include "app/touch_gate.hpp"
 #include "completion/camera_capture.hpp"
 #include "completion/level_up.hpp"
 #include "engine/base/log.hpp"
@@ -31,7 +32,6 @@ void PlayLevel::addCornerButtons() {
 }
 
 bool PlayLevel::onTouchBegan(eng::Touch* touch, eng::Event*) {
-    if (!music().isSceneTouchEnable() || promoBlock_) return false;
     const eng::Vec2 point = touchPoint(touch);
     touchParticle_->setPosition(point);
     touchParticle_->resetSystem();
@@ -62,7 +62,7 @@ void PlayLevel::onTouchEnded(eng::Touch*, eng::Event*) {
 
 void PlayLevel::goHome() {
     eng::Log::write(eng::LogPriority::Debug, row_.logTag, "home");
-    music().disableSceneTouch();
+    touch_gate::close();
     // What the level started (finishing chains, polls, idle loops) must not play on over the
     // next scene.
     stopEverything();

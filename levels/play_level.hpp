@@ -24,7 +24,8 @@ public:
     bool init(eng::PhysicsWorld* world) { return initFrame(Form::WithPhysics, world); }
     bool init() override { return initFrame(Form::WithTouch); }
 
-    // The gate and the promotion block, the sparkle, the corner buttons, then the level's tasks.
+    // The sparkle, the corner buttons, then the level's tasks; the frame has refused the touch
+    // already while the gate is shut or the promotion blocks.
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) final;
     void onTouchMoved(eng::Touch* touch, eng::Event* event) final;
     void onTouchEnded(eng::Touch* touch, eng::Event* event) final;

@@ -3,13 +3,14 @@
 #include "app/parental_gate.hpp"
 #include "app/screen_layout.hpp"
 #include "app/stored_keys.hpp"
+#include "app/touch_gate.hpp"
 #include "engine/actions/after.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
 #include "engine/csb/scene_reader.hpp"
-#include "engine/director/director.hpp"
 #include "engine/input/event_dispatcher.hpp"
+#include "engine/input/touch.hpp"
 #include "engine/platform/platform.hpp"
 #include "promotion/ad_bridge.hpp"
 #include "promotion/promotion.hpp"
@@ -77,9 +78,7 @@ void BigBannerPromotion::initGame() {
 
 void BigBannerPromotion::recordTouch(const std::vector<eng::Touch*>& touches) {
     if (touches.empty() || !bannerRoot_) return;
-    const eng::Vec2 gl =
-        eng::Director::instance().convertToGL(touches.front()->getLocationInView());
-    lastTouch_ = bannerRoot_->convertToNodeSpace(gl);
+    lastTouch_ = bannerRoot_->convertToNodeSpace(touches.front()->getLocation());
 }
 
 bool BigBannerPromotion::onTouchBegan(const std::vector<eng::Touch*>& touches, eng::Event*) {
@@ -89,7 +88,7 @@ bool BigBannerPromotion::onTouchBegan(const std::vector<eng::Touch*>& touches, e
         closeButton_->getBoundingBox().containsPoint(lastTouch_)) {
         eng::Log::write(eng::LogPriority::Debug, kTag, "closed");
         write(keys::kBigBannerClosed, true);
-        eng::after(*this, 0.5, [] { write(keys::kTouchState, true); });
+        eng::after(*this, 0.5, touch_gate::open);
         if (bannerTimeline_) bannerTimeline_->play("Empty", false);
         setTouchCover(TouchCover::None);
         Root::getInstance()->loadAds(kBanner);

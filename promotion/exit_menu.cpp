@@ -2,6 +2,7 @@
 
 #include "app/screen_layout.hpp"
 #include "app/stored_keys.hpp"
+#include "app/touch_gate.hpp"
 #include "engine/actions/after.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
@@ -9,6 +10,7 @@
 #include "engine/csb/scene_reader.hpp"
 #include "engine/director/director.hpp"
 #include "engine/input/event_dispatcher.hpp"
+#include "engine/input/touch.hpp"
 #include "engine/platform/platform.hpp"
 
 namespace game {
@@ -59,7 +61,7 @@ bool exitMenu::init(eng::Menu* menu, eng::Node* layer) {
 
 void exitMenu::loadDefault() {
     // The scene that left closed the gate; the dialog of the scene that arrives opens it again.
-    if (!onMainMenu_) write(keys::kTouchState, true);
+    if (!onMainMenu_) touch_gate::open();
     touchBlocked_ = false;
     isOpen_ = false;
 
@@ -108,7 +110,7 @@ void exitMenu::open() {
     while (getActionByTag(kClosingTag)) stopActionByTag(kClosingTag);
     // The scene below is frozen while the dialog is up, whatever its own handlers think.
     setTouchCover(TouchCover::Screen);
-    write(keys::kTouchState, false);
+    touch_gate::close();
     if (dialogTimeline_) dialogTimeline_->play("exitIn", false);
     if (blackOverlay_) blackOverlay_->setVisible(true);
     write(keys::kExitVisible, true);
@@ -121,7 +123,7 @@ void exitMenu::close(bool clearVisibleAtOnce) {
     // The scene below stays frozen while the dialog slides away.
     eng::after(*this, 1.5, [this] {
         setTouchCover(TouchCover::None);
-        write(keys::kTouchState, true);
+        touch_gate::open();
     })->setTag(kClosingTag);
     if (dialogTimeline_) dialogTimeline_->play("exitOut", false);
     if (blackOverlay_) blackOverlay_->setVisible(false);
@@ -140,8 +142,7 @@ void exitMenu::leaveGame() {
 
 bool exitMenu::onTouchBegan(eng::Touch* touch, eng::Event*) {
     if (touchBlocked_ || !textNode_) return false;
-    const eng::Vec2 gl = eng::Director::instance().convertToGL(touch->getLocationInView());
-    const eng::Vec2 point = textNode_->convertToNodeSpace(gl);
+    const eng::Vec2 point = textNode_->convertToNodeSpace(touch->getLocation());
     if (noButton_ && noButton_->getBoundingBox().containsPoint(point)) close(false);
     if (yesButton_ && yesButton_->getBoundingBox().containsPoint(point)) leaveGame();
     // Never claimed: the scene below hears the touch too, and ignores it while the gate is shut.

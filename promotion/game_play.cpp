@@ -3,13 +3,14 @@
 #include "app/parental_gate.hpp"
 #include "app/screen_layout.hpp"
 #include "app/stored_keys.hpp"
+#include "app/touch_gate.hpp"
 #include "engine/actions/after.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
 #include "engine/csb/scene_reader.hpp"
-#include "engine/director/director.hpp"
 #include "engine/input/event_dispatcher.hpp"
+#include "engine/input/touch.hpp"
 #include "engine/platform/platform.hpp"
 #include "promotion/ad_bridge.hpp"
 #include "promotion/promotion.hpp"
@@ -76,9 +77,7 @@ void GamePlay::initGame() {
 
 void GamePlay::recordTouch(const std::vector<eng::Touch*>& touches) {
     if (touches.empty() || !moreRoot_) return;
-    const eng::Vec2 gl =
-        eng::Director::instance().convertToGL(touches.front()->getLocationInView());
-    lastTouch_ = moreRoot_->convertToNodeSpace(gl);
+    lastTouch_ = moreRoot_->convertToNodeSpace(touches.front()->getLocation());
 }
 
 bool GamePlay::onTouchBegan(const std::vector<eng::Touch*>& touches, eng::Event*) {
@@ -91,7 +90,7 @@ bool GamePlay::onTouchBegan(const std::vector<eng::Touch*>& touches, eng::Event*
         Root::getInstance()->loadAds(kBanner);
         Root::getInstance()->showAds(kBanner);
         write(keys::kHideTestBanner, false);
-        eng::after(*this, 0.5, [] { write(keys::kTouchState, true); });
+        eng::after(*this, 0.5, touch_gate::open);
         if (moreTimeline_) moreTimeline_->play("Empty", false);
         setTouchCover(TouchCover::None);
     }

@@ -23,6 +23,10 @@ protected:
         ScenePromotion::BaseEntry entry = ScenePromotion::BaseEntry::AfterExitDialog)
         : entry_(entry) {}
     virtual void startEntrySequence() = 0;
+    // While a promotion screen of its own is pending the scene takes no touch.
+    TouchRefusal ownRefusal() const override {
+        return promoBlock_ ? TouchRefusal::PromotionBlock : TouchRefusal::None;
+    }
 
     // A promotion screen covers the scene: the big banner from entry until it is closed, the
     // more-apps layer while it is open.

@@ -2,6 +2,7 @@
 
 #include "app/scene_router.hpp"
 #include "app/screen_layout.hpp"
+#include "app/touch_gate.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
@@ -121,10 +122,14 @@ void GamePlayScenceSelection::startEntrySequence() {
         {eng::delay(1.0), gesture(1, 3), eng::delay(3.333), gesture(2, 4), eng::delay(2.333)})));
 }
 
+TouchRefusal GamePlayScenceSelection::ownRefusal() const {
+    const TouchRefusal promotion = PromotedScene::ownRefusal();
+    if (promotion != TouchRefusal::None) return promotion;
+    return selectionBusy_ ? TouchRefusal::ScreenBusy : TouchRefusal::None;
+}
+
 bool GamePlayScenceSelection::onTouchBegan(eng::Touch* touch, eng::Event*) {
-    if (!music().isSceneTouchEnable()) return false;
     const eng::Vec2 point = touchPoint(touch);
-    if (isSelectionBusy()) return false;
 
     if (hits(moreGamesButton_, point)) {
         promo_.openMoreGames();
@@ -150,7 +155,7 @@ void GamePlayScenceSelection::onTouchEnded(eng::Touch*, eng::Event*) {
 
 void GamePlayScenceSelection::goHome() {
     eng::Log::write(eng::LogPriority::Debug, kTag, "home");
-    music().disableSceneTouch();
+    touch_gate::close();
     stopAllActions();
     music().stopAllEffect();
     music().playEffect(kPressSound);
@@ -160,7 +165,7 @@ void GamePlayScenceSelection::goHome() {
 void GamePlayScenceSelection::startLevel(int level) {
     eng::Log::printf(eng::LogPriority::Debug, kTag, "level %d", level);
     music().stopAllEffect();
-    music().disableSceneTouch();
+    touch_gate::close();
     music().playEffect(kPressSound);
     leaveFor(Destination::playLevel(level), SceneFade::WithInterstitial);
 }

@@ -42,6 +42,8 @@ public:
 
 protected:
     bool buildContent() override;
+    // The promotion's block, then the entry sequence.
+    TouchRefusal ownRefusal() const override;
 
 private:
     void startEntrySequence() override;

@@ -4,10 +4,10 @@
 #include "app/scene_router.hpp"
 #include "app/screen_layout.hpp"
 #include "app/stored_keys.hpp"
+#include "app/touch_gate.hpp"
 #include "engine/actions/after.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
-#include "engine/base/log.hpp"
 #include "engine/csb/scene_reader.hpp"
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/particles/particle_system.hpp"
@@ -22,7 +22,6 @@
 namespace game {
 
 namespace {
-constexpr const char* kTag = "MainMenu";
 constexpr const char* kPressSound = "sounds/selection.mp3";
 
 using eng::call;
@@ -206,11 +205,11 @@ void MainMenu::startEntrySequence() {
     menuBusy_ = false;
 }
 
+TouchRefusal MainMenu::ownRefusal() const {
+    return menuBusy_ ? TouchRefusal::ScreenBusy : TouchRefusal::None;
+}
+
 bool MainMenu::onTouchBegan(eng::Touch* touch, eng::Event*) {
-    // The gate is only logged here: the menu guards itself with its busy flag.
-    eng::Log::printf(eng::LogPriority::Debug, kTag, " __ %d  __ e = %d",
-                     int(music().isSceneTouchEnable()), int(menuBusy_));
-    if (menuBusy_) return false;
     const eng::Vec2 p = touchPoint(touch);
     trailTo(p);
 
@@ -243,7 +242,6 @@ void MainMenu::trailTo(eng::Vec2 p) {
 }
 
 bool MainMenu::touchCookieNotice(eng::Vec2 p) {
-    if (menuBusy_) return false;
     trailTo(p);
     if (cookieOkEnabled_ && hits(cookieOk_, p)) acknowledgeCookies();
     // The notice opens the privacy page, and stays until a grown-up has let the page open.
@@ -255,7 +253,7 @@ bool MainMenu::touchCookieNotice(eng::Vec2 p) {
 void MainMenu::pressPrivacy() {
     music().stopAllEffect();
     menuBusy_ = true;
-    music().disableSceneTouch();
+    touch_gate::close();
     moreFunEnabled_ = false;
     playEnabled_ = false;
     music().playEffect(kPressSound);
@@ -267,7 +265,7 @@ void MainMenu::pressPrivacy() {
 void MainMenu::readCookieNotice() {
     music().stopAllEffect();
     menuBusy_ = true;
-    music().disableSceneTouch();
+    touch_gate::close();
     moreFunEnabled_ = false;
     playEnabled_ = false;
     cookieBanner_->setVisible(false);
@@ -280,7 +278,6 @@ void MainMenu::readCookieNotice() {
 }
 
 bool MainMenu::touchRatePopup(eng::Vec2 p) {
-    if (menuBusy_) return false;
     trailTo(p);
     // Yes opens the store page: the popup stays as it is until a grown-up has let it.
     if (rateYesEnabled_ && hits(rateYes_, p))
@@ -386,7 +383,7 @@ void MainMenu::resumeWhenStored(const StoredKey<bool>& closed, void (MainMenu::*
     menuBusy_ = true;
     if (read(closed)) {
         menuBusy_ = false;
-        music().enableSceneTouch();
+        touch_gate::open();
         moreFunEnabled_ = true;
         playEnabled_ = true;
         privacyEnabled_ = true;

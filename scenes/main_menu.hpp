@@ -68,6 +68,10 @@ public:
 
 protected:
     bool buildContent() override;
+    // The menu, its notice and its popup are guarded by its busy flag alone: the gate it shuts
+    // while the privacy page is up holds only its sound button.
+    bool heedsTouchGate() const override { return false; }
+    TouchRefusal ownRefusal() const override;
 
 private:
     void resumeWhenStored(const StoredKey<bool>& closed, void (MainMenu::*pollAgain)());

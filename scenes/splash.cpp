@@ -3,6 +3,7 @@
 #include "app/scene_router.hpp"
 #include "app/screen_layout.hpp"
 #include "app/stored_keys.hpp"
+#include "app/touch_gate.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
@@ -28,7 +29,7 @@ bool Splash::buildContent() {
 void Splash::showLoading() {
     // Closed whatever an interrupted run left, and opened again just before the menu, so every
     // run reaches the menu with the gate open.
-    music().disableSceneTouch();
+    touch_gate::close();
     auto node = eng::SceneReader::createNode("promotion/loadingSc.csb");
     loadingTimeline_ = eng::SceneReader::createTimeline("promotion/loadingSc.csb");
     node->runAction(loadingTimeline_);
@@ -46,7 +47,7 @@ void Splash::makeLoad() {
         eng::delay(kLeaveAt - kEmptyAt),
         eng::call([this] {
             eng::Log::write(eng::LogPriority::Debug, "Splash", "loading done, to the main menu");
-            music().enableSceneTouch();
+            touch_gate::open();
             leaveFor(Destination::mainMenu());
         }),
     }));

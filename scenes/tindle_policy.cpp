@@ -4,7 +4,6 @@
 #include "app/scene_frame.hpp"
 #include "app/screen_layout.hpp"
 #include "app/stored_keys.hpp"
-#include "engine/director/director.hpp"
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/input/touch.hpp"
 #include "engine/scene/menu.hpp"
@@ -72,8 +71,7 @@ void tindlePolicy::showpolicyBg() {
 }
 
 bool tindlePolicy::onTouchBegan(eng::Touch* touch, eng::Event*) {
-    const eng::Vec2 p =
-        convertToNodeSpace(eng::Director::instance().convertToGL(touch->getLocationInView()));
+    const eng::Vec2 p = convertToNodeSpace(touch->getLocation());
     if (!closeButton_ || !closeButton_->isVisible()) return false;
     if (SceneFrame::hits(closeButton_, p)) {
         write(keys::kPrivacyClosed, true);

@@ -29,6 +29,11 @@ Vec2 Director::convertToUI(Vec2 worldPoint) const {
     return {worldPoint.x, getVisibleSize().height - worldPoint.y};
 }
 
+Vec2 Director::convertFrameToGL(Vec2 pixel) const {
+    if (!view_) return pixel;
+    return convertToGL(view_->frameToView(pixel));
+}
+
 void Director::runWithScene(const std::shared_ptr<Scene>& scene) {
     if (!scene) return;
     pending_ = scene;

@@ -34,6 +34,9 @@ public:
     // View points have y growing downward; world points upward.
     Vec2 convertToGL(Vec2 viewPoint) const;
     Vec2 convertToUI(Vec2 worldPoint) const;
+    // A pixel of the view's frame (y down) to the world point shown there; without a view the
+    // pixel is taken as it is.
+    Vec2 convertFrameToGL(Vec2 pixel) const;
 
     void runWithScene(const std::shared_ptr<Scene>& scene);
     // Without a transition, at the start of the next frame.

@@ -1,5 +1,6 @@
 // The dining room: six foods offered one at a time, each to its own mouth, and the end of the
 // level.
+#include "app/touch_gate.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/actions/node_actions.hpp"
@@ -83,7 +84,7 @@ void GamePlaySceneLevel1::releaseFood() {
     if (!foodPicked(k)) return;
     // Still offered: only back to where it stood, and touches wait until it is there.
     foodPicked_[size_t(k - 1)] = false;
-    music().disableSceneTouch();
+    touch_gate::close();
     handPointer_->setVisible(false);
     if (eng::Node* node = food(k))
         node->runAction(eng::MoveTo::create(kGlideSeconds, foodHomePositions_[size_t(k - 1)]));

@@ -1,4 +1,5 @@
 // Taking a tool from its button and letting it go before its task is done.
+#include "app/touch_gate.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/actions/node_actions.hpp"
@@ -27,7 +28,7 @@ void GamePlaySceneLevel1::releaseTool(int task) {
     if (!toolPicked(task)) return;
     const CareTask& t = kTasks[size_t(task - 1)];
     // Closed until the tool is back on its button.
-    music().disableSceneTouch();
+    touch_gate::close();
     toolPicked_[size_t(task - 1)] = false;
     music().stopAllEffect();
     taskSoundPlaying_ = false;

@@ -2,6 +2,7 @@
 // needle's end brings in the vase.
 #include <functional>
 
+#include "app/touch_gate.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/actions/node_actions.hpp"
@@ -109,7 +110,7 @@ void GamePlaySceneCleaning::dropNeedle() {
 void GamePlaySceneCleaning::releaseStuff(Stuff s) {
     if (!stuffHeld(s)) return;
     const StuffRow& row = kStuff[size_t(s)];
-    music().disableSceneTouch();
+    touch_gate::close();
     stuffHeld_[size_t(s)] = false;
     music().stopAllEffect();
     rubSoundOn_ = false;

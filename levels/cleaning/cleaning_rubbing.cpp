@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/touch_gate.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/actions/node_actions.hpp"
@@ -140,7 +141,7 @@ void GamePlaySceneCleaning::releaseRubTool(Rub r) {
     if (!rubHeld(r)) return;
     const RubRow& row = kRubs[size_t(r)];
     // Closed until the tool is back home; the progress and the faded dirt stay for next time.
-    music().disableSceneTouch();
+    touch_gate::close();
     rubHeld_[size_t(r)] = false;
     music().stopAllEffect();
     rubSoundOn_ = false;

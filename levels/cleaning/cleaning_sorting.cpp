@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/touch_gate.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/actions/node_actions.hpp"
@@ -133,7 +134,7 @@ void GamePlaySceneCleaning::releaseItem(Group g) {
     if (!group.held[size_t(k)]) return;
     // Still waiting to be placed: back where it stood, and touches wait until it is there.
     group.held[size_t(k)] = false;
-    music().disableSceneTouch();
+    touch_gate::close();
     handPointer_->setVisible(false);
     if (eng::Node* item = group.items[size_t(k)])
         item->runAction(eng::MoveTo::create(kGlideSeconds, group.homePositions[size_t(k)]));

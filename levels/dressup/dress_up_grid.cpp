@@ -2,6 +2,7 @@
 // item, dragging it onto the friend, and what she then wears.
 #include <cstdlib>
 
+#include "app/touch_gate.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/actions/node_actions.hpp"
@@ -228,7 +229,7 @@ void DressUpLevel::dress(int category, int n) {
 void DressUpLevel::letGo() {
     if (!itemGrabbed_) return;
     // Off the friend: she stands back and the picture slides away before the next touch.
-    music().disableSceneTouch();
+    touch_gate::close();
     music().stopAllEffect();
     itemGrabbed_ = itemPicked_ = false;
     for (eng::Node* hand : hintHands_)

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "app/touch_gate.hpp"
 #include "engine/scene/layer.hpp"
 #include "engine/scene/menu.hpp"
 #include "engine/scene/sprite.hpp"
@@ -33,10 +34,10 @@ TEST_F(MusicTest, FreshStoreMeansSoundOnAndOpenGate) {
     game::Music music;
     EXPECT_TRUE(music.isSoundOn());
     EXPECT_FLOAT_EQ(audio().backgroundMusicVolume(), 1.0f);
-    EXPECT_TRUE(music.isSceneTouchEnable());
-    music.disableSceneTouch();
+    EXPECT_TRUE(game::touch_gate::isOpen());
+    game::touch_gate::close();
     EXPECT_FALSE(store().getBool("touchState", true));
-    music.enableSceneTouch();
+    game::touch_gate::open();
     EXPECT_TRUE(store().getBool("touchState", false));
 }
 
@@ -102,7 +103,7 @@ TEST_F(MusicTest, EveryMusicFollowsTheSwitchMadeThroughAnother) {
 TEST_F(MusicTest, ClosedGateGivesOnlyThePressFeedback) {
     game::Music music;
     music.addSoundButton(460, 40, owner_.get());
-    music.disableSceneTouch();
+    game::touch_gate::close();
     music.toggleSound();
     EXPECT_TRUE(store().getBool("soundState", true));
     EXPECT_TRUE(music.isSoundOn());

@@ -1,6 +1,10 @@
 #include "app/scene_frame.hpp"
 
+#include "app/touch_gate.hpp"
+#include "engine/base/log.hpp"
+#include "engine/input/touch.hpp"
 #include "engine/scene/sprite.hpp"
+#include "promotion/promoted_scene.hpp"
 #include "support/game_fixture.hpp"
 
 namespace {
@@ -77,6 +81,121 @@ TEST_F(SceneFrameTest, LeavingSilencesTheOldSceneAtOnce) {
     tap(eng::Vec2(200, 200));
     EXPECT_TRUE(probe->log.empty());
     EXPECT_TRUE(eng::Director::instance().isInTransition());
+}
+
+// A promoted screen whose handler counts what it hears; the test sets its promotion block.
+class PromotedProbe : public game::PromotedScene {
+public:
+    bool init() override { return initFrame(Form::WithTouch); }
+    std::string className() const override { return "PromotedProbe"; }
+    void block() { promoBlock_ = true; }
+
+    bool buildContent() override {
+        auto sprite = eng::Sprite::create("home.png");
+        sprite->setPosition(200, 200);
+        addChild(sprite);
+        target = sprite.get();
+        return true;
+    }
+    void startEntrySequence() override {}
+    bool onTouchBegan(eng::Touch* touch, eng::Event*) override {
+        ++heard;
+        return hits(target, touchPoint(touch));
+    }
+
+    eng::Node* target = nullptr;
+    int heard = 0;
+};
+
+// What the frame logs under its tag, as "<priority letter> <text>".
+class TouchRefusalTest : public testing_support::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        eng::Log::setSink(
+            [this](eng::LogPriority priority, std::string_view tag, std::string_view text) {
+                if (tag != "touch") return;
+                logged.push_back((priority == eng::LogPriority::Debug ? "D " : "? ") +
+                                 std::string(text));
+            });
+    }
+    void TearDown() override {
+        eng::Log::setSink({});
+        GameTest::TearDown();
+    }
+    // Entered, with the big banner every promoted screen opens with closed again.
+    PromotedProbe* enterProbe() {
+        start(game::SceneFrame::createPlainScene<PromotedProbe>());
+        closeBigBanner();
+        logged.clear();
+        return layer<PromotedProbe>();
+    }
+
+    std::vector<std::string> logged;
+};
+
+struct RefusalCase {
+    const char* name;
+    void (*arrange)(PromotedProbe& probe);
+    game::TouchRefusal reason;
+    std::vector<std::string> logged;
+};
+
+class EachRefusal : public TouchRefusalTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(EachRefusal, TheFrameTurnsTheTouchAwayBeforeTheScreenHearsIt) {
+    PromotedProbe* probe = enterProbe();
+    ASSERT_TRUE(probe);
+    ASSERT_EQ(probe->refusal(), game::TouchRefusal::None);
+    GetParam().arrange(*probe);
+    EXPECT_EQ(probe->refusal(), GetParam().reason);
+
+    // Straight to the layer's listener, as the dispatcher would hand it: on the target, which
+    // the handler claims when it hears the touch.
+    eng::Touch touch(7, {200, 440});
+    const bool claimed = probe->touchListener()->onTouchBegan(&touch, nullptr);
+    const bool admitted = GetParam().reason == game::TouchRefusal::None;
+    EXPECT_EQ(claimed, admitted);
+    EXPECT_EQ(probe->heard, admitted ? 1 : 0);
+    EXPECT_EQ(logged, GetParam().logged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, EachRefusal,
+    ::testing::Values(RefusalCase{"None", [](PromotedProbe&) {}, game::TouchRefusal::None, {}},
+                      RefusalCase{"GateClosed",
+                                  [](PromotedProbe&) { game::touch_gate::close(); },
+                                  game::TouchRefusal::GateClosed,
+                                  {"D PromotedProbe refused a touch: gate closed"}},
+                      RefusalCase{"CoverAbove",
+                                  [](PromotedProbe& probe) {
+                                      auto dialog = eng::Sprite::create("home.png");
+                                      dialog->setTouchCover(eng::Node::TouchCover::Screen);
+                                      probe.addChild(dialog, 5);
+                                  },
+                                  game::TouchRefusal::CoverAbove,
+                                  {"D PromotedProbe refused a touch: a cover above"}},
+                      RefusalCase{"PromotionBlock",
+                                  [](PromotedProbe& probe) { probe.block(); },
+                                  game::TouchRefusal::PromotionBlock,
+                                  {"D PromotedProbe refused a touch: promotion blocking"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TouchRefusalTest, ARefusedPressIsLoggedOnceWhateverItsMoves) {
+    PromotedProbe* probe = enterProbe();
+    ASSERT_TRUE(probe);
+    game::touch_gate::close();
+    down({200, 200});
+    move({210, 200});
+    move({220, 210});
+    up({220, 210});
+    EXPECT_EQ(probe->heard, 0);
+    EXPECT_EQ(logged, (std::vector<std::string>{"D PromotedProbe refused a touch: gate closed"}));
+    // Open again, the next press reaches the screen and logs nothing.
+    game::touch_gate::open();
+    tap(eng::Vec2(200, 200));
+    EXPECT_EQ(probe->heard, 1);
+    EXPECT_EQ(logged.size(), 1u);
 }
 
 }  // namespace

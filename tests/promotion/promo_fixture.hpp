@@ -17,8 +17,8 @@
 
 namespace promo_test {
 
-// A level in miniature: touches are refused while the gate is shut or a promotion screen is
-// pending, and its more-games button opens the more-apps layer through the hook.
+// A level in miniature: the frame refuses touches while the gate is shut or a promotion screen
+// is pending, and its more-games button opens the more-apps layer through the hook.
 class ProbeLevel : public game::SceneFrame {
 public:
     bool init() override { return initFrame(Form::WithTouch); }
@@ -40,8 +40,11 @@ public:
     void onEnter() override {
         promo.enter([this] { game::SceneFrame::onEnter(); }, order);
     }
+    // The frame refuses while the gate is shut; the pending promotion is the level's own reason.
+    game::TouchRefusal ownRefusal() const override {
+        return promoBlock ? game::TouchRefusal::PromotionBlock : game::TouchRefusal::None;
+    }
     bool onTouchBegan(eng::Touch* touch, eng::Event*) override {
-        if (!music().isSceneTouchEnable() || promoBlock) return false;
         const eng::Vec2 p = touchPoint(touch);
         if (hits(moreButton, p)) {
             promo.openMoreGames();

@@ -1,6 +1,7 @@
 #include "scenes/main_menu.hpp"
 
 #include "app/game_settings.hpp"
+#include "app/touch_gate.hpp"
 #include "engine/particles/particle_system.hpp"
 #include "engine/scene/web_view.hpp"
 #include "promotion/exit_menu.hpp"
@@ -246,6 +247,25 @@ TEST_F(MainMenuTest, TitleAnswersOnceInTwoSeconds) {
     wait(1.0);
     tap("title");
     EXPECT_EQ(effects("welcome.mp3"), 2);
+    EXPECT_EQ(errorsText(), "");
+}
+
+TEST_F(MainMenuTest, TheMenuHeedsItsBusyFlagAndNotTheGate) {
+    openIdle(true);
+    game::touch_gate::close();
+    EXPECT_EQ(menu_->refusal(), game::TouchRefusal::None);
+    tap("title");
+    EXPECT_EQ(effects("welcome.mp3"), 1);
+    wait(2.0);
+    ASSERT_TRUE(menu_->isTitleReady());
+    game::touch_gate::open();
+    // Waiting for the more-apps layer to say it has closed.
+    store().setBool("MoreAppClick", false);
+    menu_->morefunload();
+    EXPECT_EQ(menu_->refusal(), game::TouchRefusal::ScreenBusy);
+    tap("title");
+    EXPECT_EQ(effects("welcome.mp3"), 1);
+    EXPECT_TRUE(menu_->isTitleReady());
     EXPECT_EQ(errorsText(), "");
 }
 

@@ -31,10 +31,11 @@ protected:
 
     bool gate() const { return store().getBool("touchState", true); }
     int effects(const std::string& path) const { return audioCalls("playEffect", path); }
-    // A touch handed straight to the level, to read what its handler answers.
+    // A touch handed straight to the level's listener, to read what the level answers: the
+    // frame's refusal, else its handler's.
     bool touchBeganAt(eng::Vec2 p) {
         eng::Touch touch(99, {p.x, 640 - p.y});
-        return level_->onTouchBegan(&touch, nullptr);
+        return level_->touchListener()->onTouchBegan(&touch, nullptr);
     }
 
     Level* level_ = nullptr;

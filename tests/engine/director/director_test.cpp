@@ -129,5 +129,17 @@ TEST(DirectorView, ViewPointsHaveYDownWorldPointsYUp) {
     EXPECT_FLOAT_EQ(world.y, 600);
 }
 
+TEST(DirectorView, FramePixelsComeThroughTheStretchAndTheFlip) {
+    Director::instance().reset();
+    // No view yet: the pixel is all there is.
+    EXPECT_EQ(Director::instance().convertFrameToGL({200, 80}), Vec2(200, 80));
+    auto view = std::make_unique<GLView>("frame", Size(1920, 960));
+    view->setDesignResolutionSize(960, 640, ResolutionPolicy::ExactFit);
+    Director::instance().setOpenGLView(std::move(view));
+    EXPECT_EQ(Director::instance().convertFrameToGL({200, 90}), Vec2(100, 580));
+    EXPECT_EQ(Director::instance().convertFrameToGL({0, 960}), Vec2(0, 0));
+    Director::instance().reset();
+}
+
 }  // namespace
 }  // namespace eng

@@ -2,6 +2,7 @@
 // play-through to the level-complete overlay.
 #include <gtest/gtest.h>
 
+#include "app/touch_gate.hpp"
 #include "cleaning_fixture.hpp"
 #include "completion/camera_capture.hpp"
 #include "completion/level_up.hpp"
@@ -68,11 +69,11 @@ TEST_F(CleaningTest, BlockedTouchesDoNothingNotEvenTheSparkles) {
     EXPECT_FALSE(touchBeganAt(at(item(Group::Shelf, 1))));
     EXPECT_FALSE(level_->touchParticle()->isActive());
     closeBigBanner();
-    level_->music().disableSceneTouch();
+    game::touch_gate::close();
     EXPECT_FALSE(touchBeganAt(at(item(Group::Shelf, 1))));
     EXPECT_FALSE(level_->touchParticle()->isActive());
     EXPECT_FALSE(level_->group(Group::Shelf).held[0]);
-    level_->music().enableSceneTouch();
+    game::touch_gate::open();
     EXPECT_TRUE(touchBeganAt(offTarget()));
     EXPECT_TRUE(level_->touchParticle()->isActive());
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/touch_gate.hpp"
 #include "completion/level_up.hpp"
 #include "dressup_fixture.hpp"
 #include "engine/particles/particle_system.hpp"
@@ -86,9 +87,9 @@ TEST_P(EachLevel, IgnoresEveryTouchWhileThePromotionOrTheGateHoldsIt) {
     EXPECT_FALSE(level->touchParticle()->isEmitting());
     closeBigBanner();
     wait(kIntro);
-    level->music().disableSceneTouch();
+    game::touch_gate::close();
     EXPECT_FALSE(touchBeganAt({480, 320}));
-    level->music().enableSceneTouch();
+    game::touch_gate::open();
     EXPECT_TRUE(touchBeganAt({480, 320}));
     EXPECT_TRUE(level->touchParticle()->isEmitting());
 }
