@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/stored_keys.hpp"
+#include "app/touch_gate.hpp"
 #include "engine/base/diagnostics.hpp"
 #include "engine/base/game_clock.hpp"
 #include "engine/director/director.hpp"
@@ -189,8 +189,7 @@ void Monkey::check() {
         scene && !scene->getChildren().empty()
             ? dynamic_cast<const game::PromotedScene*>(scene->getChildren().front().get())
             : nullptr;
-    const bool refusing =
-        !game::read(game::keys::kTouchState) || (promoted && promoted->promoBlock());
+    const bool refusing = !game::touch_gate::isOpen() || (promoted && promoted->promoBlock());
     // A screen cover (a dialog, a popup, a promotion screen, a loading overlay) or a fade
     // explains a refusing scene; nothing else does for long.
     auto& dispatcher = eng::EventDispatcher::instance();
@@ -203,8 +202,7 @@ void Monkey::check() {
     } else if (now - stuckSince_ > kStuckSeconds) {
         finding_ = "locked up: touches refused for 10 s with nothing on screen to say why (" +
                    sceneLayerName(scene) + ", " +
-                   (game::read(game::keys::kTouchState) ? "blocked by its promotion"
-                                                        : "touch gate closed") +
+                   (game::touch_gate::isOpen() ? "blocked by its promotion" : "touch gate closed") +
                    ")";
     }
 }
