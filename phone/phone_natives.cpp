@@ -34,13 +34,7 @@ Native& native() {
 }
 
 std::string text(JNIEnv* env, jstring s) {
-    if (!s) return {};
-    std::string out;
-    if (const char* chars = env->GetStringUTFChars(s, nullptr)) {
-        out = chars;
-        env->ReleaseStringUTFChars(s, chars);
-    }
-    return out;
+    return eng::utf8FromJava(env, s);
 }
 
 phone::PhoneGame* running(JNIEnv*, const char* call) {
@@ -131,7 +125,7 @@ void JNICALL nativeStop(JNIEnv*, jclass) {
 
 jstring JNICALL nativeRunningScene(JNIEnv* env, jclass) {
     auto* g = running(env, "nativeRunningScene");
-    return env->NewStringUTF(g ? g->runningScene().c_str() : "");
+    return eng::newJavaString(env, g ? g->runningScene() : "");
 }
 
 jint JNICALL nativeScenesEntered(JNIEnv* env, jclass) {
@@ -143,7 +137,7 @@ jstring JNICALL nativeStoredValue(JNIEnv* env, jclass, jstring key) {
     auto* g = running(env, "nativeStoredValue");
     if (!g) return nullptr;
     const auto value = g->storedValue(text(env, key));
-    return value ? env->NewStringUTF(value->c_str()) : nullptr;
+    return value ? eng::newJavaString(env, *value) : nullptr;
 }
 
 // The host class's native methods: name, Java signature, function.

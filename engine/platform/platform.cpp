@@ -9,8 +9,8 @@
 namespace eng {
 
 Platform& Platform::instance() {
-    static Platform platform;
-    return platform;
+    static Platform* platform = new Platform;  // never destroyed: see services.hpp
+    return *platform;
 }
 
 bool Platform::isOpenableUrl(const std::string& url) {
