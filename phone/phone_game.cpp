@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/director/director.hpp"
@@ -22,6 +23,7 @@ PhoneGame::~PhoneGame() {
 std::string PhoneGame::start(const game::LaunchSettings& settings,
                              const std::function<void()>& attachHost) {
     stop();
+    scenesEntered_ = 0;
     const std::string error = session_.start(settings, attachHost);
     if (!error.empty()) return error;
     noteRunningScene();
@@ -44,10 +46,15 @@ void PhoneGame::setSurfaceSize(int width, int height) {
     if (started()) game::GameSession::setSurfaceSize(width, height);
 }
 
+double PhoneGame::heldTimeStep(double dt) {
+    // NaN compares false with everything, so std::clamp alone would let it through.
+    return std::isnan(dt) ? 0.0 : std::clamp(dt, 0.0, kLongestStep);
+}
+
 int PhoneGame::frame(double dt) {
-    if (!started()) return 0;
+    if (!started()) return kNoGame;
     if (!session_.ended()) {
-        session_.frame(std::clamp(dt, 0.0, 0.1));
+        session_.frame(heldTimeStep(dt));
         noteRunningScene();
     }
     if (!session_.ended()) return kRunning;
