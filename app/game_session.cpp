@@ -108,8 +108,10 @@ void GameSession::stop() {
 
 void GameSession::setSurfaceSize(int width, int height) {
     if (width <= 0 || height <= 0) return;
-    if (auto* view = eng::Director::instance().getOpenGLView())
-        view->setFrameSize({float(width), float(height)});
+    auto* view = eng::Director::instance().getOpenGLView();
+    if (!view) return;
+    view->setFrameSize({float(width), float(height)});
+    eng::Platform::instance().surfaceResized();
 }
 
 eng::Vec2 GameSession::pixelToWorld(float x, float y) {

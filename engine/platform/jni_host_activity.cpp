@@ -154,6 +154,10 @@ void JniHostActivity::openURL(const std::string& url) {
 
 void JniHostActivity::showWebView(const std::string& url, const PixelRect& where) {
     callText("webViewLoadURL", url);
+    placeWebView(where);
+}
+
+void JniHostActivity::placeWebView(const PixelRect& where) {
     if (!class_) return;
     JNIEnv* e = env();
     if (!e) return;

@@ -55,6 +55,7 @@ public:
     // Empty when the method is missing, fails or answers null.
     std::string callString(const std::string& method) override;
     void showWebView(const std::string& url, const PixelRect& where) override;
+    void placeWebView(const PixelRect& where) override;
     bool hasWebView() const override { return class_ != nullptr; }
     void hideWebView() override;
     // Hands one URL to "openURL"; the platform has checked it is a link the game may open.

@@ -51,6 +51,10 @@ void Platform::showWebView(const std::string& url, const PixelRect& where) {
     if (host_) host_->showWebView(url, where);
 }
 
+void Platform::surfaceResized() {
+    if (host_ && webViewPlacer_) host_->placeWebView(webViewPlacer_());
+}
+
 void Platform::hideWebView() {
     if (host_) host_->hideWebView();
 }
@@ -91,6 +95,7 @@ void Platform::reset() {
     opener_ = nullptr;
     urls_.clear();
     webPages_.clear();
+    webViewPlacer_ = nullptr;
     accelerometer_ = false;
     host_ = nullptr;
     hostCalls_.clear();
