@@ -52,6 +52,7 @@ std::string GameSession::start(const LaunchSettings& settings,
     auto& game = GameSettings::instance();
     game.feedUrl = settings.feedUrl;
     game.privacyUrl = settings.privacyUrl;
+    game.storeLink = settings.storeLink;
     game.parentalGate = settings.parentalGate;
     game.hostActivityClass = settings.hostActivityClass;
     if (attachHost) attachHost();
