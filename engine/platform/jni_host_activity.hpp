@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "engine/platform/platform.hpp"
@@ -23,6 +24,16 @@ namespace eng {
 // width and height in surface pixels from the top left, "webViewHide": "()V"). A method the
 // class does not have makes its call do nothing, and no Java exception is ever left pending for
 // the caller. Made and called on the main thread only.
+// A Java string of any text, through NewStringUTF with the bytes made valid for it
+// (javaModifiedUtf8); null, with an OutOfMemoryError pending, only when the VM has no room.
+jstring newJavaString(JNIEnv* env, std::string_view text);
+// A Java string as UTF-8 (utf8FromUtf16); empty for null, or when the VM has no room (an
+// OutOfMemoryError then pending).
+std::string utf8FromJava(JNIEnv* env, jstring s);
+// The class name of a thrown exception ("java.lang.IllegalStateException"), asked with no
+// exception pending; "(unknown)" when it cannot be told.
+std::string exceptionName(JNIEnv* env, jthrowable thrown);
+
 class JniHostActivity : public HostActivity {
 public:
     static constexpr const char* kVoidSignature = "(I)V";
@@ -44,6 +55,7 @@ public:
     // Empty when the method is missing, fails or answers null.
     std::string callString(const std::string& method) override;
     void showWebView(const std::string& url, const PixelRect& where) override;
+    void placeWebView(const PixelRect& where) override;
     bool hasWebView() const override { return class_ != nullptr; }
     void hideWebView() override;
     // Hands one URL to "openURL"; the platform has checked it is a link the game may open.
