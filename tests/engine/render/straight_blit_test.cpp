@@ -84,6 +84,16 @@ void scrambleWithEveryAlpha(Surface& source, std::mt19937& rng) {
 const SDL_Rect kPart{3, 2, 30, 26}, kClip{6, 4, 50, 25};
 constexpr int kToX = 2, kToY = 10;
 
+// Draws that part of the picture at (kToX, kToY) within the clip.
+bool blitPart(Surface& source, Surface& target, bool overwrite) {
+    StraightBlit b;
+    b.source = source.s;
+    b.srcX = kPart.x, b.srcY = kPart.y, b.w = kPart.w, b.h = kPart.h;
+    b.dstX = kToX, b.dstY = kToY;
+    b.overwrite = overwrite;
+    return blitStraight(target.s, kClip.x, kClip.y, kClip.w, kClip.h, b);
+}
+
 class StraightBlitByTheReference : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(StraightBlitByTheReference, EveryPixelIsTheReferenceBlendOrCopy) {
@@ -102,12 +112,7 @@ TEST_P(StraightBlitByTheReference, EveryPixelIsTheReferenceBlendOrCopy) {
             expected.at(x, y) = c.overwrite ? s : referenceBlend(s, expected.at(x, y));
         }
     }
-    StraightBlit b;
-    b.source = source.s;
-    b.srcX = kPart.x, b.srcY = kPart.y, b.w = kPart.w, b.h = kPart.h;
-    b.dstX = kToX, b.dstY = kToY;
-    b.overwrite = c.overwrite;
-    ASSERT_TRUE(blitStraight(mine.s, kClip.x, kClip.y, kClip.w, kClip.h, b));
+    ASSERT_TRUE(blitPart(source, mine, c.overwrite));
     EXPECT_EQ(differingPixels(expected, mine), 0) << c.name;
     // The clipped part is 24 by 19 pixels, a quarter of them clear.
     EXPECT_GT(differingPixels(before, mine), 300) << c.name;
@@ -129,12 +134,7 @@ TEST_P(StraightBlitLikeSdl, EveryPixelIsWhatSdlGivesOnX86) {
     SDL_Rect to{kToX, kToY, 0, 0}, from = kPart;
     SDL_SetClipRect(sdl.s, &kClip);
     ASSERT_EQ(SDL_BlitSurface(source.s, &from, sdl.s, &to), 0);
-    StraightBlit b;
-    b.source = source.s;
-    b.srcX = kPart.x, b.srcY = kPart.y, b.w = kPart.w, b.h = kPart.h;
-    b.dstX = kToX, b.dstY = kToY;
-    b.overwrite = c.overwrite;
-    ASSERT_TRUE(blitStraight(mine.s, kClip.x, kClip.y, kClip.w, kClip.h, b));
+    ASSERT_TRUE(blitPart(source, mine, c.overwrite));
     EXPECT_EQ(differingPixels(sdl, mine), 0) << c.name;
 }
 #endif
