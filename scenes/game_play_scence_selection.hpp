@@ -46,6 +46,8 @@ protected:
     TouchRefusal ownRefusal() const override;
 
 private:
+    // Only the world-taking init builds the selection; the plain one stays out of callers' reach.
+    using eng::Layer::init;
     void startEntrySequence() override;
     void goHome();
     void startLevel(int level);

@@ -35,6 +35,9 @@ public:
     eng::Node* ownerLayer() const { return ownerLayer_; }
 
 private:
+    // Only the init with the menu and its owner builds the popup; the plain one stays out of
+    // callers' reach.
+    using eng::Layer::init;
     Music music_;
     eng::Node* ownerLayer_ = nullptr;
     std::shared_ptr<eng::EventListenerTouchOneByOne> touchListener_;

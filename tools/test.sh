@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the game and every test with AddressSanitizer and UndefinedBehaviorSanitizer, and apart
-# from them (the two cannot share a build) the network, promotion and texture cache tests with
-# ThreadSanitizer; runs the ThreadSanitizer tests, then every test. Fails when either run fails;
-# the main run's ctest summary is the last thing printed.
+# from them (the two cannot share a build) the whole tree again with clang, warnings as errors as
+# everywhere, as the phone's compiler is clang: that tree has ThreadSanitizer and its network,
+# promotion and texture cache tests. Runs the ThreadSanitizer tests, the whole suite built for
+# the phone's processor under qemu (tools/test-arm64.sh), then every test. Fails when any run
+# fails; the main run's ctest summary is the last thing printed.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/tools/setup.sh"
@@ -12,11 +14,11 @@ cmake -S "$root" -B "$root/build-test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInf
   -DGAME_TESTS=ON -DGAME_SANITIZE=ON >/dev/null
 cmake --build "$root/build-test" --parallel "$jobs"
 
-# Only the test programs (the network and promotion tests, see tests/CMakeLists.txt) and what
-# they link.
+# Everything, the phone library included, but of the tests only the network and promotion ones
+# (see tests/CMakeLists.txt).
 cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DGAME_TESTS=ON -DGAME_TSAN=ON >/dev/null
-cmake --build "$root/build-tsan" --parallel "$jobs" --target test_programs
+  -DCMAKE_CXX_COMPILER=clang++ -DGAME_TESTS=ON -DGAME_TSAN=ON >/dev/null
+cmake --build "$root/build-tsan" --parallel "$jobs"
 
 # ThreadSanitizer's fixed memory layout leaves it unable to start ("unexpected memory mapping")
 # where the kernel randomises more address bits than it allows; without randomisation it can.
@@ -30,6 +32,9 @@ status=0
 echo "ThreadSanitizer: network, promotion and texture cache tests"
 (cd "$root/build-tsan" &&
   "${tsan_prefix[@]}" ctest --output-on-failure --parallel "$jobs" --timeout 300) || status=1
+
+echo "arm64 under qemu-user: every test"
+bash "$root/tools/test-arm64.sh" || status=1
 
 echo "AddressSanitizer + UndefinedBehaviorSanitizer: every test"
 cd "$root/build-test"

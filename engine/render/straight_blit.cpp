@@ -8,6 +8,8 @@
 
 #ifdef __SSE2__
 #include <emmintrin.h>
+#elif defined(__aarch64__)
+#include <arm_neon.h>
 #endif
 
 namespace eng {
@@ -69,6 +71,35 @@ void blendRow(uint32_t* out, const uint32_t* in, int count) {
         mixed = _mm_or_si128(_mm_and_si128(solid, sp), _mm_andnot_si128(solid, mixed));
         mixed = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, mixed));
         _mm_storeu_si128(at, mixed);
+    }
+#elif defined(__aarch64__)
+    // The phone's four at a time, the same arithmetic in the same sixteen-bit lanes: the alpha
+    // byte of each pixel spread over its four, the top one's multiplier 255.
+    const uint8x16_t alphaBytes = {3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15};
+    const uint32x4_t topByte = vdupq_n_u32(0xff000000u), full = vdupq_n_u32(255);
+    for (; k + 4 <= count; k += 4) {
+        const uint32x4_t sp = vld1q_u32(in + k);
+        const uint32x4_t a = vshrq_n_u32(sp, 24);
+        if (vmaxvq_u32(a) == 0) continue;
+        if (vminvq_u32(a) == 255) {
+            vst1q_u32(out + k, sp);
+            continue;
+        }
+        const uint32x4_t d = vld1q_u32(out + k);
+        const uint8x16_t s8 = vreinterpretq_u8_u32(sp), d8 = vreinterpretq_u8_u32(d);
+        const uint8x16_t a8 = vqtbl1q_u8(s8, alphaBytes);
+        const uint8x16_t by = vorrq_u8(a8, vreinterpretq_u8_u32(topByte)), keep = vmvnq_u8(a8);
+        auto mix = [](uint8x8_t s, uint8x8_t dd, uint8x8_t b, uint8x8_t kp) {
+            return vmovn_u16(
+                vaddq_u16(vshrq_n_u16(vmull_u8(s, b), 8), vshrq_n_u16(vmull_u8(dd, kp), 8)));
+        };
+        const uint8x16_t mixed8 = vcombine_u8(
+            mix(vget_low_u8(s8), vget_low_u8(d8), vget_low_u8(by), vget_low_u8(keep)),
+            mix(vget_high_u8(s8), vget_high_u8(d8), vget_high_u8(by), vget_high_u8(keep)));
+        uint32x4_t mixed = vreinterpretq_u32_u8(mixed8);
+        mixed = vbslq_u32(vceqq_u32(a, full), sp, mixed);
+        mixed = vbslq_u32(vceqq_u32(a, vdupq_n_u32(0)), d, mixed);
+        vst1q_u32(out + k, mixed);
     }
 #endif
     for (; k < count; ++k) out[k] = blendPixel(in[k], out[k]);

@@ -9,6 +9,8 @@
 
 #ifdef __SSE2__
 #include <emmintrin.h>
+#elif defined(__aarch64__)
+#include <arm_neon.h>
 #endif
 
 namespace eng {
@@ -121,6 +123,39 @@ void blendSpan(uint32_t* out, int count, int32_t u, int32_t v, int32_t du, int32
         mixed = _mm_or_si128(_mm_and_si128(solid, sp), _mm_andnot_si128(solid, mixed));
         mixed = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, mixed));
         _mm_storeu_si128(at, mixed);
+    }
+#elif defined(__aarch64__)
+    // The phone's four at a time, fetched one by one and blended in sixteen-bit lanes with the
+    // same rounding as below: each pixel's alpha byte spread over its four.
+    const uint8x16_t alphaBytes = {3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15};
+    const uint32x4_t full = vdupq_n_u32(255), rgb = vdupq_n_u32(0x00ffffffu);
+    for (; k + 4 <= count; k += 4) {
+        uint32_t four[4];
+        for (uint32_t& p : four) p = fetch(u, v), u += du, v += dv;
+        const uint32x4_t sp = vld1q_u32(four);
+        const uint32x4_t a = vshrq_n_u32(sp, 24);
+        if (vmaxvq_u32(a) == 0) continue;
+        if (vminvq_u32(a) == 255) {
+            vst1q_u32(out + k, sp);
+            continue;
+        }
+        const uint32x4_t d = vld1q_u32(out + k);
+        const uint8x16_t s8 = vreinterpretq_u8_u32(sp), d8 = vreinterpretq_u8_u32(d);
+        const uint8x16_t a8 = vqtbl1q_u8(s8, alphaBytes), keep = vmvnq_u8(a8);
+        // (source * alpha + beneath * keep + 128) >> 8, narrowed back to bytes.
+        auto mix = [](uint8x8_t s, uint8x8_t dd, uint8x8_t al, uint8x8_t kp) {
+            return vrshrn_n_u16(vmlal_u8(vmull_u8(s, al), dd, kp), 8);
+        };
+        const uint8x16_t mixed8 = vcombine_u8(
+            mix(vget_low_u8(s8), vget_low_u8(d8), vget_low_u8(a8), vget_low_u8(keep)),
+            mix(vget_high_u8(s8), vget_high_u8(d8), vget_high_u8(a8), vget_high_u8(keep)));
+        const uint32x4_t da = vaddq_u32(
+            a, vshrq_n_u32(vmulq_u32(vshrq_n_u32(d, 24), vsubq_u32(vdupq_n_u32(256), a)), 8));
+        uint32x4_t mixed =
+            vorrq_u32(vandq_u32(vreinterpretq_u32_u8(mixed8), rgb), vshlq_n_u32(da, 24));
+        mixed = vbslq_u32(vceqq_u32(a, full), sp, mixed);
+        mixed = vbslq_u32(vceqq_u32(a, vdupq_n_u32(0)), d, mixed);
+        vst1q_u32(out + k, mixed);
     }
 #endif
     for (; k < count; ++k, u += du, v += dv) {

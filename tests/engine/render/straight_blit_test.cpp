@@ -1,12 +1,17 @@
-// Upright pictures at their own size are drawn straight into the target's pixels: the result
-// must be SDL_BlitSurface's to the bit, for every alpha over every kind of pixel beneath, in each
-// layout the renderer draws on, only inside the clip.
+// Upright pictures at their own size are drawn straight into the target's pixels, with the
+// engine's one blend on every processor: each channel (source * alpha >> 8) plus (beneath *
+// (255 - alpha) >> 8), the blend SDL_BlitSurface gives on x86. SDL's other builds round
+// otherwise (on arm64: beneath + ((source - beneath) * alpha >> 8)), so the phone draws what the
+// desktop draws only because the engine does not take SDL's. Checked for every alpha over every
+// kind of pixel beneath, in each layout the renderer draws on, only inside the clip.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <string>
 
 #include "engine/render/straight_blit.hpp"
 
@@ -47,54 +52,137 @@ int differingPixels(Surface& a, Surface& b) {
     return n;
 }
 
+// The blend above, one channel at a time, the top byte taking the alpha's share of 255.
+Uint32 referenceBlend(Uint32 s, Uint32 d) {
+    const Uint32 a = s >> 24;
+    if (a == 0) return d;
+    if (a == 255) return s;
+    Uint32 out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const Uint32 c =
+            ((((s >> shift) & 255) * a) >> 8) + ((((d >> shift) & 255) * (255 - a)) >> 8);
+        out |= c << shift;
+    }
+    return out | ((((a * 255) >> 8) + (((d >> 24) * (255 - a)) >> 8)) << 24);
+}
+
 struct LayoutCase {
     const char* name;
     Uint32 source, target;
     bool overwrite;
 };
 
-class StraightBlitLikeSdl : public ::testing::TestWithParam<LayoutCase> {};
+// Every alpha over every kind of pixel beneath: random pixels, and a first row holding each
+// alpha once.
+void scrambleWithEveryAlpha(Surface& source, std::mt19937& rng) {
+    scramble(source, rng);
+    for (int x = 0; x < source.s->w; ++x)
+        source.at(x, 0) = (source.at(x, 0) & 0x00ffffffu) | Uint32(x * 7) << 24;
+}
 
-TEST_P(StraightBlitLikeSdl, EveryPixelIsWhatSdlGives) {
+// A part of the picture, partly outside the clip on the left and at the bottom.
+const SDL_Rect kPart{3, 2, 30, 26}, kClip{6, 4, 50, 25};
+constexpr int kToX = 2, kToY = 10;
+
+// Draws that part of the picture at (kToX, kToY) within the clip.
+bool blitPart(Surface& source, Surface& target, bool overwrite) {
+    StraightBlit b;
+    b.source = source.s;
+    b.srcX = kPart.x, b.srcY = kPart.y, b.w = kPart.w, b.h = kPart.h;
+    b.dstX = kToX, b.dstY = kToY;
+    b.overwrite = overwrite;
+    return blitStraight(target.s, kClip.x, kClip.y, kClip.w, kClip.h, b);
+}
+
+class StraightBlitByTheReference : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(StraightBlitByTheReference, EveryPixelIsTheReferenceBlendOrCopy) {
     const LayoutCase& c = GetParam();
     std::mt19937 rng(7);
     Surface source(37, 29, c.source);
-    scramble(source, rng);
-    // Every alpha over every kind of pixel beneath: the first row holds each alpha once.
-    for (int x = 0; x < 37; ++x)
-        source.at(x, 0) = (source.at(x, 0) & 0x00ffffffu) | Uint32(x * 7) << 24;
-    Surface sdl(64, 48, c.target), mine(64, 48, c.target), before(64, 48, c.target);
-    scramble(sdl, rng);
-    std::memcpy(mine.s->pixels, sdl.s->pixels, size_t(sdl.s->pitch) * 48);
-    std::memcpy(before.s->pixels, sdl.s->pixels, size_t(sdl.s->pitch) * 48);
-    SDL_SetSurfaceBlendMode(source.s, c.overwrite ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    // A part of the picture, partly outside the clip on the left and at the bottom.
-    const SDL_Rect part{3, 2, 30, 26}, clip{6, 4, 50, 25};
-    SDL_Rect to{2, 10, 0, 0};
-    SDL_SetClipRect(sdl.s, &clip);
-    SDL_Rect from = part;
-    ASSERT_EQ(SDL_BlitSurface(source.s, &from, sdl.s, &to), 0);
-    StraightBlit b;
-    b.source = source.s;
-    b.srcX = part.x, b.srcY = part.y, b.w = part.w, b.h = part.h;
-    b.dstX = 2, b.dstY = 10;
-    b.overwrite = c.overwrite;
-    ASSERT_TRUE(blitStraight(mine.s, clip.x, clip.y, clip.w, clip.h, b));
-    EXPECT_EQ(differingPixels(sdl, mine), 0) << c.name;
+    scrambleWithEveryAlpha(source, rng);
+    Surface expected(64, 48, c.target), mine(64, 48, c.target), before(64, 48, c.target);
+    scramble(expected, rng);
+    std::memcpy(mine.s->pixels, expected.s->pixels, size_t(expected.s->pitch) * 48);
+    std::memcpy(before.s->pixels, expected.s->pixels, size_t(expected.s->pitch) * 48);
+    for (int y = std::max(kToY, kClip.y); y < std::min(kToY + kPart.h, kClip.y + kClip.h); ++y) {
+        for (int x = std::max(kToX, kClip.x); x < std::min(kToX + kPart.w, kClip.x + kClip.w);
+             ++x) {
+            const Uint32 s = source.at(kPart.x + x - kToX, kPart.y + y - kToY);
+            expected.at(x, y) = c.overwrite ? s : referenceBlend(s, expected.at(x, y));
+        }
+    }
+    ASSERT_TRUE(blitPart(source, mine, c.overwrite));
+    EXPECT_EQ(differingPixels(expected, mine), 0) << c.name;
     // The clipped part is 24 by 19 pixels, a quarter of them clear.
     EXPECT_GT(differingPixels(before, mine), 300) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, StraightBlitLikeSdl,
-    ::testing::Values(
-        LayoutCase{"blendOntoWindowLayout", SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888,
-                   false},
-        LayoutCase{"blendOntoArgb", SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ARGB8888, false},
-        LayoutCase{"blendOntoRgba", SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_RGBA32, false},
-        LayoutCase{"copyOntoWindowLayout", SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_RGB888, true},
-        LayoutCase{"copyOntoRgba", SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_RGBA32, true}),
-    [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+#if defined(__x86_64__) || defined(__i386__)
+// The reference is what SDL gives on x86, where the game's pictures were first drawn.
+class StraightBlitLikeSdl : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(StraightBlitLikeSdl, EveryPixelIsWhatSdlGivesOnX86) {
+    const LayoutCase& c = GetParam();
+    std::mt19937 rng(7);
+    Surface source(37, 29, c.source);
+    scrambleWithEveryAlpha(source, rng);
+    Surface sdl(64, 48, c.target), mine(64, 48, c.target);
+    scramble(sdl, rng);
+    std::memcpy(mine.s->pixels, sdl.s->pixels, size_t(sdl.s->pitch) * 48);
+    SDL_SetSurfaceBlendMode(source.s, c.overwrite ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_Rect to{kToX, kToY, 0, 0}, from = kPart;
+    SDL_SetClipRect(sdl.s, &kClip);
+    ASSERT_EQ(SDL_BlitSurface(source.s, &from, sdl.s, &to), 0);
+    ASSERT_TRUE(blitPart(source, mine, c.overwrite));
+    EXPECT_EQ(differingPixels(sdl, mine), 0) << c.name;
+}
+#endif
+
+// Pixels worked out by hand, where the engine's blend and SDL's arm64 one part: seven in a row,
+// so that both the four-at-a-time path and the one-at-a-time tail draw each.
+TEST(StraightBlitTest, BlendsToTheBitWorkedOutByHand) {
+    struct Case {
+        const char* name;
+        Uint32 source, beneath, expected;
+    };
+    const Case cases[] = {
+        // Red at half over opaque blue: 255 * 128 >> 8 = 127 of red, 255 * 127 >> 8 = 126 of
+        // blue left (arm64's SDL keeps 127), and 127 + 126 on top.
+        {"halfOverOpaque", 0x80ff0000u, 0xff0000ffu, 0xfd7f007eu},
+        {"nearlyClear", 0x01ffffffu, 0xff000000u, 0xfd000000u},
+        {"nearlySolid", 0xfe000000u, 0xffffffffu, 0xfd000000u},
+        {"clearKeepsWhatIsThere", 0x00123456u, 0x80abcdefu, 0x80abcdefu},
+        {"solidReplaces", 0xff123456u, 0x80abcdefu, 0xff123456u},
+        {"overNothing", 0x40ffffffu, 0x00000000u, 0x3f3f3f3fu},
+    };
+    for (const Case& c : cases) {
+        Surface source(7, 1, SDL_PIXELFORMAT_ARGB8888), target(7, 1, SDL_PIXELFORMAT_ARGB8888);
+        for (int x = 0; x < 7; ++x) source.at(x, 0) = c.source, target.at(x, 0) = c.beneath;
+        StraightBlit b;
+        b.source = source.s;
+        b.w = 7, b.h = 1;
+        ASSERT_TRUE(blitStraight(target.s, 0, 0, 7, 1, b));
+        for (int x = 0; x < 7; ++x) EXPECT_EQ(target.at(x, 0), c.expected) << c.name << " at " << x;
+    }
+}
+
+const LayoutCase kLayouts[] = {
+    {"blendOntoWindowLayout", SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888, false},
+    {"blendOntoArgb", SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ARGB8888, false},
+    {"blendOntoRgba", SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_RGBA32, false},
+    {"copyOntoWindowLayout", SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_RGB888, true},
+    {"copyOntoRgba", SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_RGBA32, true},
+};
+std::string layoutName(const ::testing::TestParamInfo<LayoutCase>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, StraightBlitByTheReference, ::testing::ValuesIn(kLayouts),
+                         layoutName);
+#if defined(__x86_64__) || defined(__i386__)
+INSTANTIATE_TEST_SUITE_P(Layouts, StraightBlitLikeSdl, ::testing::ValuesIn(kLayouts), layoutName);
+#endif
 
 TEST(StraightBlitTest, LayoutsItCannotDrawAreLeftToTheCallerUntouched) {
     const LayoutCase refused[] = {

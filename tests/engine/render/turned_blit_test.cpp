@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <random>
 
 #include "engine/render/renderer.hpp"
 #include "engine/render/turned_blit.hpp"
@@ -162,6 +163,61 @@ TEST(TurnedBlit, KeepsToTheClipAndDrawsNothingForAPictureSeenEdgeOn) {
     EXPECT_EQ(at(target, 12, 8).r, 0);
     SDL_FreeSurface(source);
     SDL_FreeSurface(target);
+}
+
+// The plain blit's blend, one channel at a time: (source * alpha + beneath * (255 - alpha) + 128)
+// >> 8, the alpha beneath grown by what covers it.
+Uint32 roundedBlend(Uint32 s, Uint32 d) {
+    const Uint32 a = s >> 24;
+    if (a == 0) return d;
+    if (a == 255) return s;
+    Uint32 out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        out |= ((((s >> shift) & 255) * a + ((d >> shift) & 255) * (255 - a) + 128) >> 8) << shift;
+    }
+    return out | (a + (((d >> 24) * (256 - a)) >> 8)) << 24;
+}
+
+// A quarter turn of a 16 by 16 picture onto 16 by 16 pixels lands every source pixel whole on
+// one target pixel, so each is known: every alpha once, over random pixels beneath, four at a
+// time and, with the clip one short, one at a time at the end of each row.
+TEST(TurnedBlit, AQuarterTurnBlendsEveryPixelByTheRoundedBlend) {
+    struct Clip {
+        int x, w;
+    };
+    for (const Clip clip : {Clip{0, 16}, Clip{1, 15}}) {
+        std::mt19937 rng(11);
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+        auto px = [](SDL_Surface* sf, int x, int y) -> Uint32& {
+            return static_cast<Uint32*>(sf->pixels)[y * sf->pitch / 4 + x];
+        };
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                px(source, x, y) = (rng() & 0x00ffffffu) | Uint32(y * 16 + x) << 24;
+                px(target, x, y) = Uint32(rng());
+            }
+        }
+        Uint32 expected[16][16];
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                const bool inside = x >= clip.x && x < clip.x + clip.w;
+                expected[y][x] = inside ? roundedBlend(px(source, y, 15 - x), px(target, x, y))
+                                        : px(target, x, y);
+            }
+        }
+        TurnedBlit b;
+        b.source = source;
+        b.srcW = b.srcH = 16;
+        b.corner = {16, 0}, b.right = {0, 16}, b.down = {-16, 0};
+        ASSERT_TRUE(blitTurned(target, clip.x, 0, clip.w, 16, b));
+        int differing = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) differing += px(target, x, y) != expected[y][x];
+        EXPECT_EQ(differing, 0) << "clip from " << clip.x;
+        SDL_FreeSurface(source);
+        SDL_FreeSurface(target);
+    }
 }
 
 }  // namespace
