@@ -45,7 +45,7 @@ void Splash::makeLoad() {
         eng::delay(kEmptyAt),
         eng::call([this] { loadingTimeline_->play("Empty", false); }),
         eng::delay(kLeaveAt - kEmptyAt),
-        eng::call([this] {
+        eng::call([] {
             eng::Log::write(eng::LogPriority::Debug, "Splash", "loading done, to the main menu");
             touch_gate::open();
             leaveFor(Destination::mainMenu());
