@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "app/game_settings.hpp"
+#include "engine/audio/audio_engine.hpp"
+#include "engine/audio/jni_audio_backend.hpp"
 
 namespace game {
 
@@ -23,6 +25,7 @@ void attachJavaHost(JavaVM* vm) {
     platform.setHostActivity(activity.get());
     eng::JniHostActivity* host = activity.get();
     platform.setUrlOpener([host](const std::string& url) { host->openURL(url); });
+    eng::AudioEngine::instance().setBackend(std::make_unique<eng::JniAudioBackend>(*host));
 }
 
 void detachJavaHost() {
@@ -30,6 +33,8 @@ void detachJavaHost() {
     if (heldActivity()) {
         platform.setHostActivity(nullptr);
         platform.setUrlOpener(nullptr);
+        // The sound calls the activity: it goes first.
+        eng::AudioEngine::instance().setBackend(nullptr);
     }
     heldActivity().reset();
 }

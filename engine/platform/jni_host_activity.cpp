@@ -5,11 +5,26 @@
 #include <algorithm>
 
 #include "engine/base/log.hpp"
+#include "engine/platform/java_text.hpp"
 
 namespace eng {
 
 namespace {
 constexpr const char* kTag = "hostActivity";
+}
+
+jstring javaString(JNIEnv* env, std::string_view text) {
+    const std::u16string units = utf16FromUtf8(text);
+    static_assert(sizeof(jchar) == sizeof(char16_t));
+    jstring s = env->NewString(reinterpret_cast<const jchar*>(units.data()), jsize(units.size()));
+    if (env->ExceptionCheck()) {
+        env->ExceptionClear();
+        Log::write(LogPriority::Error, kTag,
+                   "no Java string for a text of " + std::to_string(text.size()) + " bytes");
+        if (s) env->DeleteLocalRef(s);
+        return nullptr;
+    }
+    return s;
 }
 
 JniHostActivity::JniHostActivity(JavaVM* vm, const std::string& className)
@@ -104,11 +119,21 @@ void JniHostActivity::callText(const std::string& name, const std::string& text)
     if (!e) return;
     jmethodID id = method(e, name, kTextSignature);
     if (!id) return;
-    jstring arg = e->NewStringUTF(text.c_str());
-    if (clearException(e, "NewStringUTF") || !arg) return;
+    jstring arg = javaString(e, text);
+    if (!arg) return;
     e->CallStaticVoidMethod(class_, id, arg);
     clearException(e, name);
     e->DeleteLocalRef(arg);
+}
+
+JniHostActivity::StaticMethod JniHostActivity::staticMethod(const std::string& name,
+                                                            const char* signature) {
+    if (!class_) return {};
+    JNIEnv* e = env();
+    if (!e) return {};
+    jmethodID id = method(e, name, signature);
+    if (!id) return {};
+    return {e, class_, id};
 }
 
 void JniHostActivity::openURL(const std::string& url) {

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "engine/platform/platform.hpp"
@@ -15,6 +16,11 @@
 #define ENG_HAS_JNI_HOST_ACTIVITY 1
 
 namespace eng {
+
+// Text as a new local Java string (null only when the VM is out of memory, with nothing left
+// pending). The one way text reaches Java: it goes over as UTF-16, so bytes that are not UTF-8
+// arrive as U+FFFD rather than as the invalid modified UTF-8 NewStringUTF would be handed.
+jstring javaString(JNIEnv* env, std::string_view text);
 
 // Calls the static methods of the host activity class: void ones taking an int ("loadAd",
 // "showAd", "hideAd": "(I)V"), text ones taking nothing ("getUniqueID":
@@ -49,10 +55,22 @@ public:
     // Hands one URL to "openURL"; the platform has checked it is a link the game may open.
     void openURL(const std::string& url);
 
+    // For the other bridges over the same class (the sound): a static method by name and JNI
+    // signature, with the main thread's environment to call it in; empty when there is no class,
+    // no such method, or this is not the main thread. finish clears what the call threw.
+    struct StaticMethod {
+        JNIEnv* env = nullptr;
+        jclass owner = nullptr;
+        jmethodID id = nullptr;
+        explicit operator bool() const { return id != nullptr; }
+    };
+    StaticMethod staticMethod(const std::string& name, const char* signature);
+    void finish(JNIEnv* env, const std::string& name) const { clearException(env, name); }
+
 private:
     // The main thread's environment; null on any other thread.
     JNIEnv* env() const;
-    // Looked up once per name; a miss is remembered too.
+    // Looked up once per name and signature; a miss is remembered too.
     jmethodID method(JNIEnv* env, const std::string& name, const char* signature);
     // A void method taking one string.
     void callText(const std::string& name, const std::string& text);
