@@ -1,5 +1,6 @@
 #include "app/game_session.hpp"
 
+#include <cstdio>
 #include <filesystem>
 
 #include "app/game_application.hpp"
@@ -13,6 +14,21 @@
 
 namespace game {
 
+namespace {
+
+bool canWriteIn(const std::string& directory) {
+    const std::filesystem::path probe = std::filesystem::path(directory) / ".write-check";
+    std::FILE* file = std::fopen(probe.c_str(), "wb");
+    if (!file) return false;
+    const bool written = std::fputc('w', file) != EOF;
+    const bool closed = std::fclose(file) == 0;
+    std::error_code ec;
+    std::filesystem::remove(probe, ec);
+    return written && closed;
+}
+
+}  // namespace
+
 GameSession::~GameSession() {
     stop();
 }
@@ -23,12 +39,20 @@ std::string GameSession::start(const LaunchSettings& settings,
     std::filesystem::create_directories(settings.dataDir, ec);
     if (!std::filesystem::is_directory(settings.dataDir))
         return "cannot make the data directory \"" + settings.dataDir + "\": " + ec.message();
+    // A directory that exists but takes no file (read-only, full, another user's) would let the
+    // game run and save nothing; a missing or empty content root would show a black screen.
+    if (!canWriteIn(settings.dataDir))
+        return "cannot write in the data directory \"" + settings.dataDir + "\"";
+    if (!std::filesystem::is_directory(settings.contentRoot, ec) ||
+        std::filesystem::is_empty(settings.contentRoot, ec))
+        return "no content in \"" + settings.contentRoot + "\"";
     // Whatever an earlier session (or anything else in this process) left goes first.
     resetProcess();
     eng::Platform::instance().setExitHandler([](int) { eng::Director::instance().end(); });
     auto& game = GameSettings::instance();
     game.feedUrl = settings.feedUrl;
     game.privacyUrl = settings.privacyUrl;
+    game.storeLink = settings.storeLink;
     game.parentalGate = settings.parentalGate;
     game.hostActivityClass = settings.hostActivityClass;
     if (attachHost) attachHost();
@@ -85,8 +109,10 @@ void GameSession::stop() {
 
 void GameSession::setSurfaceSize(int width, int height) {
     if (width <= 0 || height <= 0) return;
-    if (auto* view = eng::Director::instance().getOpenGLView())
-        view->setFrameSize({float(width), float(height)});
+    auto* view = eng::Director::instance().getOpenGLView();
+    if (!view) return;
+    view->setFrameSize({float(width), float(height)});
+    eng::Platform::instance().surfaceResized();
 }
 
 eng::Vec2 GameSession::pixelToWorld(float x, float y) {

@@ -20,6 +20,7 @@ struct LaunchSettings {
     std::string contentRoot;  // read-only: scene files, pictures, sounds
     std::string feedUrl = GameSettings::kDefaultFeedUrl;
     std::string privacyUrl = GameSettings::kDefaultPrivacyUrl;
+    std::string storeLink = GameSettings::kDefaultStoreLink;
     std::string hostActivityClass = GameSettings::kDefaultHostActivityClass;
     bool parentalGate = false;
 };

@@ -3,8 +3,8 @@
 namespace game {
 
 GameSettings& GameSettings::instance() {
-    static GameSettings settings;
-    return settings;
+    static GameSettings* settings = new GameSettings;  // never destroyed: see services.hpp
+    return *settings;
 }
 
 }  // namespace game

@@ -12,8 +12,9 @@ namespace game {
 namespace {
 // Lives as long as the process, like the activity it stands for, unless detached.
 std::unique_ptr<eng::JniHostActivity>& heldActivity() {
-    static std::unique_ptr<eng::JniHostActivity> activity;
-    return activity;
+    static auto* activity =
+        new std::unique_ptr<eng::JniHostActivity>;  // never destroyed: see services.hpp
+    return *activity;
 }
 }  // namespace
 

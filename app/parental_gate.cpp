@@ -37,8 +37,8 @@ struct GateState {
 };
 
 GateState& state() {
-    static GateState s;
-    return s;
+    static GateState* s = new GateState;  // never destroyed: see services.hpp
+    return *s;
 }
 
 GateQuestion nextQuestion() {

@@ -19,8 +19,8 @@ constexpr const char* kCheerSound = "sounds/congratulation.mp3";
 constexpr const char* kPressSound = "sounds/selection.mp3";
 
 std::vector<int>& created() {
-    static std::vector<int> levels;
-    return levels;
+    static auto* levels = new std::vector<int>;  // never destroyed: see services.hpp
+    return *levels;
 }
 
 eng::ParticleSystem* quietEmitter(eng::Node* panel, const std::string& name) {

@@ -21,8 +21,8 @@ namespace host {
 
 namespace {
 DesktopHostActivity& hostActivity() {
-    static DesktopHostActivity activity;
-    return activity;
+    static auto* activity = new DesktopHostActivity;  // never destroyed: see services.hpp
+    return *activity;
 }
 }  // namespace
 

@@ -13,6 +13,8 @@ public:
     bool admit(const char* call);
     // Forgets the thread, so the next caller becomes it (a new start after a stop, tests).
     void reset() { owner_.store(std::thread::id()); }
+    // The caller's thread becomes the game's, whichever had it (a start while no game runs).
+    void claim() { owner_.store(std::this_thread::get_id()); }
 
 private:
     std::atomic<std::thread::id> owner_{};

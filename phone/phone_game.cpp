@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstring>
+#include <cmath>
 
 #include "engine/director/director.hpp"
 #include "engine/input/event_dispatcher.hpp"
@@ -22,6 +22,7 @@ PhoneGame::~PhoneGame() {
 std::string PhoneGame::start(const game::LaunchSettings& settings,
                              const std::function<void()>& attachHost) {
     stop();
+    scenesEntered_ = 0;
     const std::string error = session_.start(settings, attachHost);
     if (!error.empty()) return error;
     noteRunningScene();
@@ -44,10 +45,15 @@ void PhoneGame::setSurfaceSize(int width, int height) {
     if (started()) game::GameSession::setSurfaceSize(width, height);
 }
 
+double PhoneGame::heldTimeStep(double dt) {
+    // NaN compares false with everything, so std::clamp alone would let it through.
+    return std::isnan(dt) ? 0.0 : std::clamp(dt, 0.0, kLongestStep);
+}
+
 int PhoneGame::frame(double dt) {
-    if (!started()) return 0;
+    if (!started()) return kNoGame;
     if (!session_.ended()) {
-        session_.frame(std::clamp(dt, 0.0, 0.1));
+        session_.frame(heldTimeStep(dt));
         noteRunningScene();
     }
     if (!session_.ended()) return kRunning;
@@ -55,12 +61,11 @@ int PhoneGame::frame(double dt) {
 }
 
 void PhoneGame::copyPicture() {
-    eng::SurfacePtr shot = renderer_->readPixels();
-    if (!shot || shot->w != kPictureWidth || shot->h != kPictureHeight) return;
-    const size_t row = size_t(kPictureWidth) * 4;
-    const auto* from = static_cast<const uint8_t*>(shot->pixels);
-    for (int y = 0; y < kPictureHeight; ++y)
-        std::memcpy(picture_.data() + row * y, from + size_t(shot->pitch) * y, row);
+    // Straight into the buffer the activity holds: a fresh surface each frame cost its pages
+    // again every time, thirty times what the copy itself does.
+    if (renderer_->outputWidth() != kPictureWidth || renderer_->outputHeight() != kPictureHeight)
+        return;
+    renderer_->readPixelsInto(picture_.data(), kPictureWidth * 4);
 }
 
 void PhoneGame::touch(eng::TouchPhase phase, int pointerId, float x, float y) {

@@ -25,7 +25,13 @@ public:
     // The picture every frame is drawn into: the design size, RGBA and opaque, rows from the top.
     static constexpr int kPictureWidth = 960;
     static constexpr int kPictureHeight = 640;
+    // What frame answers while the game runs, and when there is none: before the start, after
+    // the stop, after a start that failed. (-2 is the natives' answer to a refused call.)
     static constexpr int kRunning = -1;
+    static constexpr int kNoGame = -3;
+    // No frame steps the game further than this: a stall (the app held in a debugger, a slow
+    // first frame) is no fast-forward.
+    static constexpr double kLongestStep = 0.1;
 
     PhoneGame();
     ~PhoneGame();
@@ -41,9 +47,11 @@ public:
     // The surface in pixels; kept until the game has a view to stretch onto it.
     void setSurfaceSize(int width, int height);
 
-    // dt seconds of game, then the picture drawn. kRunning, or the status the game asked to quit
-    // with (0 when it ended without one).
+    // dt seconds of game (heldTimeStep), then the picture drawn. kRunning, or the status the game
+    // asked to quit with (0 when it ended without one); kNoGame when not started.
     int frame(double dt);
+    // The step a frame of dt seconds takes: 0..kLongestStep, NaN as 0, infinity as the ends.
+    static double heldTimeStep(double dt);
     // kPictureWidth * kPictureHeight * 4 bytes; the same block for the game's whole life.
     uint8_t* picture() { return picture_.data(); }
     size_t pictureBytes() const { return picture_.size(); }
@@ -63,7 +71,7 @@ public:
     void stop();
 
     // For tests and the phone's diagnostics: the running scene's class name, how many scenes
-    // have become running since the start, and a stored key as text ("true", "7", the string),
+    // have become running since the last start, and a stored key as text ("true", "7", the string),
     // nothing when it is not stored.
     std::string runningScene() const;
     int scenesEntered() const { return scenesEntered_; }

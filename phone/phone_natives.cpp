@@ -3,7 +3,14 @@
 // hands the call to the one PhoneGame. The Java signatures are in the README ("On the phone").
 #include <jni.h>
 
+#include <atomic>
+#include <cstdio>
 #include <string>
+#include <string_view>
+
+#ifdef __ANDROID__
+#include <android/log.h>
+#endif
 
 #include "app/java_host.hpp"
 #include "engine/base/log.hpp"
@@ -20,6 +27,13 @@ constexpr jint kRefused = -2;
 struct Native {
     JavaVM* vm = nullptr;
     phone::MainThreadGate gate;
+    // Whether a game runs, for the one check made before the gate: a start after a stop may
+    // come from a new thread.
+    std::atomic<bool> live{false};
+    phone::PassedSettings settings;
+    // The host class's "log" method, when it has one: global reference and method.
+    jclass logClass = nullptr;
+    jmethodID logMethod = nullptr;
     // Made once and kept until the process ends: the Java side may hold the direct buffer over
     // its picture at any time, so that memory must never go away under it.
     phone::PhoneGame game;
@@ -34,13 +48,7 @@ Native& native() {
 }
 
 std::string text(JNIEnv* env, jstring s) {
-    if (!s) return {};
-    std::string out;
-    if (const char* chars = env->GetStringUTFChars(s, nullptr)) {
-        out = chars;
-        env->ReleaseStringUTFChars(s, chars);
-    }
-    return out;
+    return eng::utf8FromJava(env, s);
 }
 
 phone::PhoneGame* running(JNIEnv*, const char* call) {
@@ -49,17 +57,24 @@ phone::PhoneGame* running(JNIEnv*, const char* call) {
 }
 
 void stopGame() {
-    native().game.stop();
+    Native& n = native();
+    n.game.stop();
     game::detachJavaHost();
+    n.live = false;
 }
 
 jboolean JNICALL nativeStart(JNIEnv* env, jclass, jstring writableDir, jstring contentRoot) {
     Native& n = native();
+    // A GLSurfaceView gets a new render thread whenever the activity is made again: with no
+    // game running, the start's thread becomes the game's.
+    if (!n.live) n.gate.claim();
     if (!n.gate.admit("nativeStart")) return JNI_FALSE;
     stopGame();
-    const auto settings = phone::launchSettings(text(env, writableDir), text(env, contentRoot));
+    const auto settings =
+        phone::launchSettings(text(env, writableDir), text(env, contentRoot), n.settings.over());
     JavaVM* vm = n.vm;
     const std::string error = n.game.start(settings, [vm] { game::attachJavaHost(vm); });
+    n.live = error.empty();
     if (error.empty()) return JNI_TRUE;
     eng::Log::write(eng::LogPriority::Error, kTag, "the game did not start: " + error);
     game::detachJavaHost();
@@ -126,12 +141,25 @@ void JNICALL nativeEnterForeground(JNIEnv* env, jclass) {
 }
 
 void JNICALL nativeStop(JNIEnv*, jclass) {
-    if (native().gate.admit("nativeStop")) stopGame();
+    Native& n = native();
+    if (!n.gate.admit("nativeStop")) return;
+    stopGame();
+    // The next activity may call from another thread: the first call, or its start, claims it.
+    n.gate.reset();
+}
+
+jboolean JNICALL nativeSetting(JNIEnv* env, jclass, jstring name, jstring value) {
+    Native& n = native();
+    if (!n.gate.admit("nativeSetting")) return JNI_FALSE;
+    const std::string key = text(env, name);
+    if (n.settings.set(key, text(env, value))) return JNI_TRUE;
+    eng::Log::write(eng::LogPriority::Error, kTag, "no setting " + key);
+    return JNI_FALSE;
 }
 
 jstring JNICALL nativeRunningScene(JNIEnv* env, jclass) {
     auto* g = running(env, "nativeRunningScene");
-    return env->NewStringUTF(g ? g->runningScene().c_str() : "");
+    return eng::newJavaString(env, g ? g->runningScene() : "");
 }
 
 jint JNICALL nativeScenesEntered(JNIEnv* env, jclass) {
@@ -143,7 +171,7 @@ jstring JNICALL nativeStoredValue(JNIEnv* env, jclass, jstring key) {
     auto* g = running(env, "nativeStoredValue");
     if (!g) return nullptr;
     const auto value = g->storedValue(text(env, key));
-    return value ? env->NewStringUTF(value->c_str()) : nullptr;
+    return value ? eng::newJavaString(env, *value) : nullptr;
 }
 
 // The host class's native methods: name, Java signature, function.
@@ -182,6 +210,56 @@ const JNINativeMethod kNatives[] = {
      const_cast<char*>("(Ljava/lang/String;)Ljava/lang/String;"),
      reinterpret_cast<void*>(nativeStoredValue)},
 };
+// Registered when the class declares it: an app built before it still loads.
+const JNINativeMethod kSettingNative = {
+    const_cast<char*>("nativeSetting"),
+    const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;)Z"),
+    reinterpret_cast<void*>(nativeSetting)};
+
+// Every log line to the platform: the host class's static log(int priority, String tag, String
+// text) when it has one and the thread can call Java, else the phone's own log, else (the
+// desktop) standard error as the engine's default does.
+void platformLog(eng::LogPriority priority, std::string_view tag, std::string_view line) {
+    Native& n = native();
+    // A line written while a line is handed to Java (an exception there, say) goes no further.
+    thread_local bool handing = false;
+    JNIEnv* env = nullptr;
+    if (n.vm && n.logMethod && !handing &&
+        n.vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) == JNI_OK &&
+        !env->ExceptionCheck()) {
+        handing = true;
+        jstring t = eng::newJavaString(env, tag);
+        jstring l = t ? eng::newJavaString(env, line) : nullptr;
+        if (l) env->CallStaticVoidMethod(n.logClass, n.logMethod, jint(priority), t, l);
+        const bool threw = env->ExceptionCheck();
+        if (threw) env->ExceptionClear();
+        if (l) env->DeleteLocalRef(l);
+        if (t) env->DeleteLocalRef(t);
+        handing = false;
+        if (l && !threw) return;
+    }
+#ifdef __ANDROID__
+    __android_log_print(int(priority), std::string(tag).c_str(), "%.*s", int(line.size()),
+                        line.data());
+#else
+    if (priority < eng::LogPriority::Warn) return;
+    static const char kLetters[] = "??VDIWE";
+    std::fprintf(stderr, "%c/%.*s: %.*s\n", kLetters[int(priority)], int(tag.size()), tag.data(),
+                 int(line.size()), line.data());
+#endif
+}
+
+void findLogMethod(JNIEnv* env, jclass host) {
+    Native& n = native();
+    jmethodID method =
+        env->GetStaticMethodID(host, "log", "(ILjava/lang/String;Ljava/lang/String;)V");
+    if (!method) {
+        env->ExceptionClear();
+        return;
+    }
+    n.logClass = static_cast<jclass>(env->NewGlobalRef(host));
+    n.logMethod = method;
+}
 
 }  // namespace
 
@@ -200,7 +278,18 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
         return JNI_ERR;
     }
     const jint count = jint(sizeof kNatives / sizeof kNatives[0]);
-    const jint status = env->RegisterNatives(host, kNatives, count);
+    jint status = env->RegisterNatives(host, kNatives, count);
+    if (status == JNI_OK) {
+        if (env->GetStaticMethodID(host, kSettingNative.name, kSettingNative.signature)) {
+            status = env->RegisterNatives(host, &kSettingNative, 1);
+        } else {
+            env->ExceptionClear();
+        }
+    }
+    if (status == JNI_OK && !native().logMethod) {
+        findLogMethod(env, host);
+        eng::Log::setSink(platformLog);
+    }
     env->DeleteLocalRef(host);
     if (status != JNI_OK) {
         env->ExceptionClear();

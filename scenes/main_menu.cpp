@@ -1,5 +1,6 @@
 #include "scenes/main_menu.hpp"
 
+#include "app/game_settings.hpp"
 #include "app/parental_gate.hpp"
 #include "app/scene_router.hpp"
 #include "app/screen_layout.hpp"
@@ -361,7 +362,7 @@ void MainMenu::openRatePopup() {
 
 void MainMenu::closeRatePopup(bool rated) {
     // The store may fail to open; the menu carries on either way.
-    if (rated) eng::Platform::instance().openURL(kStoreLink);
+    if (rated) eng::Platform::instance().openURL(GameSettings::instance().storeLink);
     rateTimeline_->play("rateusout", false);
     menuBusy_ = true;
     rateYesEnabled_ = false;

@@ -39,7 +39,6 @@ public:
     void privacyload();
     void morefunload();
 
-    static constexpr const char* kStoreLink = "market://details?id=com.brambleton.hazelgrove";
     static constexpr double kPollSeconds = 2.0;
 
     bool isMenuBusy() const { return menuBusy_; }

@@ -30,6 +30,9 @@ echo "== memory_bench"
 echo
 echo "== store_bench"
 "$bench/store_bench"
+echo
+echo "== picture_copy_bench"
+"$bench/picture_copy_bench"
 if command -v xvfb-run >/dev/null 2>&1; then
   echo
   echo "== window_idle"

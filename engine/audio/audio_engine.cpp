@@ -10,8 +10,8 @@
 namespace eng {
 
 AudioEngine& AudioEngine::instance() {
-    static AudioEngine engine;
-    return engine;
+    static AudioEngine* engine = new AudioEngine;  // never destroyed: see services.hpp
+    return *engine;
 }
 
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {

@@ -16,6 +16,17 @@ jint javaId(uint32_t id) {
 }
 }  // namespace
 
+jstring JniAudioBackend::javaPath(JNIEnv* env, const std::string& path) {
+    // The app opens the file from its own packed content, where only the relative path means
+    // anything; the text goes the way all text to Java goes, so CheckJNI never sees bad bytes.
+    jstring s = newJavaString(env, FileUtils::instance().contentRelative(path));
+    if (host_.finish(env, "NewStringUTF")) {
+        if (s) env->DeleteLocalRef(s);
+        return nullptr;
+    }
+    return s;
+}
+
 void JniAudioBackend::call(const char* name) {
     if (auto m = host_.staticMethod(name, kNoArgs)) {
         m.env->CallStaticVoidMethod(m.owner, m.id);
@@ -33,7 +44,7 @@ void JniAudioBackend::callWithId(const char* name, uint32_t id) {
 void JniAudioBackend::playMusic(const std::string& path, bool loop) {
     auto m = host_.staticMethod("musicPlay", "(Ljava/lang/String;Z)V");
     if (!m) return;
-    jstring file = javaString(m.env, FileUtils::instance().contentRelative(path));
+    jstring file = javaPath(m.env, path);
     if (!file) return;
     m.env->CallStaticVoidMethod(m.owner, m.id, file, jboolean(loop ? JNI_TRUE : JNI_FALSE));
     host_.finish(m.env, "musicPlay");
@@ -55,7 +66,7 @@ bool JniAudioBackend::playEffect(uint32_t id, const std::string& path, bool loop
                                  float pan, float gain) {
     auto m = host_.staticMethod("effectPlay", "(ILjava/lang/String;ZFFF)V");
     if (!m) return true;
-    jstring file = javaString(m.env, FileUtils::instance().contentRelative(path));
+    jstring file = javaPath(m.env, path);
     if (!file) return true;
     m.env->CallStaticVoidMethod(m.owner, m.id, javaId(id), file,
                                 jboolean(loop ? JNI_TRUE : JNI_FALSE), jfloat(pitch), jfloat(pan),

@@ -43,6 +43,8 @@ public:
 private:
     void call(const char* name);
     void callWithId(const char* name, uint32_t id);
+    // The path relative to the content root as a new local string; null when the VM had no room.
+    jstring javaPath(JNIEnv* env, const std::string& path);
 
     JniHostActivity& host_;
 };

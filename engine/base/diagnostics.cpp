@@ -6,8 +6,8 @@
 namespace eng {
 namespace {
 std::vector<EngineError>& list() {
-    static std::vector<EngineError> errors;
-    return errors;
+    static auto* errors = new std::vector<EngineError>;  // never destroyed: see services.hpp
+    return *errors;
 }
 }  // namespace
 

@@ -14,8 +14,8 @@ struct LogState {
 };
 
 LogState& state() {
-    static LogState s;
-    return s;
+    static LogState* s = new LogState;  // never destroyed: see services.hpp
+    return *s;
 }
 
 const char* priorityLetter(LogPriority p) {

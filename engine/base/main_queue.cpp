@@ -3,8 +3,8 @@
 namespace eng {
 
 MainQueue& MainQueue::instance() {
-    static MainQueue queue;
-    return queue;
+    static MainQueue* queue = new MainQueue;  // never destroyed: see services.hpp
+    return *queue;
 }
 
 void MainQueue::post(std::function<void()> task) {

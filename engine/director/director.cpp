@@ -13,8 +13,8 @@
 namespace eng {
 
 Director& Director::instance() {
-    static Director director;
-    return director;
+    static Director* director = new Director;  // never destroyed: see services.hpp
+    return *director;
 }
 
 Size Director::getVisibleSize() const {

@@ -9,8 +9,8 @@ namespace fs = std::filesystem;
 namespace eng {
 
 FileUtils& FileUtils::instance() {
-    static FileUtils utils;
-    return utils;
+    static FileUtils* utils = new FileUtils;  // never destroyed: see services.hpp
+    return *utils;
 }
 
 void FileUtils::setContentRoot(const std::string& dir) {

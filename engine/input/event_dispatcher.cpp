@@ -9,8 +9,8 @@
 namespace eng {
 
 EventDispatcher& EventDispatcher::instance() {
-    static EventDispatcher dispatcher;
-    return dispatcher;
+    static EventDispatcher* dispatcher = new EventDispatcher;  // never destroyed: see services.hpp
+    return *dispatcher;
 }
 
 void EventDispatcher::add(const std::shared_ptr<EventListener>& listener) {

@@ -7,8 +7,8 @@
 namespace eng::net {
 
 HttpClient& HttpClient::instance() {
-    static HttpClient client;
-    return client;
+    static HttpClient* client = new HttpClient;  // never destroyed: see services.hpp
+    return *client;
 }
 
 TransferLimits HttpClient::defaultLimits() {

@@ -13,20 +13,6 @@ namespace {
 constexpr const char* kTag = "hostActivity";
 }
 
-jstring javaString(JNIEnv* env, std::string_view text) {
-    const std::u16string units = utf16FromUtf8(text);
-    static_assert(sizeof(jchar) == sizeof(char16_t));
-    jstring s = env->NewString(reinterpret_cast<const jchar*>(units.data()), jsize(units.size()));
-    if (env->ExceptionCheck()) {
-        env->ExceptionClear();
-        Log::write(LogPriority::Error, kTag,
-                   "no Java string for a text of " + std::to_string(text.size()) + " bytes");
-        if (s) env->DeleteLocalRef(s);
-        return nullptr;
-    }
-    return s;
-}
-
 JniHostActivity::JniHostActivity(JavaVM* vm, const std::string& className)
     : vm_(vm), className_(className), mainThread_(std::this_thread::get_id()) {
     std::replace(className_.begin(), className_.end(), '.', '/');
@@ -65,9 +51,50 @@ JNIEnv* JniHostActivity::env() const {
 
 bool JniHostActivity::clearException(JNIEnv* e, const std::string& what) const {
     if (!e->ExceptionCheck()) return false;
+    jthrowable thrown = e->ExceptionOccurred();
     e->ExceptionClear();
-    Log::write(LogPriority::Warn, kTag, "Java exception in " + what + " (cleared)");
+    Log::write(LogPriority::Warn, kTag,
+               "Java exception " + exceptionName(e, thrown) + " in " + what + " (cleared)");
+    if (thrown) e->DeleteLocalRef(thrown);
     return true;
+}
+
+std::string exceptionName(JNIEnv* e, jthrowable thrown) {
+    // What the host threw is what its developer looks for in the log; the name is asked of
+    // Class.getName, and a failure there is cleared too rather than left for the caller.
+    std::string name = "(unknown)";
+    if (!thrown) return name;
+    jclass of = e->GetObjectClass(thrown);
+    jclass classClass = e->FindClass("java/lang/Class");
+    jmethodID getName =
+        classClass ? e->GetMethodID(classClass, "getName", "()Ljava/lang/String;") : nullptr;
+    auto text = getName ? static_cast<jstring>(e->CallObjectMethod(of, getName)) : nullptr;
+    if (e->ExceptionCheck()) {
+        e->ExceptionClear();
+    } else if (text) {
+        if (const char* chars = e->GetStringUTFChars(text, nullptr)) {
+            name = chars;
+            e->ReleaseStringUTFChars(text, chars);
+        }
+    }
+    if (text) e->DeleteLocalRef(text);
+    if (classClass) e->DeleteLocalRef(classClass);
+    e->DeleteLocalRef(of);
+    return name;
+}
+
+std::string utf8FromJava(JNIEnv* e, jstring s) {
+    if (!s) return {};
+    const jsize length = e->GetStringLength(s);
+    const jchar* units = e->GetStringChars(s, nullptr);
+    if (!units) return {};
+    std::string text = utf8FromUtf16({reinterpret_cast<const char16_t*>(units), size_t(length)});
+    e->ReleaseStringChars(s, units);
+    return text;
+}
+
+jstring newJavaString(JNIEnv* e, std::string_view text) {
+    return e->NewStringUTF(javaModifiedUtf8(text).c_str());
 }
 
 jmethodID JniHostActivity::method(JNIEnv* e, const std::string& name, const char* signature) {
@@ -102,13 +129,8 @@ std::string JniHostActivity::callString(const std::string& name) {
         if (answer) e->DeleteLocalRef(answer);
         return {};
     }
-    std::string text;
-    if (const char* chars = e->GetStringUTFChars(answer, nullptr)) {
-        text = chars;
-        e->ReleaseStringUTFChars(answer, chars);
-    } else {
-        clearException(e, "GetStringUTFChars");
-    }
+    std::string text = utf8FromJava(e, answer);
+    clearException(e, "GetStringChars");
     e->DeleteLocalRef(answer);
     return text;
 }
@@ -119,8 +141,8 @@ void JniHostActivity::callText(const std::string& name, const std::string& text)
     if (!e) return;
     jmethodID id = method(e, name, kTextSignature);
     if (!id) return;
-    jstring arg = javaString(e, text);
-    if (!arg) return;
+    jstring arg = newJavaString(e, text);
+    if (clearException(e, "NewStringUTF") || !arg) return;
     e->CallStaticVoidMethod(class_, id, arg);
     clearException(e, name);
     e->DeleteLocalRef(arg);
@@ -142,6 +164,10 @@ void JniHostActivity::openURL(const std::string& url) {
 
 void JniHostActivity::showWebView(const std::string& url, const PixelRect& where) {
     callText("webViewLoadURL", url);
+    placeWebView(where);
+}
+
+void JniHostActivity::placeWebView(const PixelRect& where) {
     if (!class_) return;
     JNIEnv* e = env();
     if (!e) return;

@@ -17,10 +17,15 @@
 
 namespace eng {
 
-// Text as a new local Java string (null only when the VM is out of memory, with nothing left
-// pending). The one way text reaches Java: it goes over as UTF-16, so bytes that are not UTF-8
-// arrive as U+FFFD rather than as the invalid modified UTF-8 NewStringUTF would be handed.
-jstring javaString(JNIEnv* env, std::string_view text);
+// A Java string of any text, through NewStringUTF with the bytes made valid for it
+// (javaModifiedUtf8); null, with an OutOfMemoryError pending, only when the VM has no room.
+jstring newJavaString(JNIEnv* env, std::string_view text);
+// A Java string as UTF-8 (utf8FromUtf16); empty for null, or when the VM has no room (an
+// OutOfMemoryError then pending).
+std::string utf8FromJava(JNIEnv* env, jstring s);
+// The class name of a thrown exception ("java.lang.IllegalStateException"), asked with no
+// exception pending; "(unknown)" when it cannot be told.
+std::string exceptionName(JNIEnv* env, jthrowable thrown);
 
 // Calls the static methods of the host activity class: void ones taking an int ("loadAd",
 // "showAd", "hideAd": "(I)V"), text ones taking nothing ("getUniqueID":
@@ -50,6 +55,7 @@ public:
     // Empty when the method is missing, fails or answers null.
     std::string callString(const std::string& method) override;
     void showWebView(const std::string& url, const PixelRect& where) override;
+    void placeWebView(const PixelRect& where) override;
     bool hasWebView() const override { return class_ != nullptr; }
     void hideWebView() override;
     // Hands one URL to "openURL"; the platform has checked it is a link the game may open.
@@ -65,7 +71,8 @@ public:
         explicit operator bool() const { return id != nullptr; }
     };
     StaticMethod staticMethod(const std::string& name, const char* signature);
-    void finish(JNIEnv* env, const std::string& name) const { clearException(env, name); }
+    // True when there was something to clear.
+    bool finish(JNIEnv* env, const std::string& name) const { return clearException(env, name); }
 
 private:
     // The main thread's environment; null on any other thread.

@@ -9,8 +9,8 @@
 namespace eng {
 
 Platform& Platform::instance() {
-    static Platform platform;
-    return platform;
+    static Platform* platform = new Platform;  // never destroyed: see services.hpp
+    return *platform;
 }
 
 bool Platform::isOpenableUrl(const std::string& url) {
@@ -49,6 +49,10 @@ void Platform::showWebView(const std::string& url, const PixelRect& where) {
         return;
     }
     if (host_) host_->showWebView(url, where);
+}
+
+void Platform::surfaceResized() {
+    if (host_ && webViewPlacer_) host_->placeWebView(webViewPlacer_());
 }
 
 void Platform::hideWebView() {
@@ -91,6 +95,7 @@ void Platform::reset() {
     opener_ = nullptr;
     urls_.clear();
     webPages_.clear();
+    webViewPlacer_ = nullptr;
     accelerometer_ = false;
     host_ = nullptr;
     hostCalls_.clear();

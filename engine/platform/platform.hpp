@@ -34,6 +34,8 @@ public:
     virtual std::string callString(const std::string& method) = 0;
     // A page shown in the host's web view at that place, and the view taken away.
     virtual void showWebView(const std::string& /*url*/, const PixelRect& /*where*/) {}
+    // The shown view put at another place, its page kept (the surface changed size).
+    virtual void placeWebView(const PixelRect& /*where*/) {}
     virtual void hideWebView() {}
     // False when the host has no web view of its own (the desktop), so that a page is better
     // handed to the link opener, when there is one.
@@ -60,6 +62,10 @@ public:
     // handed on; anything else is refused as openURL refuses it.
     void showWebView(const std::string& url, const PixelRect& where);
     void hideWebView();
+    // Where the shown view belongs, asked again by surfaceResized; set while a view is shown.
+    void setWebViewPlacer(std::function<PixelRect()> placer) { webViewPlacer_ = std::move(placer); }
+    // The surface has another size: a shown view is placed again over its node.
+    void surfaceResized();
     // "http://" or "https://" followed by a host, no spaces or control characters.
     static bool isWebUrl(const std::string& url);
     // A web address or a "market://" store link.
@@ -85,6 +91,7 @@ private:
     std::function<void(const std::string&)> opener_;
     std::vector<UrlOpened> urls_;
     std::vector<UrlOpened> webPages_;
+    std::function<PixelRect()> webViewPlacer_;
     bool accelerometer_ = false;
     HostActivity* host_ = nullptr;
     std::vector<HostCall> hostCalls_;

@@ -142,10 +142,9 @@ Uint32 pictureFormatFor(Uint32 output, bool opaque) {
 // just short of solid wherever a soft edge was drawn over an opaque pixel (SDL's arithmetic,
 // which the straight blits keep to). A picture of the frame is what the screen shows, so it is
 // solid everywhere; its colours are untouched. Bytes in R, G, B, A order.
-void makeOpaque(SDL_Surface& rgba) {
-    auto* row = static_cast<uint8_t*>(rgba.pixels);
-    for (int y = 0; y < rgba.h; ++y, row += rgba.pitch)
-        for (int x = 0; x < rgba.w; ++x) row[4 * x + 3] = 255;
+void makeOpaque(uint8_t* row, int width, int height, int pitch) {
+    for (int y = 0; y < height; ++y, row += pitch)
+        for (int x = 0; x < width; ++x) row[4 * x + 3] = 255;
 }
 
 void flipSurface(SDL_Surface* s, bool flipX, bool flipY) {
@@ -676,19 +675,21 @@ SDL_Surface* Renderer::drawnSurface() const {
 }
 
 SurfacePtr Renderer::readPixels() const {
-    SurfacePtr out;
-    if (target_) {
-        out.reset(SDL_ConvertSurfaceFormat(target_, SDL_PIXELFORMAT_RGBA32, 0));
-    } else {
-        int w = outputWidth(), h = outputHeight();
-        out.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
-        if (out && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out->pixels,
-                                        out->pitch) != 0) {
-            out.reset();
-        }
-    }
-    if (out) makeOpaque(*out);
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, outputWidth(), outputHeight(), 32,
+                                                  SDL_PIXELFORMAT_RGBA32));
+    if (out && !readPixelsInto(out->pixels, out->pitch)) out.reset();
     return out;
+}
+
+bool Renderer::readPixelsInto(void* pixels, int pitch) const {
+    const int w = outputWidth(), h = outputHeight();
+    const bool read =
+        target_
+            ? SDL_ConvertPixels(w, h, target_->format->format, target_->pixels, target_->pitch,
+                                SDL_PIXELFORMAT_RGBA32, pixels, pitch) == 0
+            : SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels, pitch) == 0;
+    if (read) makeOpaque(static_cast<uint8_t*>(pixels), w, h, pitch);
+    return read;
 }
 
 }  // namespace eng

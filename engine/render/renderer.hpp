@@ -62,6 +62,10 @@ public:
     // design size headless, the window's pixel size windowed (windowed, only valid between
     // drawFrame() and present()).
     SurfacePtr readPixels() const;
+    // The same picture written straight into outputWidth() by outputHeight() RGBA32 pixels at
+    // pitch bytes a row (the bytes past a row's end untouched): no surface made on the way, for
+    // a copy every frame. False when nothing could be read.
+    bool readPixelsInto(void* pixels, int pitch) const;
 
     bool isHeadless() const { return target_ != nullptr; }
     bool isSoftware() const { return software_; }

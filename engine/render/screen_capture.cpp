@@ -26,13 +26,13 @@ struct Pending {
 };
 
 std::vector<Pending>& pendingList() {
-    static std::vector<Pending> list;
-    return list;
+    static auto* list = new std::vector<Pending>;  // never destroyed: see services.hpp
+    return *list;
 }
 
 std::vector<ScreenCapture::Record>& recordList() {
-    static std::vector<ScreenCapture::Record> list;
-    return list;
+    static auto* list = new std::vector<ScreenCapture::Record>;  // never destroyed: see services.hpp
+    return *list;
 }
 
 // The PNG encoder ignores what its writes return, so it reports success on a full disk. It writes

@@ -89,8 +89,8 @@ TextureCache& TextureCache::instance() {
     static const bool mapped = mallopt(M_MMAP_THRESHOLD, 1024 * 1024) == 1;
     (void)mapped;
 #endif
-    static TextureCache cache;
-    return cache;
+    static TextureCache* cache = new TextureCache;  // never destroyed: see services.hpp
+    return *cache;
 }
 
 namespace {

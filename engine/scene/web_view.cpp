@@ -50,10 +50,18 @@ void WebView::syncHostView() {
     const bool wanted = onStage_ && isVisible() && !url_.empty();
     if (wanted == hostShown_) return;
     hostShown_ = wanted;
+    auto& platform = Platform::instance();
     if (!wanted) {
-        Platform::instance().hideWebView();
+        platform.setWebViewPlacer(nullptr);
+        platform.hideWebView();
         return;
     }
+    platform.showWebView(url_, hostRect());
+    // Hidden again before the node goes (onExit), so the placer never outlives it.
+    platform.setWebViewPlacer([this] { return hostRect(); });
+}
+
+PixelRect WebView::hostRect() const {
     // The node's rectangle on the surface: world points (y up) through the exact-fit stretch to
     // pixels from the top left.
     const Size size = getContentSize();
@@ -67,7 +75,7 @@ void WebView::syncHostView() {
     where.y = int(std::lround((designHeight - world.maxY()) * sy));
     where.width = int(std::lround(world.size.width * sx));
     where.height = int(std::lround(world.size.height * sy));
-    Platform::instance().showWebView(url_, where);
+    return where;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/platform/platform.hpp"
 #include "engine/scene/node.hpp"
 
 namespace eng {
@@ -32,6 +33,8 @@ public:
 private:
     // Shows the host's view over the node, or takes it away, as its state asks.
     void syncHostView();
+    // The node's rectangle on the surface, in pixels from the top left.
+    PixelRect hostRect() const;
 
     std::string url_;
     bool onStage_ = false;

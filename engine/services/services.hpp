@@ -15,6 +15,14 @@ namespace eng {
 //     engine errors are cleared.
 // The log's sink and verbosity stay: they belong to the process, not to a run.
 // Main thread only.
+//
+// The services themselves (and the game's own process-wide objects) are made on first use and
+// never destroyed. A process may end with the game still running: Android ends an app's
+// process without onDestroy, a Java host calls System.exit, a desktop window's process exits
+// when its display goes. Static destructors would then run in the reverse order of first use,
+// and a scene leaving in the director's destructor would reach a dispatcher or a store already
+// gone. Only the worker pools (the transfer thread, the picture decoders) still stop at exit,
+// and what they use is never destroyed.
 void resetServices();
 
 }  // namespace eng

@@ -210,8 +210,8 @@ int loadAll(sqlite3* db, std::map<std::string, UserDefault::Value>& out) {
 }  // namespace
 
 UserDefault& UserDefault::instance() {
-    static UserDefault store;
-    return store;
+    static UserDefault* store = new UserDefault;  // never destroyed: see services.hpp
+    return *store;
 }
 
 UserDefault::~UserDefault() {

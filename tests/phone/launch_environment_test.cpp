@@ -23,6 +23,34 @@ TEST(LaunchEnvironment, TheActivitysDirectoriesAndTheDefaults) {
     EXPECT_EQ(s.privacyUrl, "https://www.example.com/privacy-mobile.html");
     EXPECT_FALSE(s.parentalGate);
     EXPECT_EQ(s.hostActivityClass, "com/brambleton/hazelgrove/AppActivity");
+    EXPECT_EQ(s.storeLink, "market://details?id=com.brambleton.hazelgrove");
+}
+
+TEST(LaunchEnvironment, WhatTheActivityPassesComesBeforeTheEnvironment) {
+    phone::PassedSettings passed;
+    EXPECT_TRUE(passed.set("GAME_FEED_URL", "https://passed.example/feed"));
+    EXPECT_TRUE(passed.set("GAME_PARENTAL_GATE", "1"));
+    EXPECT_TRUE(passed.set("GAME_STORE_LINK", "market://details?id=org.example.other"));
+    EXPECT_TRUE(passed.set("GAME_PRIVACY_URL", "https://passed.example/privacy"));
+    EXPECT_TRUE(passed.set("GAME_PRIVACY_URL", ""));  // forgotten again
+    // Not a setting: the class is the one the library registered on at its load.
+    EXPECT_FALSE(passed.set("GAME_HOST_ACTIVITY_CLASS", "org/x/Main"));
+    EXPECT_FALSE(passed.set("HOME", "/root"));
+    const auto s = phone::launchSettings(
+        "d", "c",
+        passed.over(lookup({{"GAME_FEED_URL", "https://env.example/feed"},
+                            {"GAME_PRIVACY_URL", "https://env.example/privacy"},
+                            {"GAME_HOST_ACTIVITY_CLASS", "org.env.Main"}})));
+    EXPECT_EQ(s.feedUrl, "https://passed.example/feed");
+    EXPECT_EQ(s.privacyUrl, "https://env.example/privacy");
+    EXPECT_TRUE(s.parentalGate);
+    EXPECT_EQ(s.storeLink, "market://details?id=org.example.other");
+    EXPECT_EQ(s.hostActivityClass, "org.env.Main");
+    // A link that is no link keeps the default.
+    phone::PassedSettings bad;
+    EXPECT_TRUE(bad.set("GAME_STORE_LINK", "intent://x; rm -rf /"));
+    EXPECT_EQ(phone::launchSettings("d", "c", bad.over(lookup({}))).storeLink,
+              "market://details?id=com.brambleton.hazelgrove");
 }
 
 TEST(LaunchEnvironment, TheDesktopsVariablesSetTheRest) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <limits>
 #include <string>
 
 #include "engine/base/game_clock.hpp"
@@ -38,7 +40,7 @@ protected:
 };
 
 TEST_F(PhoneGameTest, StartsOnTheFirstSceneAndDrawsEachFrameIntoThePicture) {
-    EXPECT_EQ(game_.frame(1.0 / 30), 0);
+    EXPECT_EQ(game_.frame(1.0 / 30), -3);
     EXPECT_EQ(game_.runningScene(), "");
     start();
     EXPECT_EQ(attached_, 1);
@@ -121,6 +123,72 @@ TEST_F(PhoneGameTest, AFrameAnswersTheStatusTheGameQuitWith) {
     eng::Platform::instance().requestExit(3);
     EXPECT_EQ(game_.frame(1.0 / 30), 3);
     EXPECT_EQ(game_.frame(1.0 / 30), 3);
+    // Quitting with 0 is not the same as there being no game.
+    start();
+    eng::Platform::instance().requestExit(0);
+    EXPECT_EQ(game_.frame(1.0 / 30), 0);
+    game_.stop();
+    EXPECT_EQ(game_.frame(1.0 / 30), -3);
+}
+
+// A frame time from a broken clock (NaN, infinity) once read past the end of a timeline's keys
+// and froze the game for good.
+TEST_F(PhoneGameTest, EveryTimeStepIsHeldToATenthOfASecondAndNanIsNone) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double dt, held;
+    };
+    const Case cases[] = {{0.05, 0.05}, {0.1, 0.1},  {0.25, 0.1}, {-0.5, 0.0}, {0.0, 0.0},
+                          {nan, 0.0},   {-nan, 0.0}, {inf, 0.1},  {-inf, 0.0}};
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(phone::PhoneGame::heldTimeStep(c.dt), c.held) << c.dt;
+    start();
+    game_.frame(1.0 / 30);
+    const double before = eng::GameClock::now();
+    EXPECT_EQ(game_.frame(nan), phone::PhoneGame::kRunning);
+    EXPECT_EQ(game_.frame(-inf), phone::PhoneGame::kRunning);
+    EXPECT_DOUBLE_EQ(eng::GameClock::now(), before);
+    EXPECT_EQ(game_.frame(inf), phone::PhoneGame::kRunning);
+    EXPECT_DOUBLE_EQ(eng::GameClock::now(), before + 0.1);
+    // And the game still moves: the menu's timelines play on.
+    for (int i = 0; i < 60; ++i) EXPECT_EQ(game_.frame(nan), phone::PhoneGame::kRunning);
+    for (int i = 0; i < 30; ++i) game_.frame(1.0 / 30);
+    EXPECT_DOUBLE_EQ(eng::GameClock::now(), before + 1.1);
+}
+
+TEST_F(PhoneGameTest, TheScenesEnteredAreCountedFromEachStart) {
+    start();
+    for (int i = 0; i < 150; ++i) game_.frame(1.0 / 30);
+    EXPECT_GE(game_.scenesEntered(), 1);
+    game_.stop();
+    start();
+    EXPECT_EQ(game_.scenesEntered(), 1);
+}
+
+// Each would have let the game run with a black screen or nothing saved.
+TEST_F(PhoneGameTest, AStartWithNoContentOrNoWritableDirectoryFails) {
+    testing_support::TempDir empty;
+    struct Case {
+        std::string dataDir, contentRoot, error;
+    };
+    const Case cases[] = {
+        {data_.path(), empty.path() + "/missing", "no content in"},
+        {data_.path(), empty.path(), "no content in"},
+        {data_.path(), "", "no content in"},
+        // There even root cannot write.
+        {"/proc", settings_.contentRoot, "cannot write in the data directory \"/proc\""},
+    };
+    for (const Case& c : cases) {
+        settings_.dataDir = c.dataDir;
+        settings_.contentRoot = c.contentRoot;
+        const std::string error = game_.start(settings_, attach());
+        EXPECT_EQ(error.substr(0, c.error.size()), c.error) << c.dataDir << " " << c.contentRoot;
+        EXPECT_FALSE(game_.started());
+        EXPECT_EQ(game_.frame(1.0 / 30), -3);
+    }
+    EXPECT_EQ(attached_, 0);
+    EXPECT_TRUE(std::filesystem::is_empty(empty.path()));
 }
 
 TEST_F(PhoneGameTest, StoredKeysReadAsText) {
@@ -141,7 +209,7 @@ TEST_F(PhoneGameTest, AnUnwritableDirectoryIsAClearErrorAndNothingElseBreaks) {
     EXPECT_NE(error.find("cannot make the data directory"), std::string::npos) << error;
     EXPECT_EQ(attached_, 0);
     EXPECT_FALSE(game_.started());
-    EXPECT_EQ(game_.frame(1.0 / 30), 0);
+    EXPECT_EQ(game_.frame(1.0 / 30), -3);
     game_.touch(eng::TouchPhase::Began, 0, 10, 10);
     game_.backKey();
     game_.enterBackground();

@@ -5,6 +5,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#include "engine/base/log.hpp"
 
 #include "app/game_settings.hpp"
 #include "app/java_host.hpp"
@@ -136,6 +139,35 @@ TEST_F(JniHostActivityTest, LinksAndTheWebViewReachTheHostClass) {
               "openURL(market://details?id=org.example.game) "
               "webViewLoadURL(https://example.com/privacy.html) webViewSetRect(151,203,1600,600) "
               "webViewHide() openURL(https://example.com/caf\xc3\xa9)");
+}
+
+// Bytes that are no UTF-8 reached Java as other characters, and CheckJNI aborts on them.
+TEST_F(JniHostActivityTest, TextReachesJavaAsTheCharactersMeantAndComesBackAsUtf8) {
+    eng::JniHostActivity host(vm_, "game.host.TextProbe");
+    using namespace std::string_literals;
+    host.openURL(
+        "a\xff"
+        "b");
+    host.openURL("n\0u"s);
+    host.openURL("\xf0\x9f\x98\x80\xc3\xa9");
+    EXPECT_EQ(callJava("game/host/TextProbe", "takeUnits"),
+              "0061 fffd 0062 | 006e 0000 0075 | d83d de00 00e9");
+    EXPECT_EQ(host.callString("getUniqueID"), "id\xc3\xa9\0\xf0\x9f\x98\x80\xef\xbf\xbd!"s);
+}
+
+// The one who reads the log wants to know what the host threw.
+TEST_F(JniHostActivityTest, AClearedExceptionIsLoggedByItsClass) {
+    std::vector<std::string> lines;
+    eng::Log::setSink([&](eng::LogPriority, std::string_view tag, std::string_view text) {
+        lines.push_back(std::string(tag) + ": " + std::string(text));
+    });
+    eng::JniHostActivity host(vm_, "game.host.TextProbe");
+    host.callVoid("showAd", 1);
+    eng::Log::setSink(nullptr);
+    EXPECT_FALSE(env_->ExceptionCheck());
+    EXPECT_EQ(lines, std::vector<std::string>{"hostActivity: Java exception "
+                                              "java.lang.UnsupportedOperationException in showAd "
+                                              "(cleared)"});
 }
 
 TEST_F(JniHostActivityTest, TheAttachedHostOpensTheLinksThePlatformLetsThrough) {

@@ -289,6 +289,37 @@ TEST_F(RenderTest, InvisibleQuadsAreNotDrawn) {
     EXPECT_TRUE(colorNear(pixel(120, 120), kBlack, 0));
 }
 
+// The phone copies every frame into its own buffer, whose rows may be wider than the picture.
+TEST_F(RenderTest, TheFrameIsReadStraightIntoAnyBufferOpaque) {
+    auto q = [](Vec2 at, uint8_t alpha, Color4B c) {
+        DrawQuad quad;
+        quad.texture = solidTexture(40, 40, c);
+        quad.source = Rect(0, 0, 40, 40);
+        quad.local = Rect(0, 0, 40, 40);
+        quad.toWorld = AffineTransform::translation(at.x, at.y);
+        quad.color = {255, 255, 255, alpha};
+        return quad;
+    };
+    DrawList list;
+    list.add(q({100, 600}, 255, kRed));  // the top left corner: rows from the top
+    list.add(q({500, 300}, 128, kRed));  // half see-through over black
+    renderer->drawList(list);
+    constexpr int kPitch = 960 * 4 + 12;
+    std::vector<uint8_t> buffer(size_t(kPitch) * 640, 0xAB);
+    ASSERT_TRUE(renderer->readPixelsInto(buffer.data(), kPitch));
+    const auto at = [&](int x, int y) { return &buffer[size_t(kPitch) * y + 4 * x]; };
+    EXPECT_EQ(std::vector<uint8_t>(at(120, 20), at(120, 20) + 4),
+              (std::vector<uint8_t>{255, 0, 0, 255}));
+    EXPECT_EQ(std::vector<uint8_t>(at(520, 320), at(520, 320) + 4),
+              (std::vector<uint8_t>{128, 0, 0, 255}));
+    EXPECT_EQ(std::vector<uint8_t>(at(0, 639), at(0, 639) + 4),
+              (std::vector<uint8_t>{0, 0, 0, 255}));
+    // The bytes past each row's end are the buffer's own.
+    for (int y = 0; y < 640; ++y)
+        ASSERT_EQ(std::vector<uint8_t>(at(960, y), at(960, y) + 12), std::vector<uint8_t>(12, 0xAB))
+            << y;
+}
+
 TEST_F(RenderTest, ScaledCopiesAreReusedAndMatchPlainScaling) {
     auto sp = spriteOf(quadrantTexture(64), {300, 300});
     sp->setScale(1.3f);

@@ -22,6 +22,10 @@ public:
         calls.push_back("show " + url + " " + std::to_string(r.x) + "," + std::to_string(r.y) +
                         " " + std::to_string(r.width) + "x" + std::to_string(r.height));
     }
+    void placeWebView(const PixelRect& r) override {
+        calls.push_back("place " + std::to_string(r.x) + "," + std::to_string(r.y) + " " +
+                        std::to_string(r.width) + "x" + std::to_string(r.height));
+    }
     void hideWebView() override { calls.push_back("hide"); }
     bool hasWebView() const override { return true; }
     std::vector<std::string> calls;
@@ -65,6 +69,20 @@ TEST_F(WebViewTest, TheHostsViewCoversTheNodeWhileItIsOnTheStageAndVisible) {
     const std::string shown = "show https://example.com/privacy.html 151,203 1600x600";
     EXPECT_EQ(host.calls, (std::vector<std::string>{shown, "hide", shown, "hide"}));
     EXPECT_EQ(Platform::instance().webPages().size(), 1u);
+}
+
+// A phone turned, or a window split: the view follows its node on the new surface.
+TEST_F(WebViewTest, AShownViewIsPlacedAgainWhenTheSurfaceChangesSize) {
+    auto p = page("https://example.com/privacy.html");
+    Platform::instance().surfaceResized();  // nothing shown: nothing placed
+    scene->addChild(p);
+    Director::instance().getOpenGLView()->setFrameSize({960, 640});
+    Platform::instance().surfaceResized();
+    p->removeFromParent();
+    Platform::instance().surfaceResized();
+    EXPECT_EQ(host.calls,
+              (std::vector<std::string>{"show https://example.com/privacy.html 151,203 1600x600",
+                                        "place 75,136 800x400", "hide"}));
 }
 
 // The phone's link opener is the browser: a page its own view shows must not open there too.

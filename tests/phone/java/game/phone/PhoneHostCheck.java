@@ -76,7 +76,7 @@ public final class PhoneHostCheck {
         refusedFromAnotherThread();
         TestActivity.nativeStop();
         expect(TestActivity.nativeRunningScene().isEmpty(), "no scene runs after the stop");
-        expect(TestActivity.nativeFrame(FRAME) == 0, "a frame after the stop does nothing");
+        expect(TestActivity.nativeFrame(FRAME) == -3, "a frame after the stop answers: no game");
     }
 
     private int frame() {
