@@ -19,7 +19,10 @@ namespace eng {
 //   effectPlay(int id, String path, boolean loop, float pitch, float pan, float gain)
 //       "(ILjava/lang/String;ZFFF)V", pan -1 (left) to 1 (right)
 //   effectStop(int id), effectPause(int id), effectResume(int id)  "(I)V"
-//   effectStopAll(), effectPauseAll(), effectResumeAll()  "()V"
+//   effectStopAll(), effectPauseAll(), effectResumeAll()  "()V"; the resume gives back what the
+//       pause held and nothing else (an effect the game had paused stays so), as SoundPool's
+//       autoPause and autoResume do
+// The volume goes once as the backend is set, before the game has asked for any.
 class JniAudioBackend : public AudioBackend {
 public:
     // The host outlives the backend: the backend goes before the host is let go.
