@@ -6,6 +6,7 @@
 #include "app/scene_router.hpp"
 #include "app/screen_layout.hpp"
 #include "app/stored_keys.hpp"
+#include "engine/audio/audio_engine.hpp"
 #include "engine/base/log.hpp"
 #include "engine/director/director.hpp"
 #include "engine/files/file_utils.hpp"
@@ -51,10 +52,13 @@ bool GameApplication::applicationDidFinishLaunching() {
 
 void GameApplication::applicationDidEnterBackground() {
     eng::Director::instance().stopAnimation();
+    // A game out of sight is silent; its clock stands, so the sounds carry on where they were.
+    eng::AudioEngine::instance().pauseAll();
 }
 
 void GameApplication::applicationWillEnterForeground() {
     eng::Director::instance().startAnimation();
+    eng::AudioEngine::instance().resumeAll();
 }
 
 void nativeStart() {

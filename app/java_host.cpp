@@ -4,13 +4,16 @@
 #include <memory>
 
 #include "app/game_settings.hpp"
+#include "engine/audio/audio_engine.hpp"
+#include "engine/audio/jni_audio_backend.hpp"
 
 namespace game {
 
 namespace {
 // Lives as long as the process, like the activity it stands for, unless detached.
 std::unique_ptr<eng::JniHostActivity>& heldActivity() {
-    static auto* activity = new std::unique_ptr<eng::JniHostActivity>;  // never destroyed: see services.hpp
+    static auto* activity =
+        new std::unique_ptr<eng::JniHostActivity>;  // never destroyed: see services.hpp
     return *activity;
 }
 }  // namespace
@@ -23,6 +26,7 @@ void attachJavaHost(JavaVM* vm) {
     platform.setHostActivity(activity.get());
     eng::JniHostActivity* host = activity.get();
     platform.setUrlOpener([host](const std::string& url) { host->openURL(url); });
+    eng::AudioEngine::instance().setBackend(std::make_unique<eng::JniAudioBackend>(*host));
 }
 
 void detachJavaHost() {
@@ -30,6 +34,8 @@ void detachJavaHost() {
     if (heldActivity()) {
         platform.setHostActivity(nullptr);
         platform.setUrlOpener(nullptr);
+        // The sound calls the activity: it goes first.
+        eng::AudioEngine::instance().setBackend(nullptr);
     }
     heldActivity().reset();
 }

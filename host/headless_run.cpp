@@ -8,6 +8,7 @@
 #include "host/headless_drawing.hpp"
 #include "host/host_runs.hpp"
 #include "host/host_session.hpp"
+#include "host/input_recorder.hpp"
 #include "host/input_script.hpp"
 #include "host/monkey.hpp"
 #include "host/script_runner.hpp"
@@ -62,6 +63,8 @@ int runHeadless(const HostOptions& options) {
         player = std::make_unique<AutoPlayer>(session, options.autoplayLevels,
                                               AutoPlayer::headlessPace());
     HeadlessDrawing drawing(session);
+    InputRecorder recorder("by the built-in player");
+    if (!options.record.empty()) session.setRecorder(&recorder);
 
     std::string scriptError;
     if (!options.script.empty()) {
@@ -85,6 +88,17 @@ int runHeadless(const HostOptions& options) {
         for (const auto& note : player->notes()) std::cerr << "game: autoplay: " << note << "\n";
         if (!player->error().empty()) {
             std::cerr << "game: autoplay: " << player->error() << "\n";
+            status = 2;
+        }
+    }
+    if (!options.record.empty()) {
+        session.setRecorder(nullptr);
+        if (!recorder.faithful()) {
+            std::cerr << "game: the player's inputs do not replay as a script: two in one frame\n";
+            status = 2;
+        }
+        if (!recorder.save(options.record)) {
+            std::cerr << "game: cannot write the recording \"" << options.record << "\"\n";
             status = 2;
         }
     }

@@ -44,8 +44,8 @@ std::string usage() {
            "                      (env GAME_DATA_DIR; default: the per-user data directory)\n"
            "  --content-dir DIR   content root (env GAME_CONTENT_DIR; default: the built content)\n"
            "  --report FILE       write the state report (JSON) when the run ends\n"
-           "  --record FILE       in the window: write the session as an input script that\n"
-           "                      replays headless to the same state\n"
+           "  --record FILE       in the window, or headless with --autoplay: write the session\n"
+           "                      as an input script that replays headless to the same state\n"
            "  --feed-url URL      promotion feed server (env GAME_FEED_URL;\n"
            "                      default http://127.0.0.1:8765/)\n"
            "  --privacy-url URL   privacy-policy page: https, or http on loopback\n"
@@ -157,9 +157,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, EnvLookup env) 
             return out;
         }
     }
-    if (!o.record.empty() && (o.headless || o.autoplay)) {
-        out.error = "--record writes down what is played in the window by hand: not with " +
-                    std::string(o.headless ? "--headless" : "--autoplay");
+    // Headless, only the built-in player has inputs to write down; in the window, only a
+    // person's are worth it.
+    if (!o.record.empty() && o.headless != o.autoplay) {
+        out.error =
+            "--record writes down what is played in the window by hand, or headless by "
+            "the built-in player: not with " +
+            std::string(o.headless ? "--headless alone" : "--autoplay in the window");
         return out;
     }
     if (o.monkeyEvents > 0 && (!o.script.empty() || o.autoplay || !o.record.empty())) {

@@ -10,6 +10,7 @@
 #include "engine/platform/platform.hpp"
 #include "engine/scene/node_lookup.hpp"
 #include "host/desktop_host_activity.hpp"
+#include "host/input_recorder.hpp"
 #include "host/url_opener.hpp"
 
 #ifndef GAME_DEFAULT_CONTENT_DIR
@@ -53,6 +54,7 @@ bool HostSession::start() {
 void HostSession::frame(double dt) {
     game_.frame(dt);
     noteRunningScene();
+    if (recorder_) recorder_->framePassed();
 }
 
 bool HostSession::ended() const {
@@ -68,10 +70,12 @@ void HostSession::noteRunningScene() {
 
 void HostSession::touch(eng::TouchPhase phase, eng::Vec2 world) {
     game_.touch(phase, world);
+    if (recorder_) recorder_->played(phase, world);
 }
 
 void HostSession::key(eng::KeyCode code) {
     game_.key(code);
+    if (recorder_) recorder_->played(code);
 }
 
 std::optional<eng::Vec2> HostSession::nodeCentre(const std::string& nameOrPath) const {

@@ -24,6 +24,8 @@ struct SceneVisit {
 
 // Stands in for the phone's activity: starts the game through the same session the phone's
 // library runs, and feeds it frames, touches and keys. One finger, as a child plays.
+class InputRecorder;
+
 class HostSession {
 public:
     // The frame length of headless runs and of the game's frame interval.
@@ -76,6 +78,9 @@ public:
     void countDrawnFrame() { ++framesDrawn_; }
     const HostOptions& options() const { return options_; }
 
+    // Every input and frame from now on is written down (null: no more).
+    void setRecorder(InputRecorder* recorder) { recorder_ = recorder; }
+
 private:
     void noteRunningScene();
 
@@ -86,6 +91,7 @@ private:
     std::function<bool(const std::string&)> snapper_;
     uint64_t framesDrawn_ = 0;
     std::vector<double> settled_;
+    InputRecorder* recorder_ = nullptr;
 };
 
 using game::sceneLayerName;

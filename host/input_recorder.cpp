@@ -7,6 +7,9 @@
 
 namespace host {
 
+InputRecorder::InputRecorder(const std::string& by)
+    : script_("# recorded " + by + "; replays with --headless --script\n") {}
+
 void InputRecorder::touch(eng::TouchPhase phase, eng::Vec2 world) {
     // A finger moving faster than the frames: only where it is now matters.
     if (phase == eng::TouchPhase::Moved && !waiting_.empty() && !waiting_.back().isKey &&
@@ -43,6 +46,29 @@ void InputRecorder::frame(HostSession& session) {
     session.frame(HostSession::kFrame);
 }
 
+void InputRecorder::played(eng::TouchPhase phase, eng::Vec2 world) {
+    if (inputThisFrame_) faithful_ = false;
+    inputThisFrame_ = true;
+    Input input;
+    input.phase = phase;
+    input.at = world;
+    write(input);
+}
+
+void InputRecorder::played(eng::KeyCode code) {
+    if (inputThisFrame_) faithful_ = false;
+    inputThisFrame_ = true;
+    Input input;
+    input.isKey = true;
+    input.code = code;
+    write(input);
+}
+
+void InputRecorder::framePassed() {
+    if (!inputThisFrame_) ++idleFrames_;
+    inputThisFrame_ = false;
+}
+
 namespace {
 // Whole frames, written so that the replay rounds back to the same count; a script's wait is at
 // most an hour, so a longer pause takes several.
@@ -71,7 +97,8 @@ void InputRecorder::write(const Input& input) {
     }
     const char* verb = input.phase == eng::TouchPhase::Began   ? "down"
                        : input.phase == eng::TouchPhase::Moved ? "move"
-                                                               : "up";
+                       : input.phase == eng::TouchPhase::Ended ? "up"
+                                                               : "cancel";
     std::snprintf(line, sizeof line, "%s %.9g %.9g\n", verb, double(input.at.x),
                   double(input.at.y));
     script_ += line;

@@ -17,6 +17,9 @@ class HostSession;
 // merged into the last), steps fixed frames, and counts the frames between inputs as waits.
 class InputRecorder {
 public:
+    // Who played, for the script's first line.
+    explicit InputRecorder(const std::string& by = "in the window");
+
     // An input from the window, applied at the next frame of its own.
     void touch(eng::TouchPhase phase, eng::Vec2 world);
     void key(eng::KeyCode code);
@@ -24,6 +27,15 @@ public:
     // One frame of the session: the oldest waiting input goes to the game first, and is written
     // down.
     void frame(HostSession& session);
+
+    // For a player that feeds the session itself (the built-in player, headless): an input that
+    // has just gone to the game, and a frame that has just run. A second input before a frame
+    // has run, which a script cannot say, leaves the recording unfaithful.
+    void played(eng::TouchPhase phase, eng::Vec2 world);
+    void played(eng::KeyCode code);
+    void framePassed();
+    // The script replays to the same inputs on the same frames.
+    bool faithful() const { return faithful_; }
 
     // What was played so far, the frames since the last input included.
     std::string script() const;
@@ -40,7 +52,9 @@ private:
 
     std::deque<Input> waiting_;
     int idleFrames_ = 0;
-    std::string script_ = "# recorded in the window; replays with --headless --script\n";
+    bool inputThisFrame_ = false;
+    bool faithful_ = true;
+    std::string script_;
 };
 
 }  // namespace host

@@ -87,11 +87,13 @@ bool parseLine(LineReader& r, const std::string& name, ScriptCommand& c, std::st
             error = "wait is longer than 3600 seconds";
             return false;
         }
-    } else if (name == "down" || name == "move" || name == "up" || name == "tap") {
-        c.kind = name == "down"   ? Kind::Down
-                 : name == "move" ? Kind::Move
-                 : name == "up"   ? Kind::Up
-                                  : Kind::Tap;
+    } else if (name == "down" || name == "move" || name == "up" || name == "cancel" ||
+               name == "tap") {
+        c.kind = name == "down"     ? Kind::Down
+                 : name == "move"   ? Kind::Move
+                 : name == "up"     ? Kind::Up
+                 : name == "cancel" ? Kind::Cancel
+                                    : Kind::Tap;
         if (!r.point(c.p, error)) return false;
     } else if (name == "settle") {
         c.kind = Kind::Settle;

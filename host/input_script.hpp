@@ -16,7 +16,7 @@ struct ScriptPoint {
 };
 
 struct ScriptCommand {
-    enum class Kind { Wait, Down, Move, Up, Tap, Drag, Rub, Key, Snap, Report, Settle };
+    enum class Kind { Wait, Down, Move, Up, Cancel, Tap, Drag, Rub, Key, Snap, Report, Settle };
     Kind kind = Kind::Wait;
     int line = 0;
     double seconds = 0;

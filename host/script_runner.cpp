@@ -58,10 +58,12 @@ private:
             case Kind::Down:
             case Kind::Move:
             case Kind::Up:
+            case Kind::Cancel:
                 if (!resolve(c.p, p)) return;
                 touchFrame(c.kind == Kind::Down   ? TouchPhase::Began
                            : c.kind == Kind::Move ? TouchPhase::Moved
-                                                  : TouchPhase::Ended,
+                           : c.kind == Kind::Up   ? TouchPhase::Ended
+                                                  : TouchPhase::Cancelled,
                            p);
                 break;
             case Kind::Tap:

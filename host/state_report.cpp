@@ -36,6 +36,12 @@ json audioJson() {
     for (const auto& e : audio.events()) {
         json ev = {{"t", e.t}, {"op", e.op}, {"path", e.path}, {"loop", e.loop}, {"id", e.id}};
         if (e.op == "musicVolume") ev["value"] = e.value;
+        if (!e.file.empty()) ev["file"] = e.file;
+        if (e.op == "playEffect") {
+            ev["pitch"] = e.pitch;
+            ev["pan"] = e.pan;
+            ev["gain"] = e.gain;
+        }
         events.push_back(std::move(ev));
     }
     const auto& m = audio.music();

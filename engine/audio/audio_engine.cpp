@@ -21,7 +21,14 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
 
 void AudioEngine::record(const std::string& op, const std::string& path, bool loop, uint32_t id,
                          float value) {
-    events_.push_back({GameClock::now(), op, path, loop, id, value});
+    AudioEvent event;
+    event.t = GameClock::now();
+    event.op = op;
+    event.path = path;
+    event.loop = loop;
+    event.id = id;
+    event.value = value;
+    events_.push_back(std::move(event));
 }
 
 std::string AudioEngine::playableFile(const std::string& name) {
@@ -42,18 +49,21 @@ std::string AudioEngine::playableFile(const std::string& name) {
 void AudioEngine::playBackgroundMusic(const std::string& name, bool loop) {
     record("playMusic", name, loop, 0);
     music_.path = name;
+    musicHeld_ = false;
     const std::string full = playableFile(name);
     if (full.empty()) {
         music_.playing = false;
         return;
     }
     music_.playing = true;
+    events_.back().file = FileUtils::instance().contentRelative(full);
     if (backend_) backend_->playMusic(full, loop);
 }
 
 void AudioEngine::stopBackgroundMusic() {
     record("stopMusic", music_.path, false, 0);
     music_.playing = false;
+    musicHeld_ = false;
     if (backend_) backend_->stopMusic();
 }
 
@@ -68,8 +78,13 @@ uint32_t AudioEngine::playEffect(const std::string& name, bool loop, float pitch
                                  float gain) {
     uint32_t id = nextId_++;
     record("playEffect", name, loop, id);
+    const size_t played = events_.size() - 1;
+    events_[played].pitch = pitch;
+    events_[played].pan = pan;
+    events_[played].gain = gain;
     const std::string full = playableFile(name);
     if (full.empty()) return id;
+    events_[played].file = FileUtils::instance().contentRelative(full);
     if (backend_ && !backend_->playEffect(id, full, loop, pitch, pan, gain)) {
         Diagnostics::error("cannot play sound file \"" + name + "\"");
     }
@@ -96,7 +111,33 @@ void AudioEngine::stopAllEffects() {
     if (backend_) backend_->stopAllEffects();
 }
 
+void AudioEngine::pauseAll() {
+    if (paused_) return;
+    paused_ = true;
+    musicHeld_ = music_.playing;
+    if (musicHeld_) {
+        record("pauseMusic", music_.path, false, 0);
+        if (backend_) backend_->pauseMusic();
+    }
+    record("pauseAllEffects", "", false, 0);
+    if (backend_) backend_->pauseAllEffects();
+}
+
+void AudioEngine::resumeAll() {
+    if (!paused_) return;
+    paused_ = false;
+    if (musicHeld_) {
+        musicHeld_ = false;
+        record("resumeMusic", music_.path, false, 0);
+        if (backend_) backend_->resumeMusic();
+    }
+    record("resumeAllEffects", "", false, 0);
+    if (backend_) backend_->resumeAllEffects();
+}
+
 void AudioEngine::reset() {
+    paused_ = false;
+    musicHeld_ = false;
     music_ = MusicState{};
     events_.clear();
     nextId_ = 1;

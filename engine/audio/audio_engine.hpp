@@ -24,6 +24,12 @@ public:
     virtual void pauseEffect(uint32_t id) = 0;
     virtual void resumeEffect(uint32_t id) = 0;
     virtual void stopAllEffects() = 0;
+    // The app left the screen and came back: the music holds where it is and carries on, and
+    // every effect sounding at the pause carries on with it (not one the game paused itself).
+    virtual void pauseMusic() = 0;
+    virtual void resumeMusic() = 0;
+    virtual void pauseAllEffects() = 0;
+    virtual void resumeAllEffects() = 0;
 };
 
 struct AudioEvent {
@@ -33,6 +39,10 @@ struct AudioEvent {
     bool loop = false;
     uint32_t id = 0;
     float value = 0;  // volume for "musicVolume"
+    // "playMusic" and "playEffect" of a file that plays: where the name led, relative to the
+    // content root (FileUtils::contentRelative); empty when it plays nothing.
+    std::string file;
+    float pitch = 1, pan = 0, gain = 1;  // "playEffect"
 };
 
 struct MusicState {
@@ -63,6 +73,11 @@ public:
     void pauseEffect(uint32_t id);
     void resumeEffect(uint32_t id);
     void stopAllEffects();
+    // The app's trips to the background: the music (when it plays) and the effects hold until
+    // resumeAll. A second pause, or a resume without a pause, does nothing.
+    void pauseAll();
+    void resumeAll();
+    bool paused() const { return paused_; }
 
     const MusicState& music() const { return music_; }
     const std::vector<AudioEvent>& events() const { return events_; }
@@ -80,6 +95,9 @@ private:
     MusicState music_;
     std::vector<AudioEvent> events_;
     uint32_t nextId_ = 1;
+    bool paused_ = false;
+    // The music was playing at the pause, and nothing has started or stopped it since.
+    bool musicHeld_ = false;
     // What is wrong with each file looked at so far ("" for nothing).
     std::map<std::string, std::string> fileProblems_;
 };

@@ -80,6 +80,8 @@ struct SdlAudioBackend::State {
     std::vector<uint64_t> startedAt;
     uint64_t playCount = 0;
     std::vector<bool> looping;
+    // Channels pauseAllEffects held: only these carry on at resumeAllEffects.
+    std::vector<bool> held;
 
     Mix_Chunk* effect(const std::string& path, float pitch);
     int channelOf(uint32_t id) const;
@@ -165,6 +167,7 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(int channels) {
     state->channels = Mix_AllocateChannels(channels);
     state->startedAt.assign(static_cast<std::size_t>(state->channels), 0);
     state->looping.assign(static_cast<std::size_t>(state->channels), false);
+    state->held.assign(static_cast<std::size_t>(state->channels), false);
     for (auto& id : channelIds) id.store(0);
     Mix_ChannelFinished(onChannelFinished);
     Log::printf(LogPriority::Info, kTag, "audio open: %d Hz, %d channels out, %d mixing channels",
@@ -231,6 +234,7 @@ bool SdlAudioBackend::playEffect(uint32_t id, const std::string& path, bool loop
     channelIds[channel].store(id);
     state_->startedAt[static_cast<std::size_t>(channel)] = ++state_->playCount;
     state_->looping[static_cast<std::size_t>(channel)] = loop;
+    state_->held[static_cast<std::size_t>(channel)] = false;
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
         channelIds[channel].store(0);
         Log::printf(LogPriority::Warn, kTag, "cannot play \"%s\": %s", path.c_str(),
@@ -262,8 +266,36 @@ void SdlAudioBackend::stopAllEffects() {
     for (int c = 0; c < state_->channels; ++c) channelIds[c].store(0);
 }
 
+void SdlAudioBackend::pauseMusic() {
+    Mix_PauseMusic();
+}
+
+void SdlAudioBackend::resumeMusic() {
+    Mix_ResumeMusic();
+}
+
+void SdlAudioBackend::pauseAllEffects() {
+    for (int c = 0; c < state_->channels; ++c) {
+        const bool sounding = Mix_Playing(c) != 0 && Mix_Paused(c) == 0;
+        state_->held[static_cast<std::size_t>(c)] = sounding;
+        if (sounding) Mix_Pause(c);
+    }
+}
+
+void SdlAudioBackend::resumeAllEffects() {
+    for (int c = 0; c < state_->channels; ++c) {
+        if (!state_->held[static_cast<std::size_t>(c)]) continue;
+        state_->held[static_cast<std::size_t>(c)] = false;
+        Mix_Resume(c);
+    }
+}
+
 bool SdlAudioBackend::isMusicPlaying() const {
     return Mix_PlayingMusic() != 0;
+}
+
+bool SdlAudioBackend::isMusicPaused() const {
+    return Mix_PausedMusic() != 0;
 }
 
 float SdlAudioBackend::musicVolume() const {

@@ -34,9 +34,14 @@ public:
     void pauseEffect(uint32_t id) override;
     void resumeEffect(uint32_t id) override;
     void stopAllEffects() override;
+    void pauseMusic() override;
+    void resumeMusic() override;
+    void pauseAllEffects() override;
+    void resumeAllEffects() override;
 
     // What the mixer is doing right now, for the host's state report and for tests.
     bool isMusicPlaying() const;
+    bool isMusicPaused() const;
     float musicVolume() const;
     // True while the effect holds a channel, paused or not.
     bool isEffectPlaying(uint32_t id) const;

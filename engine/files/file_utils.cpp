@@ -41,6 +41,15 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     return {};
 }
 
+std::string FileUtils::contentRelative(const std::string& fullPath) const {
+    std::string root = contentRoot_.empty() ? std::string(".") : contentRoot_;
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    const fs::path relative =
+        fs::path(fullPath).lexically_normal().lexically_relative(fs::path(root).lexically_normal());
+    if (relative.empty() || *relative.begin() == "..") return fullPath;
+    return relative.generic_string();
+}
+
 bool FileUtils::isFileExist(const std::string& name) const {
     return !fullPathForFilename(name).empty();
 }

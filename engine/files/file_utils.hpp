@@ -22,6 +22,9 @@ public:
     // The full path of the first match, or empty when the name is found nowhere.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
+    // A full path as fullPathForFilename gives it, relative to the content root ("sounds/a.mp3"),
+    // the name an app finds it by among its packed content; unchanged when it lies outside.
+    std::string contentRelative(const std::string& fullPath) const;
     // Whole file as bytes; nullopt when missing or unreadable.
     std::optional<std::string> readFile(const std::string& name) const;
 

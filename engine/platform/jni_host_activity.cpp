@@ -148,6 +148,16 @@ void JniHostActivity::callText(const std::string& name, const std::string& text)
     e->DeleteLocalRef(arg);
 }
 
+JniHostActivity::StaticMethod JniHostActivity::staticMethod(const std::string& name,
+                                                            const char* signature) {
+    if (!class_) return {};
+    JNIEnv* e = env();
+    if (!e) return {};
+    jmethodID id = method(e, name, signature);
+    if (!id) return {};
+    return {e, class_, id};
+}
+
 void JniHostActivity::openURL(const std::string& url) {
     callText("openURL", url);
 }

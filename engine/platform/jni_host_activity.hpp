@@ -17,13 +17,6 @@
 
 namespace eng {
 
-// Calls the static methods of the host activity class: void ones taking an int ("loadAd",
-// "showAd", "hideAd": "(I)V"), text ones taking nothing ("getUniqueID":
-// "()Ljava/lang/String;"), the link opener ("openURL": "(Ljava/lang/String;)V") and the web
-// view's ("webViewLoadURL": "(Ljava/lang/String;)V", "webViewSetRect": "(IIII)V" with x, y,
-// width and height in surface pixels from the top left, "webViewHide": "()V"). A method the
-// class does not have makes its call do nothing, and no Java exception is ever left pending for
-// the caller. Made and called on the main thread only.
 // A Java string of any text, through NewStringUTF with the bytes made valid for it
 // (javaModifiedUtf8); null, with an OutOfMemoryError pending, only when the VM has no room.
 jstring newJavaString(JNIEnv* env, std::string_view text);
@@ -34,6 +27,13 @@ std::string utf8FromJava(JNIEnv* env, jstring s);
 // exception pending; "(unknown)" when it cannot be told.
 std::string exceptionName(JNIEnv* env, jthrowable thrown);
 
+// Calls the static methods of the host activity class: void ones taking an int ("loadAd",
+// "showAd", "hideAd": "(I)V"), text ones taking nothing ("getUniqueID":
+// "()Ljava/lang/String;"), the link opener ("openURL": "(Ljava/lang/String;)V") and the web
+// view's ("webViewLoadURL": "(Ljava/lang/String;)V", "webViewSetRect": "(IIII)V" with x, y,
+// width and height in surface pixels from the top left, "webViewHide": "()V"). A method the
+// class does not have makes its call do nothing, and no Java exception is ever left pending for
+// the caller. Made and called on the main thread only.
 class JniHostActivity : public HostActivity {
 public:
     static constexpr const char* kVoidSignature = "(I)V";
@@ -61,10 +61,23 @@ public:
     // Hands one URL to "openURL"; the platform has checked it is a link the game may open.
     void openURL(const std::string& url);
 
+    // For the other bridges over the same class (the sound): a static method by name and JNI
+    // signature, with the main thread's environment to call it in; empty when there is no class,
+    // no such method, or this is not the main thread. finish clears what the call threw.
+    struct StaticMethod {
+        JNIEnv* env = nullptr;
+        jclass owner = nullptr;
+        jmethodID id = nullptr;
+        explicit operator bool() const { return id != nullptr; }
+    };
+    StaticMethod staticMethod(const std::string& name, const char* signature);
+    // True when there was something to clear.
+    bool finish(JNIEnv* env, const std::string& name) const { return clearException(env, name); }
+
 private:
     // The main thread's environment; null on any other thread.
     JNIEnv* env() const;
-    // Looked up once per name; a miss is remembered too.
+    // Looked up once per name and signature; a miss is remembered too.
     jmethodID method(JNIEnv* env, const std::string& name, const char* signature);
     // A void method taking one string.
     void callText(const std::string& name, const std::string& text);

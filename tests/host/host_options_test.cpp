@@ -87,6 +87,7 @@ TEST(HostOptions, RejectsWhatItCannotRead) {
                                                  // Recording is of a person at the window.
                                                  {"--record", "r.txt", "--headless"},
                                                  {"--record", "r.txt", "--autoplay"},
+                                                 {"--record", "r.txt", "--monkey", "5"},
                                                  {"--fly"}}) {
         EXPECT_NE(host::parseOptions(args, lookup).error, "") << args.front();
     }
@@ -116,6 +117,11 @@ TEST(HostOptions, RecordTakesTheFileToWriteTheWindowSessionTo) {
     EXPECT_EQ(parsed.error, "");
     EXPECT_EQ(parsed.options.record, "session.txt");
     EXPECT_FALSE(parsed.options.headless);
+    // Headless, the built-in player's inputs are the ones written down.
+    const auto player =
+        host::parseOptions({"--headless", "--autoplay", "--record", "p.txt"}, lookup);
+    EXPECT_EQ(player.error, "");
+    EXPECT_EQ(player.options.record, "p.txt");
 }
 
 }  // namespace

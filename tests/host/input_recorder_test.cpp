@@ -53,6 +53,39 @@ TEST(InputRecorderTest, WritesOneInputAFrameWithTheWaitsBetween) {
               "wait 0.0666666667\n");
 }
 
+// A player that feeds the session itself: each input is written as it goes in, a cancelled
+// touch as such, and a second input before a frame has run makes the recording unfaithful.
+TEST(InputRecorderTest, WritesWhatAPlayerFedTheSessionFrameByFrame) {
+    testing_support::TempDir data;
+    auto session = startSession(data.path());
+    host::InputRecorder recorder("by the built-in player");
+    session->setRecorder(&recorder);
+    session->frame();
+    session->frame();
+    session->touch(eng::TouchPhase::Began, {100, 200});
+    session->frame();
+    session->touch(eng::TouchPhase::Moved, {130.5f, 210.25f});
+    session->frame();
+    session->touch(eng::TouchPhase::Cancelled, {130.5f, 210.25f});
+    session->frame();
+    session->key(eng::KeyCode::Back);
+    session->frame();
+    session->frame();
+    EXPECT_TRUE(recorder.faithful());
+    EXPECT_EQ(recorder.script(),
+              "# recorded by the built-in player; replays with --headless --script\n"
+              "wait 0.0666666667\n"
+              "down 100 200\n"
+              "move 130.5 210.25\n"
+              "cancel 130.5 210.25\n"
+              "key back\n"
+              "wait 0.0333333333\n");
+    session->touch(eng::TouchPhase::Began, {1, 2});
+    session->touch(eng::TouchPhase::Ended, {1, 2});
+    EXPECT_FALSE(recorder.faithful());
+    session->setRecorder(nullptr);
+}
+
 // A session played through the recorder, then its script replayed headless from the same
 // start: the two end in the same state, frame for frame.
 TEST(InputRecorderTest, TheRecordingReplaysHeadlessToTheSameState) {

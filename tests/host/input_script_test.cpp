@@ -20,6 +20,7 @@ TEST(InputScript, ReadsEveryCommand) {
         "down 10 20   # trailing comment\n"
         "move @btn1\n"
         "up @a/b\n"
+        "cancel 5 6\n"
         "\n"
         "tap 480 320\n"
         "drag 1 2 @target\n"
@@ -30,7 +31,7 @@ TEST(InputScript, ReadsEveryCommand) {
         "snap shot.png\n"
         "report now.json\n");
     ASSERT_EQ(s.error, "");
-    ASSERT_EQ(s.commands.size(), 12u);
+    ASSERT_EQ(s.commands.size(), 13u);
     EXPECT_EQ(s.commands[0].kind, Kind::Wait);
     EXPECT_DOUBLE_EQ(s.commands[0].seconds, 1.5);
     EXPECT_EQ(s.commands[0].line, 2);
@@ -39,19 +40,22 @@ TEST(InputScript, ReadsEveryCommand) {
     EXPECT_EQ(s.commands[1].p.at.y, 20);
     EXPECT_EQ(s.commands[2].p.node, "btn1");
     EXPECT_EQ(s.commands[3].p.node, "a/b");
-    EXPECT_EQ(s.commands[4].kind, Kind::Tap);
-    EXPECT_EQ(s.commands[5].kind, Kind::Drag);
-    EXPECT_EQ(s.commands[5].q.node, "target");
-    EXPECT_EQ(s.commands[5].count, 10);
-    EXPECT_EQ(s.commands[6].count, 5);
-    EXPECT_EQ(s.commands[7].kind, Kind::Rub);
-    EXPECT_EQ(s.commands[7].p.node, "brush");
-    EXPECT_EQ(s.commands[7].count, 7);
-    EXPECT_EQ(s.commands[8].keyCode, 6);
-    EXPECT_EQ(s.commands[9].keyCode, 7);
-    EXPECT_EQ(s.commands[10].file, "shot.png");
-    EXPECT_EQ(s.commands[11].kind, Kind::Report);
-    EXPECT_EQ(s.commands[11].line, 14);
+    EXPECT_EQ(s.commands[4].kind, Kind::Cancel);
+    EXPECT_EQ(s.commands[4].p.at.x, 5);
+    EXPECT_EQ(s.commands[4].p.at.y, 6);
+    EXPECT_EQ(s.commands[5].kind, Kind::Tap);
+    EXPECT_EQ(s.commands[6].kind, Kind::Drag);
+    EXPECT_EQ(s.commands[6].q.node, "target");
+    EXPECT_EQ(s.commands[6].count, 10);
+    EXPECT_EQ(s.commands[7].count, 5);
+    EXPECT_EQ(s.commands[8].kind, Kind::Rub);
+    EXPECT_EQ(s.commands[8].p.node, "brush");
+    EXPECT_EQ(s.commands[8].count, 7);
+    EXPECT_EQ(s.commands[9].keyCode, 6);
+    EXPECT_EQ(s.commands[10].keyCode, 7);
+    EXPECT_EQ(s.commands[11].file, "shot.png");
+    EXPECT_EQ(s.commands[12].kind, Kind::Report);
+    EXPECT_EQ(s.commands[12].line, 15);
 }
 
 TEST(InputScript, TheLimitsThemselvesAreAccepted) {

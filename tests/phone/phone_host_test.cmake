@@ -86,6 +86,15 @@ endif()
 if(NOT out MATCHES "refused nativeFrame: not called on the game's main thread")
   string(APPEND failures "the call from another thread was not logged as refused\n")
 endif()
+# TestActivity has no sound methods: the game's music, effects and their hold in the background
+# find none, and the run is the headless one all the same.
+foreach(method "musicPlay(Ljava/lang/String;Z)V" "effectPlay(ILjava/lang/String;ZFFF)V"
+        "musicPause()V" "effectPauseAll()V")
+  string(FIND "${out}" "host activity has no ${method}" at)
+  if(at EQUAL -1)
+    string(APPEND failures "the game did not look for ${method}\n")
+  endif()
+endforeach()
 if(NOT out MATCHES "phone host check: 0 failure")
   string(APPEND failures "the Java phone host did not finish its checks\n")
 endif()

@@ -58,6 +58,59 @@ TEST_F(AudioEngineWithSdlTest, RecordsAndPlays) {
     EXPECT_TRUE(eng::Diagnostics::errors().empty());
 }
 
+std::vector<std::string> opsOf(const std::vector<eng::AudioEvent>& events) {
+    std::vector<std::string> ops;
+    for (const auto& e : events) ops.push_back(e.op);
+    return ops;
+}
+
+// The background holds what sounds and gives back only that: an effect the game had paused
+// itself stays paused.
+TEST_F(AudioEngineWithSdlTest, BackgroundHoldsMusicAndEffectsAndGivesBackOnlyThose) {
+    engine.playBackgroundMusic("bg.mp3", true);
+    const uint32_t sounding = engine.playEffect("pop.mp3", true);
+    const uint32_t heldByGame = engine.playEffect("pop.mp3", true);
+    engine.pauseEffect(heldByGame);
+
+    engine.pauseAll();
+    engine.pauseAll();
+    EXPECT_TRUE(engine.paused());
+    EXPECT_TRUE(backend->isMusicPaused());
+    EXPECT_TRUE(backend->isEffectPaused(sounding));
+    EXPECT_TRUE(backend->isEffectPaused(heldByGame));
+
+    engine.resumeAll();
+    engine.resumeAll();
+    EXPECT_FALSE(engine.paused());
+    EXPECT_FALSE(backend->isMusicPaused());
+    EXPECT_TRUE(backend->isMusicPlaying());
+    EXPECT_FALSE(backend->isEffectPaused(sounding));
+    EXPECT_TRUE(backend->isEffectPaused(heldByGame));
+
+    const std::vector<std::string> expected = {"playMusic",   "playEffect",      "playEffect",
+                                               "pauseEffect", "pauseMusic",      "pauseAllEffects",
+                                               "resumeMusic", "resumeAllEffects"};
+    EXPECT_EQ(opsOf(engine.events()), expected);
+    EXPECT_EQ(engine.events()[4].path, "bg.mp3");
+    EXPECT_EQ(engine.events()[6].path, "bg.mp3");
+}
+
+// Music that was not playing at the pause, or was stopped during it, is not started by the
+// return to the foreground.
+TEST_F(AudioEngineWithSdlTest, ForegroundDoesNotStartMusicThatWasNotHeld) {
+    engine.playBackgroundMusic("bg.mp3", true);
+    engine.pauseAll();
+    engine.stopBackgroundMusic();
+    engine.resumeAll();
+    engine.pauseAll();
+    engine.resumeAll();
+    EXPECT_FALSE(backend->isMusicPlaying());
+    const std::vector<std::string> expected = {
+        "playMusic",        "pauseMusic",      "pauseAllEffects", "stopMusic",
+        "resumeAllEffects", "pauseAllEffects", "resumeAllEffects"};
+    EXPECT_EQ(opsOf(engine.events()), expected);
+}
+
 TEST_F(AudioEngineWithSdlTest, BrokenAndMissingFilesAreEngineErrors) {
     const uint32_t broken = engine.playEffect("broken.mp3");
     const uint32_t missing = engine.playEffect("missing.mp3");

@@ -11,6 +11,8 @@
 
 #include "app/game_settings.hpp"
 #include "app/java_host.hpp"
+#include "engine/audio/jni_audio_backend.hpp"
+#include "engine/files/file_utils.hpp"
 #include "engine/platform/platform.hpp"
 #include "promotion/ad_bridge.hpp"
 
@@ -155,6 +157,40 @@ TEST_F(JniHostActivityTest, TextReachesJavaAsTheCharactersMeantAndComesBackAsUtf
     EXPECT_EQ(host.callString("getUniqueID"), "id\xc3\xa9\0\xf0\x9f\x98\x80\xef\xbf\xbd!"s);
 }
 
+// The app opens what it plays from its packed content, so a path goes relative to the content
+// root; pitch, pan and gain each land in their own argument.
+TEST_F(JniHostActivityTest, TheSoundsCallsArriveInOrderWithTheirArguments) {
+    eng::FileUtils::instance().setContentRoot("/data/app/content/");
+    eng::JniHostActivity host(vm_, "game.host.SoundProbe");
+    eng::JniAudioBackend sound(host);
+    ASSERT_EQ(env_->PushLocalFrame(kProbeFrame), JNI_OK);
+    sound.playMusic("/data/app/content/sounds/bg.mp3", true);
+    sound.setMusicVolume(0.25f);
+    EXPECT_TRUE(sound.playEffect(7, "/data/app/content/sounds/pop.mp3", false, 1.5f, -0.75f, 0.5f));
+    sound.pauseEffect(7);
+    sound.resumeEffect(7);
+    sound.stopEffect(7);
+    sound.pauseMusic();
+    sound.pauseAllEffects();
+    sound.resumeMusic();
+    sound.resumeAllEffects();
+    sound.stopAllEffects();
+    sound.stopMusic();
+    // A file outside the content root goes as it is; bytes that are no UTF-8 arrive as U+FFFD.
+    sound.playEffect(8, "/elsewhere/a\xff.mp3", true, 1, 0, 1);
+    // Far more than the frame has room for: each path made is let go.
+    for (int i = 0; i < 4 * kProbeFrame; ++i) sound.playEffect(9, "/x.mp3", false, 1, 0, 1);
+    env_->PopLocalFrame(nullptr);
+    eng::FileUtils::instance().reset();
+    const std::string calls = callJava("game/host/SoundProbe", "takeCalls");
+    EXPECT_EQ(
+        calls.substr(0, calls.find(" effectPlay(9,")),
+        "musicPlay(sounds/bg.mp3,true) musicVolume(0.25) "
+        "effectPlay(7,sounds/pop.mp3,false,1.5,-0.75,0.5) effectPause(7) effectResume(7) "
+        "effectStop(7) musicPause() effectPauseAll() musicResume() effectResumeAll() "
+        "effectStopAll() musicStop() effectPlay(8,/elsewhere/a\xef\xbf\xbd.mp3,true,1.0,0.0,1.0)");
+}
+
 // The one who reads the log wants to know what the host threw.
 TEST_F(JniHostActivityTest, AClearedExceptionIsLoggedByItsClass) {
     std::vector<std::string> lines;
@@ -204,6 +240,21 @@ TEST_F(JniHostActivityTest, AMissingMethodMakesItsCallDoNothing) {
     host.openURL("https://example.com/");
     host.showWebView("https://example.com/", {0, 0, 10, 10});
     host.hideWebView();
+    EXPECT_FALSE(env_->ExceptionCheck());
+    // Nor any of the sound's: it plays nothing, and an effect is no engine error for that.
+    eng::JniAudioBackend sound(host);
+    sound.playMusic("/sounds/bg.mp3", true);
+    sound.setMusicVolume(0.5f);
+    EXPECT_TRUE(sound.playEffect(1, "/sounds/pop.mp3", false, 1, 0, 1));
+    sound.pauseEffect(1);
+    sound.resumeEffect(1);
+    sound.stopEffect(1);
+    sound.pauseMusic();
+    sound.pauseAllEffects();
+    sound.resumeMusic();
+    sound.resumeAllEffects();
+    sound.stopAllEffects();
+    sound.stopMusic();
     EXPECT_FALSE(env_->ExceptionCheck());
     EXPECT_EQ(partialLoads(), 5);
 }
