@@ -1,5 +1,5 @@
-# libgame.so shows the VM its JNI entry points and nothing else, and needs no SDL_mixer: the app
-# plays the sound, so an app need not build the desktop's mixer for every ABI.
+# libgame.so shows the VM its JNI entry points and nothing else (what it needs of the loader is
+# check_needs.cmake's).
 #   cmake -DLIBRARY=<libgame.so> -P check_exports.cmake
 cmake_minimum_required(VERSION 3.25)
 find_program(NM nm REQUIRED)
@@ -29,20 +29,3 @@ if(NOT "JNI_OnLoad" IN_LIST found)
   message(FATAL_ERROR "${LIBRARY} does not export JNI_OnLoad")
 endif()
 message(STATUS "exports: ${found}")
-
-find_program(READELF readelf REQUIRED)
-execute_process(COMMAND ${READELF} -d ${LIBRARY} RESULT_VARIABLE result OUTPUT_VARIABLE out
-                ERROR_VARIABLE err)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "readelf failed on ${LIBRARY}: ${err}")
-endif()
-string(REGEX MATCHALL "\\(NEEDED\\)[^[]*\\[[^]]+\\]" needed "${out}")
-if(NOT needed)
-  message(FATAL_ERROR "readelf shows no library ${LIBRARY} needs:\n${out}")
-endif()
-list(TRANSFORM needed REPLACE "^.*\\[(.*)\\]$" "\\1")
-if(needed MATCHES "SDL2_mixer")
-  list(JOIN needed "\n  " shown)
-  message(FATAL_ERROR "${LIBRARY} needs SDL_mixer:\n  ${shown}")
-endif()
-message(STATUS "needs: ${needed}")
