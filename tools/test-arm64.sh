@@ -105,7 +105,9 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGAME_TESTS=ON
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-gnu.cmake" -DGAME_ARM64_SYSROOT="$sysroot" \
   -DGAME_JDK_HOME="$jdk" -DGAME_JAVA="$jdk/bin/java" \
   -DGAME_JAVAC="/usr/lib/jvm/java-17-openjdk-$(dpkg --print-architecture)/bin/javac" >/dev/null
+built_at=$SECONDS
 cmake --build "$build" --parallel "$jobs"
+echo "test-arm64: sysroot and set-up ${built_at} s, build $((SECONDS - built_at)) s"
 
 cd "$build"
 ctest --output-on-failure --parallel "$jobs" --timeout 600
