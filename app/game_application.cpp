@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/content_files.hpp"
 #include "app/game_settings.hpp"
 #include "app/scene_router.hpp"
 #include "app/screen_layout.hpp"
@@ -32,8 +33,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     director.getOpenGLView()->setDesignResolutionSize(kDesignSize.width, kDesignSize.height,
                                                       eng::ResolutionPolicy::ExactFit);
     auto& files = eng::FileUtils::instance();
-    for (const char* dir : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"})
-        files.addSearchPath(dir);
+    for (const char* dir : kContentSearchPaths) files.addSearchPath(dir);
     // The first scene is made before the per-run flags are reset, so its set-up still sees what
     // the previous run left.
     auto first = buildScene(Destination::loading());

@@ -2,7 +2,10 @@
 
 #include <cstdio>
 
+#include "app/content_files.hpp"
+#include "app/node_names.hpp"
 #include "app/screen_layout.hpp"
+#include "app/sound_paths.hpp"
 #include "app/stored_keys.hpp"
 #include "app/touch_gate.hpp"
 #include "engine/actions/animate.hpp"
@@ -79,13 +82,13 @@ void Music::stopAllEffect() {
 
 void Music::addSoundButton(eng::Vec2 position, eng::Node* owner) {
     if (!owner) return;
-    const char* picture = isSoundOn() ? "soundOn.png" : "soundOff.png";
+    const char* picture = isSoundOn() ? pictures::kSoundOn : pictures::kSoundOff;
     auto item = eng::MenuItem::create(
         picture, picture, [this](eng::MenuItem* pressed) { menuSoundCallback(pressed); });
-    item->setName("soundButton");
+    item->setName(nodes::frame::kSoundButton);
     item->setPosition(position);
     auto menu = eng::Menu::create({item});
-    menu->setName("soundButtonMenu");
+    menu->setName(nodes::frame::kSoundButtonMenu);
     menu->setPosition(0, 0);
     owner->addChild(menu, z::kButton);
     soundButton_ = item.get();
@@ -109,13 +112,13 @@ void Music::toggleSound() {
         write(keys::kSoundState, false);
         audio().setBackgroundMusicVolume(0.0f);
         eng::Log::write(eng::LogPriority::Debug, kTag, "sound off call");
-        picture = "soundOff.png";
+        picture = pictures::kSoundOff;
     } else {
         write(keys::kSoundState, true);
         audio().setBackgroundMusicVolume(1.0f);
         eng::Log::write(eng::LogPriority::Debug, kTag, "sound on call");
-        playbackGroundMusic("bg.mp3");
-        picture = "soundOn.png";
+        playbackGroundMusic(sounds::kMusic);
+        picture = pictures::kSoundOn;
     }
     soundButton_->setNormalImage(eng::Sprite::create(picture));
     soundButton_->setSelectedImage(eng::Sprite::create(picture));

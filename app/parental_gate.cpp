@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "app/content_files.hpp"
 #include "app/game_settings.hpp"
+#include "app/node_names.hpp"
 #include "app/scene_frame.hpp"
 #include "app/screen_layout.hpp"
 #include "engine/input/event_dispatcher.hpp"
@@ -13,11 +15,6 @@
 namespace game {
 
 namespace {
-
-constexpr const char* kGateName = "parentalGate";
-// The words as the pictures spell them, by digit.
-constexpr std::array<const char*, 10> kWords{"",     "one", "two",   "three", "four",
-                                             "five", "six", "seven", "eight", "nine"};
 
 // Where the parts sit on the design screen: the question written across the panel's upper
 // half, the three buttons in a row below it, the cancel cross on the panel's corner as on the
@@ -82,7 +79,7 @@ void passParentalGate(eng::Node* over, std::function<void()> then) {
     }
     if (!over) return;
     eng::Node* layer = gameLayerOf(over);
-    if (layer->findDescendant(kGateName)) return;
+    if (layer->findDescendant(nodes::parental_gate::kLayer)) return;
     if (auto gate = ParentalGate::create(nextQuestion(), std::move(then)))
         layer->addChild(gate, z::kParentalGate);
 }
@@ -98,7 +95,7 @@ std::shared_ptr<ParentalGate> ParentalGate::create(const GateQuestion& question,
 
 bool ParentalGate::init(const GateQuestion& question, std::function<void()> then) {
     if (!eng::Layer::init()) return false;
-    setName(kGateName);
+    setName(nodes::parental_gate::kLayer);
     question_ = question;
     then_ = std::move(then);
     // The topmost cover of the screen: no touch reaches anything beneath while it is up.
@@ -133,15 +130,16 @@ void ParentalGate::build() {
         return node.get();
     };
     auto shade = eng::LayerColor::create({0, 0, 0, 150});
-    place(shade, "gateShade", {0, 0}, 0);
-    panel_ = place(eng::Sprite::create("gate/panel.png"), "gatePanel", kScreenCentre, 1);
+    place(shade, nodes::parental_gate::kShade, {0, 0}, 0);
+    panel_ = place(eng::Sprite::create(pictures::kGatePanel), nodes::parental_gate::kPanel,
+                   kScreenCentre, 1);
 
     // The question is put together from one picture a word, centred as one line.
     const std::array<std::pair<const char*, std::string>, 4> words{{
-        {"gateTap", "gate/tap.png"},
-        {"gateFirst", std::string("gate/") + kWords[size_t(question_.asked[0])] + ".png"},
-        {"gateThen", "gate/then.png"},
-        {"gateSecond", std::string("gate/") + kWords[size_t(question_.asked[1])] + ".png"},
+        {nodes::parental_gate::kTap, pictures::kGateTap},
+        {nodes::parental_gate::kFirst, pictures::kGateWords[size_t(question_.asked[0] - 1)]},
+        {nodes::parental_gate::kThen, pictures::kGateThen},
+        {nodes::parental_gate::kSecond, pictures::kGateWords[size_t(question_.asked[1] - 1)]},
     }};
     std::array<std::shared_ptr<eng::Sprite>, 4> pictures;
     float lineWidth = kWordGap * float(words.size() - 1);
@@ -157,12 +155,13 @@ void ParentalGate::build() {
     }
 
     for (size_t i = 0; i < buttons_.size(); ++i) {
-        const std::string digit = std::to_string(question_.digits[i]);
         const eng::Vec2 at{kScreenCentre.x + (float(i) - 1) * kButtonSpacing, kButtonsY};
-        auto button = eng::Sprite::create("gate/digit" + digit + ".png");
-        buttons_[i] = place(button, ("gateDigit" + digit).c_str(), at, 2);
+        auto button = eng::Sprite::create(pictures::kGateDigits.at(question_.digits[i]));
+        buttons_[i] =
+            place(button, nodes::parental_gate::kDigits.at(question_.digits[i]).c_str(), at, 2);
     }
-    cancel_ = place(eng::Sprite::create("gate/cancel.png"), "gateCancel", kCancelAt, 3);
+    cancel_ = place(eng::Sprite::create(pictures::kGateCancel), nodes::parental_gate::kCancel,
+                    kCancelAt, 3);
 }
 
 eng::Node* ParentalGate::digitButton(int digit) const {

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "app/content_files.hpp"
+#include "app/node_names.hpp"
 #include "app/screen_layout.hpp"
 #include "app/touch_gate.hpp"
 #include "engine/base/log.hpp"
@@ -156,8 +158,8 @@ void SceneFrame::animateFriend(eng::Node* character, const std::string& file,
 }
 
 void SceneFrame::addStretchedCover() {
-    auto cover = eng::Sprite::create("black.png");
-    cover->setName("cover");
+    auto cover = eng::Sprite::create(pictures::kBlack);
+    cover->setName(nodes::frame::kCover);
     cover->setAnchorPoint({0, 0});
     cover->setScale(9.8f, 10.0f);
     cover->setPosition(0, kDesignSize.height);
@@ -165,8 +167,8 @@ void SceneFrame::addStretchedCover() {
 }
 
 void SceneFrame::addPlainCover() {
-    auto cover = eng::Sprite::create("black.png");
-    cover->setName("cover");
+    auto cover = eng::Sprite::create(pictures::kBlack);
+    cover->setName(nodes::frame::kCover);
     cover->setAnchorPoint({0, 1});
     cover->setScale(1.0f);
     cover->setPosition(0, kDesignSize.height);

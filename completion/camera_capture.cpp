@@ -1,5 +1,6 @@
 #include "completion/camera_capture.hpp"
 
+#include "app/sound_paths.hpp"
 #include "app/touch_gate.hpp"
 #include "engine/base/log.hpp"
 #include "engine/render/screen_capture.hpp"
@@ -9,14 +10,13 @@ namespace game::camera_capture {
 
 namespace {
 constexpr const char* kTag = "camera";
-constexpr const char* kShutterSound = "sounds/camera.mp3";
 }  // namespace
 
 void start(Music& music, eng::Node* levelLayer, const std::vector<eng::Node*>& controls,
            std::function<void(bool, const std::string&)> onShot) {
     // No touch may start a second capture, or move a control back, until the picture is taken.
     touch_gate::close();
-    music.playEffect(kShutterSound, false);
+    music.playEffect(sounds::kShutter, false);
     for (eng::Node* control : controls)
         if (control) control->setVisible(false);
     music.hideSoundBtn();

@@ -1,7 +1,10 @@
 #include "completion/level_up.hpp"
 
+#include "app/content_files.hpp"
+#include "app/node_names.hpp"
 #include "app/scene_router.hpp"
 #include "app/screen_layout.hpp"
+#include "app/sound_paths.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
@@ -14,9 +17,6 @@ namespace game {
 
 namespace {
 constexpr const char* kTag = "LevelUp";
-constexpr const char* kDropSound = "sounds/when-sparkles-drop.mp3";
-constexpr const char* kCheerSound = "sounds/congratulation.mp3";
-constexpr const char* kPressSound = "sounds/selection.mp3";
 
 std::vector<int>& created() {
     static auto* levels = new std::vector<int>;  // never destroyed: see services.hpp
@@ -51,7 +51,7 @@ void LevelUp::resetCreatedLevels() {
 
 bool LevelUp::init(eng::Menu* menu, eng::Node* layer, int level) {
     if (!eng::Layer::init()) return false;
-    setName("levelUp");
+    setName(nodes::level_up::kLayer);
     ownerLayer_ = layer;
     level_ = level;
 
@@ -65,7 +65,7 @@ bool LevelUp::init(eng::Menu* menu, eng::Node* layer, int level) {
     setTouchCover(TouchCover::Screen);
     touchEnabled_ = false;
 
-    auto panel = eng::SceneReader::createNode(kPanelFile);
+    auto panel = eng::SceneReader::createNode(scene_files::kLevelComplete);
     if (menu) {
         menu->setEnabled(false);
         menu->setVisible(false);
@@ -77,17 +77,17 @@ bool LevelUp::init(eng::Menu* menu, eng::Node* layer, int level) {
     panel->setBranchGlobalZOrder(global_z::kLevelCompletePanel);
     panel_ = panel.get();
 
-    panelTimeline_ = eng::SceneReader::createTimeline(kPanelFile);
+    panelTimeline_ = eng::SceneReader::createTimeline(scene_files::kLevelComplete);
     panel_->runAction(panelTimeline_);
 
-    homeButton_ = panel_->getChildByName("home");
-    replayButton_ = panel_->getChildByName("replay");
-    nextButton_ = panel_->getChildByName("Text");
-    popup_ = panel_->getChildByName("popup");
-    popupText_ = popup_ ? popup_->getChildByName("Text") : nullptr;
-    heart0_ = quietEmitter(panel_, "heart0");
-    heart1_ = quietEmitter(panel_, "heart1");
-    star_ = quietEmitter(panel_, "star");
+    homeButton_ = panel_->getChildByName(nodes::level_up::kHome);
+    replayButton_ = panel_->getChildByName(nodes::level_up::kReplay);
+    nextButton_ = panel_->getChildByName(nodes::level_up::kNext);
+    popup_ = panel_->getChildByName(nodes::level_up::kPopup);
+    popupText_ = popup_ ? popup_->getChildByName(nodes::level_up::kPopupText) : nullptr;
+    heart0_ = quietEmitter(panel_, nodes::level_up::kHeart0);
+    heart1_ = quietEmitter(panel_, nodes::level_up::kHeart1);
+    star_ = quietEmitter(panel_, nodes::level_up::kStar);
     eng::Log::printf(eng::LogPriority::Debug, kTag, "level %d done", level_);
     return true;
 }
@@ -95,7 +95,7 @@ bool LevelUp::init(eng::Menu* menu, eng::Node* layer, int level) {
 void LevelUp::showLevel() {
     runAction(eng::Sequence::create({
         eng::call([this] {
-            music_.playEffect(kDropSound);
+            music_.playEffect(sounds::kRewardDrop);
             panelTimeline_->play("ToyRewardGiven", false);
         }),
         eng::delay(0.33),
@@ -105,7 +105,7 @@ void LevelUp::showLevel() {
         eng::delay(kRewardSeconds - 0.48),
         eng::call([this] {
             restart(star_);
-            music_.playEffect(kCheerSound);
+            music_.playEffect(sounds::kCongratulation);
             panelTimeline_->play("TextAni", true);
             touchEnabled_ = true;
         }),
@@ -114,7 +114,8 @@ void LevelUp::showLevel() {
 
 void LevelUp::returncapture() {
     if (popupText_) popupText_->setVisible(false);
-    if (eng::Node* alternative = popup_ ? popup_->getChildByName("Text1") : nullptr)
+    if (eng::Node* alternative =
+            popup_ ? popup_->getChildByName(nodes::level_up::kLastLevelText) : nullptr)
         alternative->setVisible(true);
     if (nextButton_) nextButton_->setVisible(false);
 }
@@ -129,7 +130,7 @@ bool LevelUp::hits(const eng::Node* button, eng::Vec2 world) {
 bool LevelUp::onTouchBegan(eng::Touch* touch, eng::Event*) {
     if (!touchEnabled_) return false;
     const eng::Vec2 world = touch->getLocation();
-    music_.playEffect(kPressSound);
+    music_.playEffect(sounds::kPress);
     if (hits(homeButton_, world)) {
         eng::Log::write(eng::LogPriority::Debug, kTag, "home");
         leaveFor(Destination::mainMenu());

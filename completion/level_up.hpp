@@ -40,7 +40,6 @@ public:
     // Forgets them (a new run, tests).
     static void resetCreatedLevels();
 
-    static constexpr const char* kPanelFile = "levelUpMenu.csb";
     // From showLevel() until the buttons answer.
     static constexpr double kRewardSeconds = 1.48;
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "app/node_names.hpp"
 #include "engine/base/game_clock.hpp"
 #include "engine/director/director.hpp"
 #include "engine/input/touch.hpp"
@@ -28,10 +29,14 @@ struct CareTask {
     int button;
     const char* target;
 };
+namespace nodes = game::nodes;
+namespace care = game::nodes::level1;
 constexpr CareTask kCareTasks[] = {
-    {"shampoo", 1, "dummyHead"}, {"shower", 2, "dummyHead"},  {"towel", 3, "dummyHead"},
-    {"brush", 4, "dummyTeeth"},  {"comb", 5, "dummyHead_0"},  {"scissor", 6, "dummyHead_0"},
-    {"dryer", 7, "dummyHead_0"}, {"spray", 8, "dummyHead_0"}, {"brushEar", 8, "dummyEar"},
+    {care::kShampoo, 1, care::kHead},     {care::kShower, 2, care::kHead},
+    {care::kTowel, 3, care::kHead},       {care::kBrush, 4, care::kTeeth},
+    {care::kComb, 5, care::kSecondHead},  {care::kScissor, 6, care::kSecondHead},
+    {care::kDryer, 7, care::kSecondHead}, {care::kSpray, 8, care::kSecondHead},
+    {care::kBrushEar, 8, care::kEar},
 };
 constexpr int kCareTaskCount = 9;
 constexpr int kFoodCount = 6;
@@ -197,8 +202,9 @@ bool AutoPlayer::shown(const std::string& nameOrPath) const {
 eng::Node* AutoPlayer::careRoom() const {
     // The dining room is hidden until it comes in, and a hidden node is not on screen to find:
     // it is reached beside the tool panel instead.
-    eng::Node* panel = find("btns");
-    return panel && panel->getParent() ? panel->getParent()->getChildByName("bg2") : nullptr;
+    eng::Node* panel = find(nodes::task_level::kToolPanel);
+    return panel && panel->getParent() ? panel->getParent()->getChildByName(care::kDiningRoom)
+                                       : nullptr;
 }
 
 double AutoPlayer::sinceArrival() const {
@@ -224,17 +230,18 @@ void AutoPlayer::decide() {
         return;
     }
     // What covers the scene comes first: the reward panel, the big banner, the ad's wait.
-    if (eng::Node* overlay = find("levelUpMenu"); overlay && overlay->isShown()) {
+    if (eng::Node* overlay = find(nodes::level_up::kPanel); overlay && overlay->isShown()) {
         levelComplete(overlay);
         return;
     }
-    if (eng::Node* banner = find("BigBannerPromotion")) {
-        eng::Node* cross = banner->findDescendant("cross");
+    if (eng::Node* banner = find(nodes::big_banner::kLayer)) {
+        eng::Node* cross = banner->findDescendant(nodes::big_banner::kClose);
         if (banner->isShown() && cross && cross->isShown()) {
             waitSeconds(0.6);
             think([this] {
-                if (eng::Node* b = find("BigBannerPromotion"))
-                    if (eng::Node* c = b->findDescendant("cross"); c && c->isShown())
+                if (eng::Node* b = find(nodes::big_banner::kLayer))
+                    if (eng::Node* c = b->findDescendant(nodes::big_banner::kClose);
+                        c && c->isShown())
                         tap(eng::worldCentre(*c));
             });
             // The scene notices the closed banner at its next 2 s poll.
@@ -242,7 +249,7 @@ void AutoPlayer::decide() {
             return;
         }
     }
-    if (shown("adLoading")) {
+    if (shown(nodes::ad_loading::kBackdrop)) {
         wait(pace_.settle);
         return;
     }
@@ -272,12 +279,12 @@ void AutoPlayer::mainMenu() {
         waitSeconds(3.0 - sinceArrival());
         return;
     }
-    if (eng::Node* ok = find("cookiesOk"); ok && ok->isShown()) {
+    if (eng::Node* ok = find(nodes::main_menu::kCookieOk); ok && ok->isShown()) {
         tap(eng::worldCentre(*ok));
         waitSeconds(1.3);
         return;
     }
-    eng::Node* play = find("playBtn");
+    eng::Node* play = find(nodes::main_menu::kPlay);
     if (!play) {
         finish("the main menu has no Play button");
         return;
@@ -296,7 +303,8 @@ void AutoPlayer::levelSelection() {
         waitSeconds(3.8 - sinceArrival());
         return;
     }
-    eng::Node* button = find("btns/btn" + std::to_string(wanted()));
+    eng::Node* button = find(std::string(nodes::selection::kButtons) + "/" +
+                             nodes::selection::kLevelButtons.at(wanted()));
     if (!button) {
         finish("level selection has no button for level " + std::to_string(wanted()));
         return;
@@ -323,8 +331,8 @@ void AutoPlayer::levelComplete(eng::Node* overlay) {
         finish();
         return;
     }
-    eng::Node* next = overlay->getChildByName("Text");
-    eng::Node* home = overlay->getChildByName("home");
+    eng::Node* next = overlay->getChildByName(nodes::level_up::kNext);
+    eng::Node* home = overlay->getChildByName(nodes::level_up::kHome);
     if (wanted() == playing_ + 1 && next && next->isShown()) {
         playing_ = wanted();
         tap(eng::worldCentre(*next));
@@ -382,22 +390,22 @@ void AutoPlayer::careTask() {
         return;
     }
     const CareTask& t = kCareTasks[task_ - 1];
-    eng::Node* panel = find("btns");
+    eng::Node* panel = find(nodes::task_level::kToolPanel);
     eng::Node* root = panel ? panel->getParent() : nullptr;
-    eng::Node* button = panel ? panel->getChildByName("btn" + std::to_string(t.button)) : nullptr;
+    eng::Node* button = panel ? panel->getChildByName(care::kToolButtons.at(t.button)) : nullptr;
     if (!button || !root->getChildByName(t.tool) || !root->getChildByName(t.target)) {
         finish("the care level lacks the button, tool or target of task " + std::to_string(task_));
         return;
     }
     const int task = task_;
     auto tool = [this, name = std::string(t.tool)]() -> eng::Node* {
-        eng::Node* p = find("btns");
+        eng::Node* p = find(nodes::task_level::kToolPanel);
         return p && p->getParent() ? p->getParent()->getChildByName(name) : nullptr;
     };
     grab(
         eng::worldCentre(*button), tool,
         [this, task](eng::Vec2 offset) {
-            eng::Node* p = find("btns");
+            eng::Node* p = find(nodes::task_level::kToolPanel);
             eng::Node* target =
                 p ? p->getParent()->getChildByName(kCareTasks[task - 1].target) : nullptr;
             if (!target) return;
@@ -418,7 +426,7 @@ void AutoPlayer::careTask() {
 }
 
 void AutoPlayer::careRub(int task, eng::Vec2 offset, int moves) {
-    eng::Node* p = find("btns");
+    eng::Node* p = find(nodes::task_level::kToolPanel);
     eng::Node* root = p ? p->getParent() : nullptr;
     eng::Node* tool = root ? root->getChildByName(kCareTasks[task - 1].tool) : nullptr;
     eng::Node* target = root ? root->getChildByName(kCareTasks[task - 1].target) : nullptr;
@@ -453,11 +461,11 @@ void AutoPlayer::careFood() {
     const int food = food_;
     auto lookup = [this, food]() -> eng::Node* {
         eng::Node* room = careRoom();
-        return room ? room->getChildByName("food" + std::to_string(food)) : nullptr;
+        return room ? room->getChildByName(care::kFoods.at(food)) : nullptr;
     };
     eng::Node* item = lookup();
     eng::Node* room = careRoom();
-    if (!item || !room->getChildByName("mouthDummy" + std::to_string(food - 1))) {
+    if (!item || !room->getChildByName(care::kMouths.at(food - 1))) {
         finish("the care level lacks food " + std::to_string(food) + " or its mouth");
         return;
     }
@@ -479,9 +487,8 @@ void AutoPlayer::careFood() {
 
 void AutoPlayer::feedTowardsMouth(int food, eng::Vec2 offset, int stepIndex, int extra) {
     eng::Node* room = careRoom();
-    eng::Node* item = room ? room->getChildByName("food" + std::to_string(food)) : nullptr;
-    eng::Node* mouth =
-        room ? room->getChildByName("mouthDummy" + std::to_string(food - 1)) : nullptr;
+    eng::Node* item = room ? room->getChildByName(care::kFoods.at(food)) : nullptr;
+    eng::Node* mouth = room ? room->getChildByName(care::kMouths.at(food - 1)) : nullptr;
     if (!item || !mouth) return;
     if (!near(eng::worldCentre(*item), plus(session_.fingerAt(), offset))) {
         // Eaten: it went into the mouth instead of following.

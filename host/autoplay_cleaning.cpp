@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "app/node_names.hpp"
 #include "app/screen_layout.hpp"
 #include "engine/base/game_clock.hpp"
 #include "engine/scene/node.hpp"
@@ -19,24 +20,27 @@ namespace {
 
 struct CleanStage {
     enum class Kind { Items, Button, Rub, Tap, Drop } kind;
-    const char* thing;   // the item prefix (+ k), the tool, or the node tapped
+    const char* thing;   // the item prefix (+ k), the tool, or the node tapped; null for a button
     int count;           // items of a group
     const char* target;  // where it goes; for a tap, what comes in once it has worked
-    int button;          // the tool button a tool is taken from, 0 when it is taken itself
+    // The tool button pressed, or a tool is taken from; 0 when it is taken itself.
+    int button;
 };
+namespace room = game::nodes::level2;
 constexpr CleanStage kCleanStages[] = {
-    {CleanStage::Kind::Items, "item", 4, "dummyShelf", 0},
-    {CleanStage::Kind::Items, "bItme", 4, "dummyTable1", 0},
-    {CleanStage::Kind::Button, "btn1", 0, "basket", 1},
-    {CleanStage::Kind::Items, "citem", 4, "basket", 0},
-    {CleanStage::Kind::Rub, "wiper", 0, "dust", 2},
-    {CleanStage::Kind::Rub, "towel", 0, "dustTable", 3},
-    {CleanStage::Kind::Rub, "brushSpider", 0, "spider", 4},
-    {CleanStage::Kind::Rub, "glue", 0, "dummyToy", 0},
-    {CleanStage::Kind::Tap, "dummyToy", 0, "cotton", 0},
-    {CleanStage::Kind::Drop, "cotton", 0, "pillowDummy", 0},
-    {CleanStage::Kind::Drop, "needle", 0, "pillowDummy", 0},
-    {CleanStage::Kind::Items, "vitem", 3, "vase", 0},
+    {CleanStage::Kind::Items, room::kShelfItems.prefix, room::kShelfItems.count(), room::kShelf, 0},
+    {CleanStage::Kind::Items, room::kTableItems.prefix, room::kTableItems.count(), room::kTable, 0},
+    {CleanStage::Kind::Button, nullptr, 0, room::kBasket, 1},
+    {CleanStage::Kind::Items, room::kBasketItems.prefix, room::kBasketItems.count(), room::kBasket,
+     0},
+    {CleanStage::Kind::Rub, room::kWiper, 0, room::kFloorDust, 2},
+    {CleanStage::Kind::Rub, room::kTowel, 0, room::kTableDust, 3},
+    {CleanStage::Kind::Rub, room::kSpiderBrush, 0, room::kSpider, 4},
+    {CleanStage::Kind::Rub, room::kGlue, 0, room::kToy, 0},
+    {CleanStage::Kind::Tap, room::kToy, 0, room::kCotton, 0},
+    {CleanStage::Kind::Drop, room::kCotton, 0, room::kPillow, 0},
+    {CleanStage::Kind::Drop, room::kNeedle, 0, room::kPillow, 0},
+    {CleanStage::Kind::Items, room::kVaseItems.prefix, room::kVaseItems.count(), room::kVase, 0},
 };
 constexpr int kCleanStageCount = int(sizeof(kCleanStages) / sizeof(kCleanStages[0]));
 // The shelf's first item waits from the moment the level has come in.
@@ -59,7 +63,7 @@ bool onScreen(const eng::Node* n) {
 
 eng::Node* AutoPlayer::cleanNode(const std::string& name) const {
     // Hidden tools are not on screen to find: they are reached beside the tool panel.
-    eng::Node* panel = find("btns");
+    eng::Node* panel = find(game::nodes::task_level::kToolPanel);
     eng::Node* root = panel ? panel->getParent() : nullptr;
     return root ? root->getChildByName(name) : nullptr;
 }
@@ -87,9 +91,11 @@ void AutoPlayer::cleaningTask() {
         return;
     }
     const CleanStage& s = kCleanStages[cleanStage_];
-    const std::string thing =
-        s.kind == CleanStage::Kind::Items ? s.thing + std::to_string(cleanItem_) : s.thing;
-    eng::Node* panel = cleanNode("btns");
+    const std::string thing = s.kind == CleanStage::Kind::Items
+                                  ? s.thing + std::to_string(cleanItem_)
+                              : s.kind == CleanStage::Kind::Button ? room::kToolButtons.at(s.button)
+                                                                   : s.thing;
+    eng::Node* panel = cleanNode(game::nodes::task_level::kToolPanel);
     if (!panel) {
         finish("the cleaning level has no tool panel");
         return;
@@ -119,7 +125,7 @@ void AutoPlayer::cleaningTask() {
         return;
     }
     eng::Node* from =
-        s.button > 0 ? panel->getChildByName("btn" + std::to_string(s.button)) : cleanNode(thing);
+        s.button > 0 ? panel->getChildByName(room::kToolButtons.at(s.button)) : cleanNode(thing);
     if (!onScreen(from)) {
         later();
         return;

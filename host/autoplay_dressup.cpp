@@ -2,6 +2,7 @@
 // turn, a picture from the grid dragged onto the friend, then the tick once it shows.
 #include <string>
 
+#include "app/node_names.hpp"
 #include "engine/base/game_clock.hpp"
 #include "engine/scene/node.hpp"
 #include "engine/scene/node_lookup.hpp"
@@ -11,6 +12,7 @@
 namespace host {
 
 namespace {
+namespace dress = game::nodes::dress_up;
 constexpr int kDressCategories = 5;
 // The category bar has come down by then.
 constexpr double kDressIntro = 2.5;
@@ -29,7 +31,7 @@ void AutoPlayer::dressUpLevel(int level) {
         waitSeconds(kDressIntro - sinceArrival());
         return;
     }
-    if (eng::Node* tick = find("tickBtn1"); tick && tick->isShown()) {
+    if (eng::Node* tick = find(dress::kTick); tick && tick->isShown()) {
         tap(eng::worldCentre(*tick));
         ++misses_;
         waitSeconds(2.0);
@@ -40,7 +42,8 @@ void AutoPlayer::dressUpLevel(int level) {
 
 void AutoPlayer::dressUpCategory() {
     const int category = dressNext_ % kDressCategories;
-    eng::Node* button = find("gridBtn/btn" + std::to_string(category + 1));
+    eng::Node* button =
+        find(std::string(dress::kCategoryBar) + "/" + dress::kCategoryButtons.at(category + 1));
     if (!button) {
         finish("the dress-up level has no button for category " + std::to_string(category + 1));
         return;
@@ -48,7 +51,7 @@ void AutoPlayer::dressUpCategory() {
     tap(eng::worldCentre(*button));
     wait(pace_.settle);
     think([this, category] {
-        eng::Node* arrow = find("grid/up");
+        eng::Node* arrow = find(std::string(dress::kGrid) + "/" + dress::kGridUp);
         eng::Node* grid = arrow ? arrow->getParent() : nullptr;
         // The pictures are the grid's unnamed children; a different one each round.
         std::vector<eng::Node*> pictures;
@@ -63,9 +66,9 @@ void AutoPlayer::dressUpCategory() {
         }
         eng::Node* picture = pictures[size_t(dressNext_ / kDressCategories) % pictures.size()];
         grab(
-            eng::worldCentre(*picture), [this] { return find("selecItem"); },
+            eng::worldCentre(*picture), [this] { return find(dress::kDragItem); },
             [this, category](eng::Vec2) {
-                eng::Node* zone = find("rectangle");
+                eng::Node* zone = find(dress::kDropZone);
                 if (!zone) {
                     finish("the dress-up level has no place to drop an item");
                     return;

@@ -1,6 +1,8 @@
 #include "levels/level_furniture.hpp"
 
+#include "app/content_files.hpp"
 #include "app/music.hpp"
+#include "app/node_names.hpp"
 #include "app/screen_layout.hpp"
 #include "engine/csb/scene_reader.hpp"
 #include "engine/particles/particle_system.hpp"
@@ -18,8 +20,8 @@ eng::Sprite* addButton(eng::Node* layer, const char* picture, const char* name, 
 }
 
 eng::Sprite* addHandPointer(eng::Node* layer, Music& music) {
-    auto hand = eng::Sprite::create("hand-XS.png");
-    hand->setName("handPointer");
+    auto hand = eng::Sprite::create(pictures::kHandPointer);
+    hand->setName(nodes::play_level::kHandPointer);
     music.shakeNodeEase(hand.get(), 0, -5, 0.5f);
     hand->setVisible(false);
     layer->addChild(hand, z::kHandPointer);
@@ -27,9 +29,9 @@ eng::Sprite* addHandPointer(eng::Node* layer, Music& music) {
 }
 
 eng::ParticleSystem* adoptBurst(eng::Node* layer, eng::Node* sceneRoot) {
-    auto* explosion =
-        sceneRoot ? dynamic_cast<eng::ParticleSystem*>(sceneRoot->getChildByName("explosion"))
-                  : nullptr;
+    auto* explosion = sceneRoot ? dynamic_cast<eng::ParticleSystem*>(
+                                      sceneRoot->getChildByName(nodes::task_level::kBurst))
+                                : nullptr;
     if (!explosion) return nullptr;
     auto kept = std::static_pointer_cast<eng::ParticleSystem>(explosion->shared());
     kept->removeFromParent(false);
@@ -41,26 +43,29 @@ eng::ParticleSystem* adoptBurst(eng::Node* layer, eng::Node* sceneRoot) {
 }
 
 eng::ParticleSystem* addTouchTrail(eng::Node* layer) {
-    auto trail = eng::ParticleSystem::create("particles/moveParticle.plist");
-    trail->setName("touchParticle");
+    auto trail = eng::ParticleSystem::create(particles::kTouchTrail);
+    trail->setName(nodes::play_level::kTouchTrail);
     trail->setPosition(kScreenCentre);
     layer->addChild(trail, z::kTouchTrail);
     trail->stopSystem();
     return trail.get();
 }
 
-eng::Node* loadToolPanel(eng::Node* sceneRoot, const char* timelineFile, eng::TimelinePtr& timeline,
+eng::Node* loadToolPanel(eng::Node* sceneRoot, const char* timelineFile,
+                         const NumberedName& buttonNames, eng::TimelinePtr& timeline,
                          std::span<eng::Node*> buttons, std::span<eng::Node*> icons) {
-    eng::Node* panel = sceneRoot->getChildByName("btns");
+    eng::Node* panel = sceneRoot->getChildByName(nodes::task_level::kToolPanel);
     timeline = eng::SceneReader::createTimeline(timelineFile);
     if (panel) {
         panel->runAction(timeline);
         timeline->gotoFrameAndPause(0);
     }
     for (size_t b = 0; b < buttons.size(); ++b) {
-        eng::Node* button = panel ? panel->getChildByName("btn" + std::to_string(b + 1)) : nullptr;
+        eng::Node* button =
+            panel ? panel->getChildByName(buttonNames.at(buttonNames.first + int(b))) : nullptr;
         buttons[b] = button;
-        if (b < icons.size()) icons[b] = button ? button->getChildByName("item") : nullptr;
+        if (b < icons.size())
+            icons[b] = button ? button->getChildByName(nodes::task_level::kToolIcon) : nullptr;
     }
     return panel;
 }

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "app/numbered_name.hpp"
 #include "engine/base/geometry.hpp"
 #include "engine/csb/timeline.hpp"
 
@@ -30,9 +31,10 @@ eng::ParticleSystem* adoptBurst(eng::Node* layer, eng::Node* sceneRoot);
 // The sparkle trail of "particles/moveParticle.plist" at the centre, z-order 6, stopped.
 eng::ParticleSystem* addTouchTrail(eng::Node* layer);
 // The scene file's tool panel "btns", run by the timeline of timelineFile resting on its first
-// frame, and the panel's buttons "btn1", "btn2", ... with their icons "item". What the scene file
-// lacks stays null; the timeline is made all the same.
-eng::Node* loadToolPanel(eng::Node* sceneRoot, const char* timelineFile, eng::TimelinePtr& timeline,
+// frame, and the panel's buttons, named as buttonNames from its first on, with their icons
+// "item". What the scene file lacks stays null; the timeline is made all the same.
+eng::Node* loadToolPanel(eng::Node* sceneRoot, const char* timelineFile,
+                         const NumberedName& buttonNames, eng::TimelinePtr& timeline,
                          std::span<eng::Node*> buttons, std::span<eng::Node*> icons);
 
 }  // namespace level_furniture

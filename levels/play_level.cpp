@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 
+#include "app/content_files.hpp"
+#include "app/node_names.hpp"
 #include "app/screen_layout.hpp"
+#include "app/sound_paths.hpp"
 #include "app/stored_keys.hpp"
 #include "app/touch_gate.hpp"
 #include "completion/camera_capture.hpp"
@@ -14,20 +17,18 @@
 
 namespace game {
 
-namespace {
-constexpr const char* kPressSound = "sounds/selection.mp3";
-}  // namespace
-
 void PlayLevel::addCornerButtons() {
     const CornerButtons& at = row_.buttons;
-    moreGamesButton_ =
-        level_furniture::addButton(this, "moreGames.png", "moreGames", {928, 37}, z::kButton);
+    moreGamesButton_ = level_furniture::addButton(this, pictures::kMoreGames,
+                                                  nodes::corner::kMoreGames, {928, 37}, z::kButton);
     moreGamesButton_->setScale(0.85f);
-    homeButton_ = level_furniture::addButton(this, "home.png", "home", at.home, z::kButton);
+    homeButton_ = level_furniture::addButton(this, pictures::kHome, nodes::corner::kHome, at.home,
+                                             z::kButton);
     music().addSoundButton(at.sound.x, at.sound.y, this);
-    nextButton_ = level_furniture::addButton(this, "next.png", "next", at.next, z::kButton);
-    cameraButton_ =
-        level_furniture::addButton(this, "camera.png", "camera", at.camera, z::kCameraButton);
+    nextButton_ = level_furniture::addButton(this, pictures::kNext, nodes::corner::kNext, at.next,
+                                             z::kButton);
+    cameraButton_ = level_furniture::addButton(this, pictures::kCamera, nodes::corner::kCamera,
+                                               at.camera, z::kCameraButton);
     cameraButton_->setScale(at.cameraScale);
 }
 
@@ -67,7 +68,7 @@ void PlayLevel::goHome() {
     // next scene.
     stopEverything();
     music().stopAllEffect();
-    music().playEffect(kPressSound);
+    music().playEffect(sounds::kPress);
     if (row_.homePointer != 0) write(keys::kHandPointerPosition, row_.homePointer);
     leaveFor(Destination::levelSelection(), row_.homeFade);
 }
@@ -76,13 +77,13 @@ void PlayLevel::goNext() {
     eng::Log::write(eng::LogPriority::Debug, row_.logTag, "next");
     stopEverything();
     music().stopAllEffect();
-    music().playEffect(kPressSound);
+    music().playEffect(sounds::kPress);
     leaveFor(Destination::playLevel(row_.nextLevel));
 }
 
 void PlayLevel::levelComplete() {
     eng::Log::write(eng::LogPriority::Debug, row_.logTag, "level complete");
-    music().playEffect("sounds/star-particles-2.mp3");
+    music().playEffect(sounds::kLevelDone);
     if (auto overlay = LevelUp::createLevelUp(nullptr, this, row_.level)) {
         addChild(overlay, z::kLevelComplete);
         overlay->showLevel();
@@ -114,7 +115,7 @@ void PlayLevel::burst() {
 }
 
 void PlayLevel::cheer() {
-    music().playEffect("sounds/expressions/" + std::to_string(std::rand() % 9) + ".mp3");
+    music().playEffect(sounds::kCheers.pick(std::rand()));
 }
 
 }  // namespace game

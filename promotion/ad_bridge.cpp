@@ -1,5 +1,7 @@
 #include "promotion/ad_bridge.hpp"
 
+#include "app/content_files.hpp"
+#include "app/node_names.hpp"
 #include "app/screen_layout.hpp"
 #include "app/stored_keys.hpp"
 #include "engine/actions/composite_actions.hpp"
@@ -59,8 +61,8 @@ void loadAd::loadInterAd(eng::Node* layer, eng::Menu* menu) {
 
 void loadAd::showImage() {
     if (!overlayLayer_) return;
-    auto backdrop = eng::Sprite::create("promotion/Adloading/bg.png");
-    backdrop->setName("adLoading");
+    auto backdrop = eng::Sprite::create(pictures::kAdLoadingBackdrop);
+    backdrop->setName(nodes::ad_loading::kBackdrop);
     backdrop->setAnchorPoint({0, 0});
     backdrop->setPosition(0, 0);
     // Nothing beneath the loading screen hears a touch while it is up, the banner included.
@@ -77,14 +79,14 @@ void loadAd::showImage() {
     barCenter_ = {visible.width * 0.5f, visible.height * 0.5f - visible.height * 34 / 100};
     write(keys::kOnLoading, true);
 
-    auto strip = eng::Sprite::create("promotion/Adloading/strip.png");
-    strip->setName("adLoadingStrip");
+    auto strip = eng::Sprite::create(pictures::kAdLoadingStrip);
+    strip->setName(nodes::ad_loading::kStrip);
     strip->setPosition(barCenter_);
     backdrop->addChild(strip, 3);
     strip_ = strip.get();
 
-    auto bar = eng::ProgressBar::create("promotion/Adloading/bar.png");
-    bar->setName("adLoadingBar");
+    auto bar = eng::ProgressBar::create(pictures::kAdLoadingBar);
+    bar->setName(nodes::ad_loading::kBar);
     bar->setPosition(barCenter_);
     bar->setMidpoint({0, 0.5f});
     bar->setBarChangeRate({1, 0});

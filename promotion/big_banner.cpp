@@ -1,7 +1,10 @@
 #include "promotion/big_banner.hpp"
 
+#include "app/content_files.hpp"
+#include "app/node_names.hpp"
 #include "app/parental_gate.hpp"
 #include "app/screen_layout.hpp"
+#include "app/sound_paths.hpp"
 #include "app/stored_keys.hpp"
 #include "app/touch_gate.hpp"
 #include "engine/actions/after.hpp"
@@ -28,7 +31,7 @@ std::shared_ptr<BigBannerPromotion> BigBannerPromotion::scene(int, int) {
 
 bool BigBannerPromotion::init() {
     if (!eng::Layer::init()) return false;
-    setName("BigBannerPromotion");
+    setName(nodes::big_banner::kLayer);
     createAllListener();
     // Until its cross is pressed, the banner is all the child can touch.
     setTouchCover(TouchCover::Screen);
@@ -42,18 +45,18 @@ void BigBannerPromotion::initGame() {
     // Cleared before the scene's first poll, so every entry waits for this banner's close.
     write(keys::kBigBannerClosed, false);
 
-    auto root = eng::SceneReader::createNode("promotion/BigBannerland.csb");
+    auto root = eng::SceneReader::createNode(scene_files::kBigBanner);
     root->setPosition(kScreenCentre);
     root->setAnchorPoint({0.5f, 0.5f});
     root->setBranchGlobalZOrder(global_z::kPromotionScreen);
     addChild(root, 0);
     bannerRoot_ = root.get();
-    bannerTimeline_ = eng::SceneReader::createTimeline("promotion/BigBannerland.csb");
+    bannerTimeline_ = eng::SceneReader::createTimeline(scene_files::kBigBanner);
     bannerRoot_->runAction(bannerTimeline_);
     bannerTimeline_->gotoFrameAndPause(0);
     bannerTimeline_->play("ShowAdd", false);
 
-    closeButton_ = bannerRoot_->getChildByName("cross");
+    closeButton_ = bannerRoot_->getChildByName(nodes::big_banner::kClose);
     if (!closeButton_) {
         // Without its close button the banner could never be closed, and the scene beneath
         // would wait for it for good: a banner that cannot be built counts as closed.
@@ -63,7 +66,7 @@ void BigBannerPromotion::initGame() {
         return;
     }
     closeButton_->setPosition(closeButton_->getPositionX(), closeButton_->getPositionY() - 90);
-    bannerPicture_ = bannerRoot_->getChildByName("white");
+    bannerPicture_ = bannerRoot_->getChildByName(nodes::big_banner::kPicture);
 
     feedReady_ = read(keys::kBigBannerDownloaded);
     if (!feedReady_) return;
@@ -83,7 +86,7 @@ void BigBannerPromotion::recordTouch(const std::vector<eng::Touch*>& touches) {
 
 bool BigBannerPromotion::onTouchBegan(const std::vector<eng::Touch*>& touches, eng::Event*) {
     recordTouch(touches);
-    music_.playEffect("sounds/selection.mp3");
+    music_.playEffect(sounds::kPress);
     if (closeButton_ && closeButton_->isVisible() &&
         closeButton_->getBoundingBox().containsPoint(lastTouch_)) {
         eng::Log::write(eng::LogPriority::Debug, kTag, "closed");

@@ -1,5 +1,7 @@
 #include "promotion/exit_menu.hpp"
 
+#include "app/content_files.hpp"
+#include "app/node_names.hpp"
 #include "app/screen_layout.hpp"
 #include "app/stored_keys.hpp"
 #include "app/touch_gate.hpp"
@@ -38,7 +40,7 @@ void exitMenu::onExit() {
 
 bool exitMenu::init(eng::Menu* menu, eng::Node* layer) {
     if (!eng::Layer::init()) return false;
-    setName("exitMenu");
+    setName(nodes::exit_dialog::kLayer);
     ownerMenu_ = menu;
     ownerLayer_ = layer;
     onMainMenu_ = read(keys::kOnMainMenu);
@@ -71,28 +73,28 @@ void exitMenu::loadDefault() {
     };
     eng::EventDispatcher::instance().addEventListenerWithFixedPriority(keyListener_, 3);
 
-    auto overlay = eng::SceneReader::createNode("Armatures/black.csb");
+    auto overlay = eng::SceneReader::createNode(scene_files::kExitShade);
     overlay->setPosition(kScreenCentre);
     overlay->setAnchorPoint({0.5f, 0.5f});
     overlay->setVisible(false);
     addChild(overlay, 0);
     blackOverlay_ = overlay.get();
 
-    auto dialog = eng::SceneReader::createNode("exitMenu.csb");
+    auto dialog = eng::SceneReader::createNode(scene_files::kExitDialog);
     dialog->setPosition(kScreenCentre);
     dialog->setAnchorPoint({0.5f, 0.5f});
     addChild(dialog, 0);
     dialogNode_ = dialog.get();
-    dialogTimeline_ = eng::SceneReader::createTimeline("exitMenu.csb");
+    dialogTimeline_ = eng::SceneReader::createTimeline(scene_files::kExitDialog);
     dialogNode_->runAction(dialogTimeline_);
     // Frame 0 is the closed pose, with the buttons out of reach.
     dialogTimeline_->gotoFrameAndPause(0);
     // On top of whatever the scene holds when the back key comes, a panel or a promotion screen.
     setBranchGlobalZOrder(global_z::kExitDialog);
 
-    textNode_ = dialogNode_->getChildByName("text");
-    yesButton_ = textNode_ ? textNode_->getChildByName("yes") : nullptr;
-    noButton_ = textNode_ ? textNode_->getChildByName("no") : nullptr;
+    textNode_ = dialogNode_->getChildByName(nodes::exit_dialog::kText);
+    yesButton_ = textNode_ ? textNode_->getChildByName(nodes::exit_dialog::kYes) : nullptr;
+    noButton_ = textNode_ ? textNode_->getChildByName(nodes::exit_dialog::kNo) : nullptr;
 }
 
 void exitMenu::onKeyReleased(eng::KeyCode code, eng::Event*) {

@@ -1,5 +1,7 @@
 #include "promotion/game_play.hpp"
 
+#include "app/content_files.hpp"
+#include "app/node_names.hpp"
 #include "app/parental_gate.hpp"
 #include "app/screen_layout.hpp"
 #include "app/stored_keys.hpp"
@@ -17,6 +19,9 @@
 
 namespace game {
 
+// The screen's scene file holds a tile for every game it can show.
+static_assert(nodes::more_apps::kTiles.count() == GamePlay::kTiles);
+
 namespace {
 constexpr const char* kTag = "MoreApps";
 constexpr int kBanner = 1;
@@ -32,7 +37,7 @@ std::shared_ptr<GamePlay> GamePlay::scene(int, int) {
 
 bool GamePlay::init() {
     if (!eng::Layer::init()) return false;
-    setName("GamePlay");
+    setName(nodes::more_apps::kLayer);
     createAllListener();
     // Until closed, the screen is the more-apps layer's alone.
     setTouchCover(TouchCover::Screen);
@@ -45,22 +50,22 @@ void GamePlay::initGame() {
     write(keys::kHideTestBanner, true);
     Root::getInstance()->hideAds(kBanner);
 
-    auto root = eng::SceneReader::createNode("promotion/moreappPromotionland.csb");
+    auto root = eng::SceneReader::createNode(scene_files::kMoreApps);
     root->setPosition(kScreenCentre);
     root->setAnchorPoint({0.5f, 0.5f});
     root->setBranchGlobalZOrder(global_z::kPromotionScreen);
     addChild(root, 0);
     moreRoot_ = root.get();
-    moreTimeline_ = eng::SceneReader::createTimeline("promotion/moreappPromotionland.csb");
+    moreTimeline_ = eng::SceneReader::createTimeline(scene_files::kMoreApps);
     moreRoot_->runAction(moreTimeline_);
     moreTimeline_->gotoFrameAndPause(0);
     moreTimeline_->play("showScreen", false);
 
-    closeButton_ = moreRoot_->getChildByName("crossbtn");
-    nextPageButton_ = moreRoot_->getChildByName("nextbtn");
-    backPageButton_ = moreRoot_->getChildByName("backbtn");
+    closeButton_ = moreRoot_->getChildByName(nodes::more_apps::kClose);
+    nextPageButton_ = moreRoot_->getChildByName(nodes::more_apps::kNextPage);
+    backPageButton_ = moreRoot_->getChildByName(nodes::more_apps::kBackPage);
     for (int i = 0; i < kTiles; ++i)
-        gameTiles_[size_t(i)] = moreRoot_->getChildByName("exitAd_" + std::to_string(i));
+        gameTiles_[size_t(i)] = moreRoot_->getChildByName(nodes::more_apps::kTiles.at(i));
 
     feedReady_ = read(keys::kMoreAppsDownloaded);
     if (!feedReady_) return;

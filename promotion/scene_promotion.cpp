@@ -1,6 +1,7 @@
 #include "promotion/scene_promotion.hpp"
 
 #include "app/screen_layout.hpp"
+#include "app/sound_paths.hpp"
 #include "app/stored_keys.hpp"
 #include "engine/actions/after.hpp"
 #include "engine/actions/composite_actions.hpp"
@@ -61,7 +62,7 @@ void ScenePromotion::openMoreGames() {
     *promoBlock_ = true;
     // A press silences what was playing and clicks before the layer comes up.
     adOverlay_.stopAllEffect();
-    adOverlay_.playEffect("sounds/selection.mp3");
+    adOverlay_.playEffect(sounds::kPress);
     write(keys::kMoreAppsClosed, false);
     moreappCheck();
     scene_->addChild(GamePlay::scene(1, 2), z::kPromotionScreen);

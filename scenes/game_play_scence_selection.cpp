@@ -1,7 +1,10 @@
 #include "scenes/game_play_scence_selection.hpp"
 
+#include "app/content_files.hpp"
+#include "app/node_names.hpp"
 #include "app/scene_router.hpp"
 #include "app/screen_layout.hpp"
+#include "app/sound_paths.hpp"
 #include "app/touch_gate.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
@@ -16,7 +19,6 @@ namespace game {
 
 namespace {
 constexpr const char* kTag = "selection";
-constexpr const char* kPressSound = "sounds/selection.mp3";
 }  // namespace
 
 std::shared_ptr<eng::Scene> GamePlayScenceSelection::createScene() {
@@ -33,54 +35,56 @@ bool GamePlayScenceSelection::init(eng::PhysicsWorld* world) {
 }
 
 bool GamePlayScenceSelection::buildContent() {
-    setName("selectionLayer");
+    setName(nodes::selection::kLayer);
     // Nothing reacts until the entry sequence has brought the buttons in.
     selectionBusy_ = true;
     addStretchedCover();
 
-    auto root = eng::SceneReader::createNode("Selection.csb");
+    auto root = eng::SceneReader::createNode(scene_files::kSelection);
     root->setPosition(kScreenCentre);
     root->setAnchorPoint({0.5f, 0.5f});
     addChild(root, z::kSceneContent);
     root_ = root.get();
-    selectionTimeline_ = eng::SceneReader::createTimeline("Selection.csb");
+    selectionTimeline_ = eng::SceneReader::createTimeline(scene_files::kSelection);
     root_->runAction(selectionTimeline_);
     selectionTimeline_->gotoFrameAndPause(0);
 
-    buttons_ = root_->getChildByName("btns");
-    buttonsTimeline_ = eng::SceneReader::createTimeline("selectionBtns.csb");
+    buttons_ = root_->getChildByName(nodes::selection::kButtons);
+    buttonsTimeline_ = eng::SceneReader::createTimeline(scene_files::kSelectionButtons);
     if (buttons_) {
         buttons_->runAction(buttonsTimeline_);
         buttonsTimeline_->gotoFrameAndPause(0);
     }
 
-    butterfly_ = root_->getChildByName("butterFly");
-    music().playAnimation(butterfly_, 101, "butterfly/", 0.09f, uint32_t(-1), false);
+    butterfly_ = root_->getChildByName(nodes::selection::kButterfly);
+    // Frames 1 to 100, over and over.
+    music().playAnimation(butterfly_, pictures::kButterfly.last + 1, pictures::kButterfly.prefix,
+                          0.09f, uint32_t(-1), false);
 
     for (int i = 1; i <= 4; ++i) {
-        eng::Node* character = root_->getChildByName("char" + std::to_string(i));
+        eng::Node* character = root_->getChildByName(nodes::selection::kCharacters.at(i));
         characters_[i - 1] = character;
-        animateFriend(character, "selec_Char" + std::to_string(i) + ".csb", charGesture_[i - 1],
+        animateFriend(character, scene_files::kSelectionCharacters.at(i), charGesture_[i - 1],
                       charBreathing_[i - 1]);
     }
 
     for (int i = 1; i <= 4; ++i)
         levelButtons_[i - 1] =
-            buttons_ ? buttons_->getChildByName("btn" + std::to_string(i)) : nullptr;
+            buttons_ ? buttons_->getChildByName(nodes::selection::kLevelButtons.at(i)) : nullptr;
 
     LoadButton();
     return true;
 }
 
 void GamePlayScenceSelection::LoadButton() {
-    auto moreGames = eng::Sprite::create("moreGames.png");
-    moreGames->setName("moreGames");
+    auto moreGames = eng::Sprite::create(pictures::kMoreGames);
+    moreGames->setName(nodes::corner::kMoreGames);
     moreGames->setPosition(330, 40);
     addChild(moreGames, z::kButton);
     moreGamesButton_ = moreGames.get();
 
-    auto home = eng::Sprite::create("home.png");
-    home->setName("home");
+    auto home = eng::Sprite::create(pictures::kHome);
+    home->setName(nodes::corner::kHome);
     // The row's buttons are 64 points wide: home sits a little left of its 60-point slot so that
     // it neither overlaps the sound button nor touches the more-games button.
     home->setPosition(395, 40);
@@ -89,8 +93,8 @@ void GamePlayScenceSelection::LoadButton() {
 
     music().addSoundButton(460, 40, this);
 
-    auto trail = eng::ParticleSystem::create("particles/tinyExp.plist");
-    trail->setName("touchTrail");
+    auto trail = eng::ParticleSystem::create(particles::kSelectionTrail);
+    trail->setName(nodes::selection::kTouchTrail);
     trail->setPosition(kScreenCentre);
     addChild(trail, z::kTouchTrail);
     trail->stopSystem();
@@ -98,7 +102,7 @@ void GamePlayScenceSelection::LoadButton() {
 }
 
 void GamePlayScenceSelection::startEntrySequence() {
-    music().playEffect("sounds/start.mp3");
+    music().playEffect(sounds::kSelectionStart);
     runAction(eng::Sequence::create({
         eng::delay(1.0),
         eng::call([this] {
@@ -158,7 +162,7 @@ void GamePlayScenceSelection::goHome() {
     touch_gate::close();
     stopAllActions();
     music().stopAllEffect();
-    music().playEffect(kPressSound);
+    music().playEffect(sounds::kPress);
     leaveFor(Destination::mainMenu(), SceneFade::WithInterstitial);
 }
 
@@ -166,7 +170,7 @@ void GamePlayScenceSelection::startLevel(int level) {
     eng::Log::printf(eng::LogPriority::Debug, kTag, "level %d", level);
     music().stopAllEffect();
     touch_gate::close();
-    music().playEffect(kPressSound);
+    music().playEffect(sounds::kPress);
     leaveFor(Destination::playLevel(level), SceneFade::WithInterstitial);
 }
 

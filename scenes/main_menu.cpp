@@ -1,9 +1,12 @@
 #include "scenes/main_menu.hpp"
 
+#include "app/content_files.hpp"
 #include "app/game_settings.hpp"
+#include "app/node_names.hpp"
 #include "app/parental_gate.hpp"
 #include "app/scene_router.hpp"
 #include "app/screen_layout.hpp"
+#include "app/sound_paths.hpp"
 #include "app/stored_keys.hpp"
 #include "app/touch_gate.hpp"
 #include "engine/actions/after.hpp"
@@ -23,8 +26,6 @@
 namespace game {
 
 namespace {
-constexpr const char* kPressSound = "sounds/selection.mp3";
-
 using eng::call;
 using eng::delay;
 }  // namespace
@@ -38,7 +39,7 @@ std::shared_ptr<MainMenu> MainMenu::create() {
 }
 
 bool MainMenu::buildContent() {
-    setName("mainMenuLayer");
+    setName(nodes::main_menu::kLayer);
     // The first menu of each run asks for the more-apps feed again; later ones leave it be.
     if (!read(keys::kFirstMenuDone)) {
         write(keys::kFirstMenuDone, true);
@@ -61,13 +62,13 @@ bool MainMenu::buildContent() {
     } else {
         // Until it is acknowledged the notice covers the bottom of the screen, and the buttons
         // that lead away from the game wait for it.
-        auto banner = eng::Sprite::create("privecypolicy/cookiesBg.png");
-        banner->setName("cookiesBg");
+        auto banner = eng::Sprite::create(pictures::kCookieNotice);
+        banner->setName(nodes::main_menu::kCookieNotice);
         banner->setPosition(kScreenCentre.x, 41.45f);
         addChild(banner, z::kMenuPopup);
         cookieBanner_ = banner.get();
-        auto ok = eng::Sprite::create("privecypolicy/okbtn.png");
-        ok->setName("cookiesOk");
+        auto ok = eng::Sprite::create(pictures::kCookieOk);
+        ok->setName(nodes::main_menu::kCookieOk);
         ok->setPosition(891.96f, 74.31f);
         addChild(ok, z::kMenuPopupTop);
         cookieOk_ = ok.get();
@@ -80,8 +81,8 @@ bool MainMenu::buildContent() {
         }
     }
 
-    touchTrail_ = eng::ParticleSystem::create("particles/moveParticle.plist");
-    touchTrail_->setName("touchTrail");
+    touchTrail_ = eng::ParticleSystem::create(particles::kTouchTrail);
+    touchTrail_->setName(nodes::main_menu::kTouchTrail);
 
     loadMenuScene();
     loadRatePopup();
@@ -91,10 +92,10 @@ bool MainMenu::buildContent() {
 }
 
 void MainMenu::loadMenuScene() {
-    auto root = eng::SceneReader::createNode("mainMenu.csb");
+    auto root = eng::SceneReader::createNode(scene_files::kMainMenu);
     addChild(root, z::kSceneContent);
     menuRoot_ = root.get();
-    menuTimeline_ = eng::SceneReader::createTimeline("mainMenu.csb");
+    menuTimeline_ = eng::SceneReader::createTimeline(scene_files::kMainMenu);
     menuRoot_->runAction(menuTimeline_);
     menuTimeline_->gotoFrameAndPause(0);
 
@@ -106,18 +107,19 @@ void MainMenu::loadMenuScene() {
         }
         return timeline;
     };
-    playButton_ = menuRoot_->getChildByName("playBtn");
-    playTimeline_ = attach(playButton_, "MainplayBtn.csb");
-    playParticles_ = dynamic_cast<eng::ParticleSystem*>(menuRoot_->getChildByName("playParticle"));
+    playButton_ = menuRoot_->getChildByName(nodes::main_menu::kPlay);
+    playTimeline_ = attach(playButton_, scene_files::kMainPlayButton);
+    playParticles_ = dynamic_cast<eng::ParticleSystem*>(
+        menuRoot_->getChildByName(nodes::main_menu::kPlayParticle));
     if (playParticles_) playParticles_->stopSystem();
-    moreFunButton_ = menuRoot_->getChildByName("moreFun");
-    moreFunTimeline_ = attach(moreFunButton_, "MainmoreFun.csb");
-    privacyButton_ = menuRoot_->getChildByName("privacybtn");
+    moreFunButton_ = menuRoot_->getChildByName(nodes::main_menu::kMoreFun);
+    moreFunTimeline_ = attach(moreFunButton_, scene_files::kMainMoreFun);
+    privacyButton_ = menuRoot_->getChildByName(nodes::main_menu::kPrivacy);
 
     for (int i = 1; i <= 2; ++i) {
         const size_t k = size_t(i - 1);
-        characters_[k] = menuRoot_->getChildByName("char" + std::to_string(i));
-        const std::string file = "main_Char" + std::to_string(i) + ".csb";
+        characters_[k] = menuRoot_->getChildByName(nodes::main_menu::kCharacters.at(i));
+        const std::string file = scene_files::kMainCharacters.at(i);
         charGesture_[k] = eng::SceneReader::createTimeline(file);
         charBreathing_[k] = eng::SceneReader::createTimeline(file);
         if (!characters_[k]) continue;
@@ -126,31 +128,33 @@ void MainMenu::loadMenuScene() {
         charBreathing_[k]->play("breathing", true);
     }
 
-    butterfly_ = menuRoot_->getChildByName("butterFly");
-    music().playAnimation(butterfly_, 101, "butterfly/", 0.09f, uint32_t(-1), false);
+    butterfly_ = menuRoot_->getChildByName(nodes::main_menu::kButterfly);
+    // Frames 1 to 100, over and over.
+    music().playAnimation(butterfly_, pictures::kButterfly.last + 1, pictures::kButterfly.prefix,
+                          0.09f, uint32_t(-1), false);
 
-    title_ = menuRoot_->getChildByName("title");
-    titleTimeline_ = attach(title_, "Maintitle.csb");
-    rateButton_ = menuRoot_->getChildByName("rateusbtn");
+    title_ = menuRoot_->getChildByName(nodes::main_menu::kTitle);
+    titleTimeline_ = attach(title_, scene_files::kMainTitle);
+    rateButton_ = menuRoot_->getChildByName(nodes::main_menu::kRateUs);
 }
 
 void MainMenu::loadRatePopup() {
-    auto popup = eng::SceneReader::createNode("rateusland.csb");
+    auto popup = eng::SceneReader::createNode(scene_files::kRatePopup);
     popup->setPosition(kScreenCentre);
     popup->setAnchorPoint({0.5f, 0.5f});
     addChild(popup, z::kMenuPopup);
     ratePopup_ = popup.get();
     // Paused on its first frame the popup waits out of sight until "rateusShow" plays.
-    rateTimeline_ = eng::SceneReader::createTimeline("rateusland.csb");
+    rateTimeline_ = eng::SceneReader::createTimeline(scene_files::kRatePopup);
     ratePopup_->runAction(rateTimeline_);
     rateTimeline_->gotoFrameAndPause(0);
-    rateYes_ = ratePopup_->getChildByName("yes");
-    rateNo_ = ratePopup_->getChildByName("no");
+    rateYes_ = ratePopup_->getChildByName(nodes::rate_popup::kYes);
+    rateNo_ = ratePopup_->getChildByName(nodes::rate_popup::kNo);
     listenOnCover(ratePopup_, [this](eng::Vec2 p) { return touchRatePopup(p); });
 }
 
 void MainMenu::onEnter() {
-    music().playbackGroundMusic("bg.mp3");
+    music().playbackGroundMusic(sounds::kMusic);
     music().addSoundButton(650, 40, this);
     touchTrail_->setPosition(kScreenCentre);
     addChild(touchTrail_, z::kTouchTrail);
@@ -187,7 +191,7 @@ void MainMenu::startEntrySequence() {
     })));
     runAction(eng::Sequence::create({
         delay(0.5),
-        call([this] { music().playEffect("sounds/welcome.mp3"); }),
+        call([this] { music().playEffect(sounds::kWelcome); }),
         delay(0.4),
         call([this] {
             moreFunTimeline_->play("inComing", false);
@@ -220,7 +224,7 @@ bool MainMenu::onTouchBegan(eng::Touch* touch, eng::Event*) {
         passParentalGate(this, [this] { pressPrivacy(); });
     if (moreFunEnabled_ && hits(moreFunButton_, p)) {
         music().stopAllEffect();
-        music().playEffect(kPressSound);
+        music().playEffect(sounds::kPress);
         moreFunEnabled_ = false;
         playEnabled_ = false;
         privacyEnabled_ = false;
@@ -257,7 +261,7 @@ void MainMenu::pressPrivacy() {
     touch_gate::close();
     moreFunEnabled_ = false;
     playEnabled_ = false;
-    music().playEffect(kPressSound);
+    music().playEffect(sounds::kPress);
     // Asks the popup for its page view and arms the poll below.
     write(keys::kPrivacyClosed, false);
     openPrivacyPopup();
@@ -273,7 +277,7 @@ void MainMenu::readCookieNotice() {
     cookieOk_->setVisible(false);
     cookieOkEnabled_ = false;
     cookieBannerEnabled_ = false;
-    music().playEffect(kPressSound);
+    music().playEffect(sounds::kPress);
     write(keys::kCookiesAccepted, true);
     openPrivacyPopup();
 }
@@ -321,7 +325,7 @@ void MainMenu::openPrivacyPopup() {
 
 void MainMenu::pressPlay() {
     music().stopAllEffect();
-    music().playEffect(kPressSound);
+    music().playEffect(sounds::kPress);
     touchTrail_->resetSystem();
     if (playParticles_) playParticles_->resetSystem();
     menuBusy_ = true;
@@ -332,14 +336,14 @@ void MainMenu::pressPlay() {
     stopAllActions();
     music().stopAllEffect();
     eng::after(*this, 1.5, [this] {
-        music().playEffect(kPressSound);
+        music().playEffect(sounds::kPress);
         leaveFor(Destination::levelSelection());
     });
 }
 
 void MainMenu::pressTitle() {
     titleReady_ = false;
-    music().playEffect("welcome.mp3");
+    music().playEffect(sounds::kWelcomeAgain);
     titleTimeline_->play("touchani", false);
     title_->runAction(eng::Sequence::create({delay(2.0), call([this] { titleReady_ = true; })}));
 }

@@ -1,5 +1,6 @@
 #include "scenes/splash.hpp"
 
+#include "app/content_files.hpp"
 #include "app/scene_router.hpp"
 #include "app/screen_layout.hpp"
 #include "app/stored_keys.hpp"
@@ -30,8 +31,8 @@ void Splash::showLoading() {
     // Closed whatever an interrupted run left, and opened again just before the menu, so every
     // run reaches the menu with the gate open.
     touch_gate::close();
-    auto node = eng::SceneReader::createNode("promotion/loadingSc.csb");
-    loadingTimeline_ = eng::SceneReader::createTimeline("promotion/loadingSc.csb");
+    auto node = eng::SceneReader::createNode(scene_files::kLoading);
+    loadingTimeline_ = eng::SceneReader::createTimeline(scene_files::kLoading);
     node->runAction(loadingTimeline_);
     loadingNode_ = node.get();
     addChild(node, z::kLoadingAnimation);

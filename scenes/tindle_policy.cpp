@@ -1,6 +1,8 @@
 #include "scenes/tindle_policy.hpp"
 
+#include "app/content_files.hpp"
 #include "app/game_settings.hpp"
+#include "app/node_names.hpp"
 #include "app/scene_frame.hpp"
 #include "app/screen_layout.hpp"
 #include "app/stored_keys.hpp"
@@ -18,7 +20,7 @@ std::shared_ptr<tindlePolicy> tindlePolicy::createtindlePolicy(eng::Menu* menu, 
 
 bool tindlePolicy::init(eng::Menu* menu, eng::Node* layer) {
     if (!eng::Layer::init()) return false;
-    setName("tindlePolicy");
+    setName(nodes::privacy_popup::kLayer);
     ownerLayer_ = layer;
     touchListener_ = eng::EventListenerTouchOneByOne::create();
     touchListener_->setSwallowTouches(true);
@@ -36,14 +38,14 @@ bool tindlePolicy::init(eng::Menu* menu, eng::Node* layer) {
 }
 
 void tindlePolicy::showpolicyBg() {
-    auto panel = eng::Sprite::create("privecypolicy/backPenal.png");
-    panel->setName("policyPanel");
+    auto panel = eng::Sprite::create(pictures::kPolicyPanel);
+    panel->setName(nodes::privacy_popup::kPanel);
     panel->setPosition(kScreenCentre);
     addChild(panel, 4);
     panel_ = panel.get();
 
-    auto backdrop = eng::Sprite::create("privecypolicy/white.png");
-    backdrop->setName("policyBackdrop");
+    auto backdrop = eng::Sprite::create(pictures::kPolicyBackdrop);
+    backdrop->setName(nodes::privacy_popup::kBackdrop);
     backdrop->setPosition(kScreenCentre);
     addChild(backdrop, 0);
     backdrop_ = backdrop.get();
@@ -51,7 +53,7 @@ void tindlePolicy::showpolicyBg() {
     // The menu asks for a fresh page by storing false before it opens the popup.
     if (!read(keys::kPrivacyClosed)) {
         auto page = eng::WebView::create();
-        page->setName("policyPage");
+        page->setName(nodes::privacy_popup::kPage);
         page->loadURL(GameSettings::instance().privacyUrl);
         page->setPosition(475.26f, 304.47f);
         page->setContentSize({800, 400});
@@ -62,8 +64,8 @@ void tindlePolicy::showpolicyBg() {
         pageView_ = page.get();
     }
 
-    auto close = eng::Sprite::create("privecypolicy/cross.png");
-    close->setName("policyClose");
+    auto close = eng::Sprite::create(pictures::kPolicyClose);
+    close->setName(nodes::privacy_popup::kClose);
     close->setPosition(926.2f, 45.63f);
     close->setScale(0.72f);
     addChild(close, 8);

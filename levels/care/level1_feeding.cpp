@@ -1,5 +1,6 @@
 // The dining room: six foods offered one at a time, each to its own mouth, and the end of the
 // level.
+#include "app/sound_paths.hpp"
 #include "app/touch_gate.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
@@ -23,7 +24,7 @@ bool GamePlaySceneLevel1::pickFood(eng::Vec2 point) {
     for (int k = 1; k <= kFoodCount; ++k) {
         eng::Node* node = food(k);
         if (!hits(node, point) || !foodEnabled(k)) continue;
-        music().playEffect("sounds/selection.mp3");
+        music().playEffect(sounds::kPress);
         node->setVisible(true);
         // Pausing ends the offer: the food holds still in the hand.
         backgroundTimeline_->gotoFrameAndPause(foodPauseFrames_[size_t(k - 1)]);
@@ -71,7 +72,7 @@ void GamePlaySceneLevel1::afterMeal(int k) {
         return;
     }
     runAction(eng::Sequence::create({
-        eng::call([this] { music().playEffect("sounds/completion.mp3"); }),
+        eng::call([this] { music().playEffect(sounds::kTaskDone); }),
         eng::call([this] { burstParticle_->resetSystem(); }),
         eng::call([this] { cheer(); }),
         eng::delay(1.0),

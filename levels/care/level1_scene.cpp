@@ -1,7 +1,10 @@
 // The care level's scene: what it loads, its entry, its scene buttons and how touches are handed
 
 // on to the tools and foods.
+#include "app/content_files.hpp"
+#include "app/node_names.hpp"
 #include "app/screen_layout.hpp"
+#include "app/sound_paths.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
@@ -16,8 +19,6 @@ namespace game {
 using namespace care;
 
 namespace {
-constexpr const char* kBonePath = "maonBone/centreBone/faceBone/";
-
 // The particle nodes set-up stops, in its order, with the tool that carries each (or none).
 struct FxNode {
     Fx fx;
@@ -25,34 +26,40 @@ struct FxNode {
     const char* parent;  // a tool node, or null for the scene root
 };
 constexpr std::array<FxNode, kFxCount> kFxNodes{{
-    {Fx::BubblesShampoo, "bubblesShampoo", nullptr},
-    {Fx::PasteBubbles, "pasteBubbles", nullptr},
-    {Fx::HairFall, "hairFall", nullptr},
-    {Fx::ShineStar, "shineStar", nullptr},
-    {Fx::BubblesEar, "bubblesEar", nullptr},
-    {Fx::SprayParticle, "sprayParticle", "spray"},
-    {Fx::ShowerParticle, "showerParticle", "shower"},
-    {Fx::ShampooDrop, "shampooDrop", "shampoo"},
-    {Fx::DryerParticle, "dryerParticle", "dryer"},
+    {Fx::BubblesShampoo, nodes::level1::kShampooBubbles, nullptr},
+    {Fx::PasteBubbles, nodes::level1::kPasteBubbles, nullptr},
+    {Fx::HairFall, nodes::level1::kHairFall, nullptr},
+    {Fx::ShineStar, nodes::level1::kShineStar, nullptr},
+    {Fx::BubblesEar, nodes::level1::kEarBubbles, nullptr},
+    {Fx::SprayParticle, nodes::level1::kSprayParticle, nodes::level1::kSpray},
+    {Fx::ShowerParticle, nodes::level1::kShowerParticle, nodes::level1::kShower},
+    {Fx::ShampooDrop, nodes::level1::kShampooDrop, nodes::level1::kShampoo},
+    {Fx::DryerParticle, nodes::level1::kDryerParticle, nodes::level1::kDryer},
 }};
 
-// Where each look hangs below its friend's face bone.
+// Where each look hangs below its friend.
 struct LookNode {
     Look look;
     int character;
     const char* path;
 };
 constexpr std::array<LookNode, kLookCount> kLookNodes{{
-    {Look::Hair1, 2, "hairBone/hair1"},
-    {Look::Hair2, 2, "hairBone/hair2"},
-    {Look::Hair3, 3, "hairBone/hair3"},
-    {Look::Hair4, 3, "hairBone/hair4"},
-    {Look::Hair5, 3, "hairBone/hair5"},
-    {Look::Foam, 2, "hairBone/foam"},
-    {Look::WaterDrops, 2, "hairBone/waterDrops"},
-    {Look::LipsDust, 2, "lipsBone/dust"},
-    {Look::EarDust, 3, "earBone2/dustEar"},
+    {Look::Hair1, 2, nodes::level1::kHair1},
+    {Look::Hair2, 2, nodes::level1::kHair2},
+    {Look::Hair3, 3, nodes::level1::kHair3},
+    {Look::Hair4, 3, nodes::level1::kHair4},
+    {Look::Hair5, 3, nodes::level1::kHair5},
+    {Look::Foam, 2, nodes::level1::kFoam},
+    {Look::WaterDrops, 2, nodes::level1::kWaterDrops},
+    {Look::LipsDust, 2, nodes::level1::kLipsDust},
+    {Look::EarDust, 3, nodes::level1::kEarDust},
 }};
+
+// The scene file holds as many of each as the level has.
+static_assert(nodes::level1::kToolButtons.count() == kButtonCount);
+static_assert(nodes::level1::kCharacters.count() == kCharacterCount);
+static_assert(nodes::level1::kFoods.count() == kFoodCount);
+static_assert(nodes::level1::kMouths.count() == kFoodCount);
 
 eng::ParticleSystem* asParticles(eng::Node* node) {
     return dynamic_cast<eng::ParticleSystem*>(node);
@@ -64,23 +71,23 @@ std::shared_ptr<eng::Scene> GamePlaySceneLevel1::createScene() {
 }
 
 bool GamePlaySceneLevel1::buildContent() {
-    setName("level1Layer");
+    setName(nodes::play_level::kLayers.at(1));
     addStretchedCover();
     for (int k = 0; k < kFoodCount; ++k) {
         foodPauseFrames_[size_t(k)] = kFoods[size_t(k)].pauseFrame;
         foodPointerPositions_[size_t(k)] = kFoods[size_t(k)].pointer;
     }
 
-    auto root = eng::SceneReader::createNode("level1.csb");
+    auto root = eng::SceneReader::createNode(scene_files::kCare);
     addChild(root, z::kSceneContent);
     sceneRoot_ = root.get();
-    backgroundNode_ = sceneRoot_->getChildByName("bg2");
+    backgroundNode_ = sceneRoot_->getChildByName(nodes::level1::kDiningRoom);
 
     loadParticles();
-    sceneTimeline_ = eng::SceneReader::createTimeline("level1.csb");
+    sceneTimeline_ = eng::SceneReader::createTimeline(scene_files::kCare);
     sceneRoot_->runAction(sceneTimeline_);
     sceneTimeline_->gotoFrameAndPause(0);
-    backgroundTimeline_ = eng::SceneReader::createTimeline("level1_bg2.csb");
+    backgroundTimeline_ = eng::SceneReader::createTimeline(scene_files::kCareDiningRoom);
     if (backgroundNode_) {
         backgroundNode_->runAction(backgroundTimeline_);
         backgroundTimeline_->gotoFrameAndPause(0);
@@ -111,33 +118,35 @@ void GamePlaySceneLevel1::loadCharacters() {
     for (int i = 1; i <= kCharacterCount; ++i) {
         eng::Node* parent = i <= 3 ? sceneRoot_ : backgroundNode_;
         eng::Node* character =
-            parent ? parent->getChildByName("char" + std::to_string(i)) : nullptr;
+            parent ? parent->getChildByName(nodes::level1::kCharacters.at(i)) : nullptr;
         characters_[size_t(i - 1)] = character;
-        animateFriend(character, "level1_Char" + std::to_string(i) + ".csb",
+        animateFriend(character, scene_files::kCareCharacters.at(i),
                       actionTimelines_[size_t(i - 1)], breathingTimelines_[size_t(i - 1)]);
     }
     for (const LookNode& l : kLookNodes) {
         eng::Node* character = characters_[size_t(l.character - 1)];
-        looks_[size_t(l.look)] =
-            character ? character->getChildByPath(std::string(kBonePath) + l.path) : nullptr;
+        looks_[size_t(l.look)] = character ? character->getChildByPath(l.path) : nullptr;
     }
-    progressBar_ = sceneRoot_->getChildByName("bar");
-    progressFill_ = progressBar_ ? progressBar_->getChildByName("bar1") : nullptr;
+    progressBar_ = sceneRoot_->getChildByName(nodes::task_level::kProgressBar);
+    progressFill_ =
+        progressBar_ ? progressBar_->getChildByName(nodes::task_level::kProgressFill) : nullptr;
     if (progressBar_) progressBar_->setVisible(false);
     if (progressFill_) progressFill_->setScaleX(0);
 }
 
 void GamePlaySceneLevel1::loadPanelAndFoods() {
-    buttonsPanel_ = level_furniture::loadToolPanel(sceneRoot_, "level1_Btns.csb", buttonsTimeline_,
+    buttonsPanel_ = level_furniture::loadToolPanel(sceneRoot_, scene_files::kCareButtons,
+                                                   nodes::level1::kToolButtons, buttonsTimeline_,
                                                    toolButtons_, toolButtonIcons_);
     for (int k = 1; k <= kFoodCount; ++k) {
         if (!backgroundNode_) break;
-        foods_[size_t(k - 1)] = backgroundNode_->getChildByName("food" + std::to_string(k));
+        foods_[size_t(k - 1)] = backgroundNode_->getChildByName(nodes::level1::kFoods.at(k));
         mouthTargets_[size_t(k - 1)] =
-            backgroundNode_->getChildByName("mouthDummy" + std::to_string(k - 1));
+            backgroundNode_->getChildByName(nodes::level1::kMouths.at(k - 1));
     }
-    curtainsNode_ = backgroundNode_ ? backgroundNode_->getChildByName("curtains") : nullptr;
-    curtainsTimeline_ = eng::SceneReader::createTimeline("level1_curtains.csb");
+    curtainsNode_ =
+        backgroundNode_ ? backgroundNode_->getChildByName(nodes::level1::kCurtains) : nullptr;
+    curtainsTimeline_ = eng::SceneReader::createTimeline(scene_files::kCareCurtains);
     if (curtainsNode_) {
         curtainsNode_->runAction(curtainsTimeline_);
         curtainsTimeline_->gotoFrameAndPause(0);
@@ -146,10 +155,10 @@ void GamePlaySceneLevel1::loadPanelAndFoods() {
 }
 
 void GamePlaySceneLevel1::loadTools() {
-    headTarget_ = sceneRoot_->getChildByName("dummyHead");
-    earTarget_ = sceneRoot_->getChildByName("dummyEar");
-    secondHeadTarget_ = sceneRoot_->getChildByName("dummyHead_0");
-    teethTarget_ = sceneRoot_->getChildByName("dummyTeeth");
+    headTarget_ = sceneRoot_->getChildByName(nodes::level1::kHead);
+    earTarget_ = sceneRoot_->getChildByName(nodes::level1::kEar);
+    secondHeadTarget_ = sceneRoot_->getChildByName(nodes::level1::kSecondHead);
+    teethTarget_ = sceneRoot_->getChildByName(nodes::level1::kTeeth);
     for (int k = 1; k <= kTaskCount; ++k)
         toolNodes_[size_t(k - 1)] = sceneRoot_->getChildByName(kTasks[size_t(k - 1)].tool);
     // The other tools wait hidden in the scene file.
@@ -184,14 +193,14 @@ void GamePlaySceneLevel1::startEntrySequence() {
     })));
     runAction(eng::Sequence::create({
         eng::call([this] {
-            music().playEffect("sounds/level1/speaking/start.mp3");
+            music().playEffect(sounds::kCareStart);
             buttonsTimeline_->play("btnsCome", false);
         }),
         eng::delay(1.3),
         eng::call([this] {
             buttonsTimeline_->play("btnAni1", true);
             toolEnabled_[0] = true;
-            music().playEffect("sounds/level1/speaking/shampoo.mp3");
+            music().playEffect(sounds::kShampooPrompt);
         }),
     }));
 }

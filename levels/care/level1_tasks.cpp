@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/sound_paths.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/actions/node_actions.hpp"
@@ -68,7 +69,7 @@ void GamePlaySceneLevel1::completeTask(int task) {
     for (const FinalLook& f : t.finalLooks)
         if (f.look != Look::None) look(f.look)->setOpacity(f.opacity);
     stopFx(t.completionStop);
-    music().playEffect("sounds/completion.mp3");
+    music().playEffect(sounds::kTaskDone);
     burstParticle_->resetSystem();
     toolPicked_[size_t(task - 1)] = false;
     toolEnabled_[size_t(task - 1)] = false;
@@ -94,7 +95,7 @@ void GamePlaySceneLevel1::runFinish(int task) {
         steps = {
             call([this] {
                 sceneTimeline_->play("scissorMove", false);
-                music().playEffect("sounds/level1/scissor.mp3", true);
+                music().playEffect(sounds::kScissor, true);
             }),
             call([this] {
                 eng::Node* shortHair = look(Look::Hair5);

@@ -1,4 +1,5 @@
 // Taking a tool from its button and letting it go before its task is done.
+#include "app/sound_paths.hpp"
 #include "app/touch_gate.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
@@ -14,7 +15,7 @@ void GamePlaySceneLevel1::pickTool(int task, eng::Vec2 point) {
     const CareTask& t = kTasks[size_t(task - 1)];
     // "btn8" serves two tasks; only the open one answers.
     if (!hits(toolButton(t.button), point) || !toolEnabled(task)) return;
-    music().playEffect("sounds/selection.mp3");
+    music().playEffect(sounds::kPress);
     buttonsTimeline_->gotoFrameAndPause(t.panelPauseFrame);
     toolPicked_[size_t(task - 1)] = true;
     if (eng::Node* icon = toolButtonIcon(t.button)) icon->setVisible(false);

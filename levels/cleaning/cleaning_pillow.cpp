@@ -2,6 +2,7 @@
 // needle's end brings in the vase.
 #include <functional>
 
+#include "app/sound_paths.hpp"
 #include "app/touch_gate.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
@@ -20,13 +21,13 @@ using eng::delay;
 
 void GamePlaySceneCleaning::tapToy(eng::Vec2 point) {
     if (!hits(toyTarget(), point) || !toyTapEnabled_) return;
-    music().playEffect("sounds/selection.mp3");
+    music().playEffect(sounds::kPress);
     handPointer_->setVisible(false);
     toyTapEnabled_ = false;
     runAction(eng::Sequence::create({
         call([this] { sceneTimeline_->play("planIsOk", false); }),
         delay(0.9),
-        call([this] { music().playEffect("sounds/completion.mp3"); }),
+        call([this] { music().playEffect(sounds::kTaskDone); }),
         call([this] { burst(); }),
         call([this] { cheer(); }),
         delay(1.1),
@@ -41,7 +42,7 @@ void GamePlaySceneCleaning::tapToy(eng::Vec2 point) {
 
 void GamePlaySceneCleaning::takeStuff(Stuff s, eng::Vec2 point) {
     if (!hits(stuffTool(s), point) || !stuffEnabled(s)) return;
-    music().playEffect("sounds/selection.mp3");
+    music().playEffect(sounds::kPress);
     sceneTimeline_->gotoFrameAndPause(kStuff[size_t(s)].pauseFrame);
     stuffHeld_[size_t(s)] = true;
     showPointer(kStuffPointer);
@@ -68,12 +69,12 @@ void GamePlaySceneCleaning::dropCotton() {
         ->runAction(eng::Sequence::create({
             call([this] {
                 sceneTimeline_->play("cottonMove", false);
-                music().playEffect("sounds/level1/put-in-basket.mp3");
+                music().playEffect(sounds::kPutInBasket);
             }),
             delay(1.0),
             call([this] {
                 cheer();
-                music().playEffect("sounds/completion.mp3");
+                music().playEffect(sounds::kTaskDone);
             }),
             delay(1.0),
             call([this] {
@@ -89,14 +90,14 @@ void GamePlaySceneCleaning::dropNeedle() {
         ->runAction(eng::Sequence::create({
             call([this] {
                 sceneTimeline_->play("needleMove", false);
-                music().playEffect("sounds/level1/needle-sound.mp3", true);
+                music().playEffect(sounds::kNeedle, true);
             }),
             delay(kSewingSeconds),
             // Ends the sewing, and anything else that started meanwhile.
             call([this] { music().stopAllEffect(); }),
             call([this] {
                 cheer();
-                music().playEffect("sounds/completion.mp3");
+                music().playEffect(sounds::kTaskDone);
             }),
             delay(1.0),
             call([this] { sceneTimeline_->play("pillowDone", false); }),

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/sound_paths.hpp"
 #include "app/touch_gate.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
@@ -24,7 +25,7 @@ void GamePlaySceneCleaning::takeRubTool(Rub r, eng::Vec2 point) {
     if (!rubEnabled(r)) return;
     if (row.button > 0) {
         if (!hits(toolButton(row.button), point)) return;
-        music().playEffect("sounds/selection.mp3");
+        music().playEffect(sounds::kPress);
         buttonsTimeline_->gotoFrameAndPause(row.pauseFrame);
         rubHeld_[size_t(r)] = true;
         if (eng::Node* icon = toolButtonIcon(row.button)) icon->setVisible(false);
@@ -32,7 +33,7 @@ void GamePlaySceneCleaning::takeRubTool(Rub r, eng::Vec2 point) {
         rubTool(r)->setVisible(true);
     } else {
         if (!hits(rubTool(r), point)) return;
-        music().playEffect("sounds/selection.mp3");
+        music().playEffect(sounds::kPress);
         sceneTimeline_->gotoFrameAndPause(row.pauseFrame);
         rubHeld_[size_t(r)] = true;
     }
@@ -78,7 +79,7 @@ void GamePlaySceneCleaning::finishRub(Rub r) {
     rubSoundOn_ = false;
     if (row.fades) rubTarget(r)->setOpacity(0);
     if (eng::ParticleSystem* particle = rubParticle(r)) particle->stopSystem();
-    music().playEffect("sounds/completion.mp3");
+    music().playEffect(sounds::kTaskDone);
     burst();
     rubEnabled_[size_t(r)] = false;
     rubHeld_[size_t(r)] = false;

@@ -3,7 +3,10 @@
 // handed on to the tasks, and the end of the level.
 #include <cstdlib>
 
+#include "app/content_files.hpp"
+#include "app/node_names.hpp"
 #include "app/screen_layout.hpp"
+#include "app/sound_paths.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
@@ -20,6 +23,10 @@ using namespace cleaning;
 
 namespace {
 
+// The scene file holds as many of each as the level has.
+static_assert(nodes::level2::kToolButtons.count() == kButtonCount);
+static_assert(nodes::level2::kCharacters.count() == kCharacterCount);
+
 eng::ParticleSystem* asParticles(eng::Node* node) {
     return dynamic_cast<eng::ParticleSystem*>(node);
 }
@@ -30,24 +37,25 @@ std::shared_ptr<eng::Scene> GamePlaySceneCleaning::createScene() {
 }
 
 bool GamePlaySceneCleaning::buildContent() {
-    setName("level2Layer");
+    setName(nodes::play_level::kLayers.at(2));
     eng::TextureCache::instance().removeAllTextures();
     addStretchedCover();
     for (int g = 0; g < kGroupCount; ++g) {
-        groups_[size_t(g)].count = kGroups[size_t(g)].count;
+        groups_[size_t(g)].count = kGroups[size_t(g)].items.count();
         groups_[size_t(g)].pauseFrames = kGroups[size_t(g)].pauseFrames;
     }
 
-    auto root = eng::SceneReader::createNode("level2.csb");
+    auto root = eng::SceneReader::createNode(scene_files::kCleaning);
     addChild(root, z::kSceneContent);
     sceneRoot_ = root.get();
     loadParticles();
-    sceneTimeline_ = eng::SceneReader::createTimeline("level2.csb");
+    sceneTimeline_ = eng::SceneReader::createTimeline(scene_files::kCleaning);
     sceneRoot_->runAction(sceneTimeline_);
     sceneTimeline_->gotoFrameAndPause(0);
     loadCharacters();
-    progressBar_ = sceneRoot_->getChildByName("bar");
-    progressFill_ = progressBar_ ? progressBar_->getChildByName("bar1") : nullptr;
+    progressBar_ = sceneRoot_->getChildByName(nodes::task_level::kProgressBar);
+    progressFill_ =
+        progressBar_ ? progressBar_->getChildByName(nodes::task_level::kProgressFill) : nullptr;
     if (progressBar_) progressBar_->setVisible(false);
     if (progressFill_) progressFill_->setScaleX(0);
     loadPanel();
@@ -74,15 +82,16 @@ void GamePlaySceneCleaning::loadParticles() {
 
 void GamePlaySceneCleaning::loadCharacters() {
     for (int i = 1; i <= kCharacterCount; ++i) {
-        eng::Node* character = sceneRoot_->getChildByName("char" + std::to_string(i));
+        eng::Node* character = sceneRoot_->getChildByName(nodes::level2::kCharacters.at(i));
         charNodes_[size_t(i - 1)] = character;
-        animateFriend(character, "level2_Char" + std::to_string(i) + ".csb",
+        animateFriend(character, scene_files::kCleaningCharacters.at(i),
                       charTimelines_[size_t(i - 1)], breathTimelines_[size_t(i - 1)]);
     }
 }
 
 void GamePlaySceneCleaning::loadPanel() {
-    buttonsPanel_ = level_furniture::loadToolPanel(sceneRoot_, "level2_Btns.csb", buttonsTimeline_,
+    buttonsPanel_ = level_furniture::loadToolPanel(sceneRoot_, scene_files::kCleaningButtons,
+                                                   nodes::level2::kToolButtons, buttonsTimeline_,
                                                    toolButtons_, toolButtonIcons_);
 }
 
@@ -90,8 +99,8 @@ void GamePlaySceneCleaning::loadTaskNodes() {
     for (int g = 0; g < kGroupCount; ++g) {
         const GroupRow& row = kGroups[size_t(g)];
         SortingGroup& group = groups_[size_t(g)];
-        for (int k = 1; k <= row.count; ++k) {
-            eng::Node* item = sceneRoot_->getChildByName(row.itemPrefix + std::to_string(k));
+        for (int k = 1; k <= row.items.count(); ++k) {
+            eng::Node* item = sceneRoot_->getChildByName(row.items.at(k));
             group.items[size_t(k - 1)] = item;
             // The shelf's things lie about the room from the start.
             if (item && Group(g) == Group::Shelf) item->setVisible(true);
@@ -104,7 +113,7 @@ void GamePlaySceneCleaning::loadTaskNodes() {
     }
     for (int s = 0; s < kStuffCount; ++s)
         stuffTools_[size_t(s)] = sceneRoot_->getChildByName(kStuff[size_t(s)].tool);
-    pillowTarget_ = sceneRoot_->getChildByName("pillowDummy");
+    pillowTarget_ = sceneRoot_->getChildByName(nodes::level2::kPillow);
 }
 
 float GamePlaySceneCleaning::progress() const {
@@ -122,7 +131,7 @@ void GamePlaySceneCleaning::startEntrySequence() {
         eng::delay(1.333),
     })));
     runAction(eng::Sequence::create({
-        eng::call([this] { music().playEffect("sounds/level2/speaking/start.mp3"); }),
+        eng::call([this] { music().playEffect(sounds::kCleaningStart); }),
         eng::call([this] { startGroup(Group::Shelf); }),
     }));
 }

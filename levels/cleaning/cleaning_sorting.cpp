@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/sound_paths.hpp"
 #include "app/touch_gate.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
@@ -38,7 +39,7 @@ bool GamePlaySceneCleaning::takeItem(Group g, eng::Vec2 point) {
     for (int k = 0; k < group.count; ++k) {
         eng::Node* item = group.items[size_t(k)];
         if (!hits(item, point) || !group.available[size_t(k)]) continue;
-        music().playEffect("sounds/selection.mp3");
+        music().playEffect(sounds::kPress);
         if (row.showOnTake) item->setVisible(true);
         // Pausing ends the highlight: the item holds still in the hand.
         sceneTimeline_->gotoFrameAndPause(group.pauseFrames[size_t(k)]);
@@ -89,7 +90,7 @@ void GamePlaySceneCleaning::afterPlace(Group g) {
 
 void GamePlaySceneCleaning::endGroup(Group g) {
     std::vector<eng::FiniteActionPtr> steps{
-        call([this] { music().playEffect("sounds/completion.mp3"); }),
+        call([this] { music().playEffect(sounds::kTaskDone); }),
         call([this] { burst(); }),
         call([this] { cheer(); }),
     };
@@ -106,7 +107,7 @@ void GamePlaySceneCleaning::endGroup(Group g) {
             steps.push_back(call([this] {
                 buttonsTimeline_->play("btnAni1", true);
                 basketButtonEnabled_ = true;
-                music().playEffect("sounds/level1/speaking/dustBin.mp3");
+                music().playEffect(sounds::kDustBinPrompt);
             }));
             break;
         case Group::Basket:
@@ -150,7 +151,7 @@ void GamePlaySceneCleaning::releaseItem(Group g) {
 
 void GamePlaySceneCleaning::pressBasketButton(eng::Vec2 point) {
     if (!hits(toolButton(1), point) || !basketButtonEnabled_) return;
-    music().playEffect("sounds/selection.mp3");
+    music().playEffect(sounds::kPress);
     buttonsTimeline_->gotoFrameAndPause(kPanelRestFrame);
     handPointer_->setVisible(false);
     basketButtonEnabled_ = false;

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "app/node_names.hpp"
+#include "app/sound_paths.hpp"
 #include "engine/base/geometry.hpp"
 
 namespace eng {
@@ -30,8 +32,7 @@ enum class Group : uint8_t { Shelf, Table, Basket, Vase };
 inline constexpr int kGroupCount = 4;
 
 struct GroupRow {
-    const char* itemPrefix;  // + k (1-based)
-    int count;
+    NumberedName items;  // item k is items.at(k), k = 1..items.count()
     const char* target;
     const char* highlight;  // + k, looped while item k waits
     const char* place;      // + k, played once when item k arrives
@@ -41,39 +42,35 @@ struct GroupRow {
     bool showOnTake;
 };
 inline constexpr std::array<GroupRow, kGroupCount> kGroups{{
-    {"item",
-     4,
-     "dummyShelf",
+    {nodes::level2::kShelfItems,
+     nodes::level2::kShelf,
      "itemAni",
      "itemMove",
-     "sounds/level1/put-in-basket.mp3",
+     sounds::kPutInBasket,
      {20, 120, 220, 320},
      {589, 460},
      true},
-    {"bItme",
-     4,
-     "dummyTable1",
+    {nodes::level2::kTableItems,
+     nodes::level2::kTable,
      "bitemAni",
      "bitemMove",
-     "sounds/level1/put-in-basket.mp3",
+     sounds::kPutInBasket,
      {420, 520, 620, 720},
      {224, 455},
      true},
-    {"citem",
-     4,
-     "basket",
+    {nodes::level2::kBasketItems,
+     nodes::level2::kBasket,
      "citemAni",
      "citemMove",
-     "sounds/level1/put-in-basket.mp3",
+     sounds::kPutInBasket,
      {870, 970, 1070, 1170},
      {277, 257},
      true},
-    {"vitem",
-     3,
-     "vase",
+    {nodes::level2::kVaseItems,
+     nodes::level2::kVase,
      "vItemAni",
      "vitemmove",
-     "sounds/level1/pieces-move.mp3",
+     sounds::kPiecesMove,
      {1980, 2080, 2180, 0},
      {263, 287},
      false},
@@ -110,46 +107,46 @@ struct RubRow {
 };
 inline constexpr std::array<RubRow, kRubCount> kRubs{{
     {2,
-     "wiper",
-     "dust",
-     "bubblesFloor",
+     nodes::level2::kWiper,
+     nodes::level2::kFloorDust,
+     nodes::level2::kFloorBubbles,
      false,
      kPanelRestFrame,
      {251, 147},
-     "sounds/level1/colour-rubing.mp3",
+     sounds::kRubbing,
      true,
      {96, 314},
      "btnAni2"},
     {3,
-     "towel",
-     "dustTable",
-     "bubblesTable",
+     nodes::level2::kTowel,
+     nodes::level2::kTableDust,
+     nodes::level2::kTableBubbles,
      false,
      kPanelRestFrame,
      {483, 216},
-     "sounds/level1/colour-rubing.mp3",
+     sounds::kRubbing,
      true,
      {89, 221},
      "btnAni3"},
     {4,
-     "brushSpider",
-     "spider",
-     "spiderParticle",
+     nodes::level2::kSpiderBrush,
+     nodes::level2::kSpider,
+     nodes::level2::kSpiderDust,
      false,
      kPanelRestFrame,
      {500, 472},
-     "sounds/level1/colour-rubing.mp3",
+     sounds::kRubbing,
      true,
      {91, 112},
      "btnAni4"},
     {0,
-     "glue",
-     "dummyToy",
-     "glueDrop",
+     nodes::level2::kGlue,
+     nodes::level2::kToy,
+     nodes::level2::kGlueDrop,
      true,
      1370,
      {354, 311},
-     "sounds/level1/drop.mp3",
+     sounds::kDrop,
      false,
      {535, 103},
      "glueAni"},
@@ -166,8 +163,8 @@ struct StuffRow {
     const char* highlight;
 };
 inline constexpr std::array<StuffRow, kStuffCount> kStuff{{
-    {"cotton", 1550, {491, 139}, "cottonAni"},
-    {"needle", 1650, {484, 385}, "needleAni"},
+    {nodes::level2::kCotton, 1550, {491, 139}, "cottonAni"},
+    {nodes::level2::kNeedle, 1650, {484, 385}, "needleAni"},
 }};
 inline constexpr eng::Vec2 kStuffPointer{260, 399};
 inline constexpr eng::Vec2 kToyPointer{359, 295};

@@ -2,6 +2,9 @@
 // item, dragging it onto the friend, and what she then wears.
 #include <cstdlib>
 
+#include "app/content_files.hpp"
+#include "app/node_names.hpp"
+#include "app/sound_paths.hpp"
 #include "app/touch_gate.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
@@ -17,7 +20,6 @@ using namespace dressup;
 
 namespace {
 constexpr const char* kTag = "dressup";
-constexpr const char* kPressSound = "sounds/selection.mp3";
 constexpr double kZoomSeconds = 0.4;
 constexpr double kLetGoSeconds = 0.25;
 // Where the held picture waits, hidden, once it has been dressed.
@@ -28,39 +30,38 @@ constexpr int kZoomTag = 2;
 }  // namespace
 
 std::string DressUpLevel::smallPicture(int category, int n) const {
-    return itemFolders_[size_t(category)] + "small/" + std::to_string(n) + ".png";
+    return pictures::itemPicture(config_.itemFolderPrefix, category, pictures::kGridPart, n);
 }
 
 std::string DressUpLevel::partPicture(int category, int part, int n) const {
     const WornPart& worn = config_.categories[size_t(category)].parts[size_t(part)];
-    return itemFolders_[size_t(category)] + worn.pictures + std::to_string(n) + ".png";
+    return pictures::itemPicture(config_.itemFolderPrefix, category, worn.pictures, n);
 }
 
 void DressUpLevel::loadGrid() {
     for (int i = 0; i < categoryCount_; ++i) {
-        eng::Node* hand = sceneRoot_->getChildByName("handP" + std::to_string(i));
+        eng::Node* hand = sceneRoot_->getChildByName(nodes::dress_up::kHintHands.at(i));
         hintHands_[size_t(i)] = hand;
         if (!hand) continue;
         hand->setVisible(false);
         hintHandPositions_[size_t(i)] = hand->getPosition();
     }
-    gridPanel_ = sceneRoot_->getChildByName("grid");
+    gridPanel_ = sceneRoot_->getChildByName(nodes::dress_up::kGrid);
     if (gridPanel_) gridPanel_->setVisible(false);
-    dragItem_ = dynamic_cast<eng::Sprite*>(sceneRoot_->getChildByName("selecItem"));
+    dragItem_ = dynamic_cast<eng::Sprite*>(sceneRoot_->getChildByName(nodes::dress_up::kDragItem));
     if (dragItem_) dragItem_->setVisible(false);
-    dropZone_ = sceneRoot_->getChildByName("rectangle");
+    dropZone_ = sceneRoot_->getChildByName(nodes::dress_up::kDropZone);
 
-    categoryBar_ = sceneRoot_->getChildByName("gridBtn");
+    categoryBar_ = sceneRoot_->getChildByName(nodes::dress_up::kCategoryBar);
     for (int j = 0; j < categoryCount_; ++j)
         categoryButtons_[size_t(j)] =
-            categoryBar_ ? categoryBar_->getChildByName("btn" + std::to_string(j + 1)) : nullptr;
+            categoryBar_ ? categoryBar_->getChildByName(nodes::dress_up::kCategoryButtons.at(j + 1))
+                         : nullptr;
     if (gridPanel_) {
-        gridUpArrow_ = gridPanel_->getChildByName("up");
-        gridDownArrow_ = gridPanel_->getChildByName("down");
+        gridUpArrow_ = gridPanel_->getChildByName(nodes::dress_up::kGridUp);
+        gridDownArrow_ = gridPanel_->getChildByName(nodes::dress_up::kGridDown);
     }
 
-    for (int k = 0; k < categoryCount_; ++k)
-        itemFolders_[size_t(k)] = config_.itemFolderPrefix + std::to_string(k) + "/";
     for (int k = 0; k < categoryCount_; ++k) {
         for (int p = 0; p < pagesPerCategory_; ++p) {
             for (int s = 0; s < itemsPerPage_; ++s) {
@@ -112,7 +113,7 @@ void DressUpLevel::showPage() {
 bool DressUpLevel::pressCategory(eng::Vec2 point) {
     for (int j = 0; j < categoryCount_; ++j) {
         if (!hits(categoryButtons_[size_t(j)], point)) continue;
-        music().playEffect(kPressSound);
+        music().playEffect(sounds::kPress);
         // The page stays: another category opens on the page the last one showed.
         currentCategory_ = j;
         showPage();
@@ -124,13 +125,13 @@ bool DressUpLevel::pressCategory(eng::Vec2 point) {
 bool DressUpLevel::pressArrows(eng::Vec2 inGrid) {
     // The arrows answer whenever they themselves are visible, even with the panel closed.
     if (gridUpArrow_ && gridUpArrow_->isVisible() && hits(gridUpArrow_, inGrid)) {
-        music().playEffect(kPressSound);
+        music().playEffect(sounds::kPress);
         currentPage_ = (currentPage_ + 1) % pagesPerCategory_;
         gridFun();
         return true;
     }
     if (gridDownArrow_ && gridDownArrow_->isVisible() && hits(gridDownArrow_, inGrid)) {
-        music().playEffect(kPressSound);
+        music().playEffect(sounds::kPress);
         currentPage_ = currentPage_ == 0 ? pagesPerCategory_ - 1 : currentPage_ - 1;
         gridFun();
         return true;
@@ -159,7 +160,7 @@ void DressUpLevel::takeItem(eng::Vec2 point, eng::Vec2 inGrid) {
             const Category& category = config_.categories[size_t(pickedCategory_)];
             zoomTo(category.zoomScale, category.zoomAt);
             if (hits(dragItem_, point)) {
-                music().playEffect(kPressSound);
+                music().playEffect(sounds::kPress);
                 dragItem_->setVisible(true);
                 itemGrabbed_ = true;
             }
@@ -199,7 +200,7 @@ void DressUpLevel::dragTo(eng::Vec2 point) {
         }),
         eng::delay(0.5),
         eng::call([this] {
-            music().playEffect("sounds/completion.mp3");
+            music().playEffect(sounds::kTaskDone);
             if (shineParticle_) {
                 shineParticle_->resetSystem();
                 shineParticle_->resetSystem();
@@ -261,7 +262,7 @@ void DressUpLevel::zoomOut() {
 }
 
 void DressUpLevel::speakAfterPick() {
-    music().playEffect("sounds/DressUp/speaking/" + std::to_string(std::rand() % 5 + 1) + ".mp3");
+    music().playEffect(sounds::kDressUpPraise.pick(std::rand()));
 }
 
 }  // namespace game

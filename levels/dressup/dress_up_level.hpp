@@ -130,7 +130,6 @@ private:
     eng::Node* gridDownArrow_ = nullptr;
     eng::Node* categoryBar_ = nullptr;
     std::array<eng::Node*, dressup::kCategoryCount> categoryButtons_{};
-    std::array<std::string, dressup::kCategoryCount> itemFolders_;
     std::array<std::array<std::array<eng::Sprite*, dressup::kSlotRoom>, dressup::kPageRoom>,
                dressup::kCategoryCount>
         itemPictures_{};

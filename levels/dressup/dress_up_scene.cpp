@@ -1,7 +1,10 @@
 // The dress-up levels' scene: what they load, their entry, the friends' idle loops, the corner
 
 // buttons, the tick button that ends the level and the camera.
+#include "app/content_files.hpp"
+#include "app/node_names.hpp"
 #include "app/screen_layout.hpp"
+#include "app/sound_paths.hpp"
 #include "app/stored_keys.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
@@ -19,11 +22,10 @@ using namespace dressup;
 
 namespace {
 constexpr const char* kTag = "dressup";
-constexpr const char* kPressSound = "sounds/selection.mp3";
 }  // namespace
 
 bool DressUpLevel::buildContent() {
-    setName("level" + std::to_string(config_.level) + "Layer");
+    setName(nodes::play_level::kLayers.at(config_.level));
     write(keys::kHandOnScene, 2);
     addStretchedCover();
 
@@ -40,10 +42,11 @@ bool DressUpLevel::buildContent() {
     sceneTimeline_ = eng::SceneReader::createTimeline(config_.sceneFile);
     sceneRoot_->runAction(sceneTimeline_);
 
-    shineParticle_ = dynamic_cast<eng::ParticleSystem*>(sceneRoot_->getChildByName("shineStars"));
+    shineParticle_ =
+        dynamic_cast<eng::ParticleSystem*>(sceneRoot_->getChildByName(nodes::dress_up::kShine));
     if (shineParticle_) shineParticle_->stopSystem();
     loadCharacters();
-    tickButton_ = sceneRoot_->getChildByName("tickBtn1");
+    tickButton_ = sceneRoot_->getChildByName(nodes::dress_up::kTick);
     if (tickButton_) tickButton_->setVisible(false);
     loadGrid();
     addCornerButtons();
@@ -53,8 +56,8 @@ bool DressUpLevel::buildContent() {
 void DressUpLevel::loadParticles() {
     touchParticle_ = level_furniture::addTouchTrail(this);
 
-    auto burst = eng::ParticleSystem::create("particles/explosion.plist");
-    burst->setName("explosion");
+    auto burst = eng::ParticleSystem::create(particles::kDressUpBurst);
+    burst->setName(nodes::dress_up::kBurst);
     burst->setPosition(kScreenCentre);
     addChild(burst, z::kBurst);
     burst->stopSystem();
@@ -69,10 +72,10 @@ void DressUpLevel::loadCharacters() {
         animateFriend(character, file, gestures, breathing);
         if (character) gestures->gotoFrameAndPause(0);
     };
-    charNode1_ = sceneRoot_->getChildByName("char1");
+    charNode1_ = sceneRoot_->getChildByName(nodes::dress_up::kCharacter1);
     attach(charNode1_, config_.character1File, charTimeline1_, breathTimeline1_);
     if (config_.curtainsFile) {
-        curtainsNode_ = sceneRoot_->getChildByName("curtains");
+        curtainsNode_ = sceneRoot_->getChildByName(nodes::dress_up::kCurtains);
         curtainsTimeline_ = eng::SceneReader::createTimeline(config_.curtainsFile);
         if (curtainsNode_) {
             curtainsNode_->runAction(curtainsTimeline_);
@@ -80,7 +83,7 @@ void DressUpLevel::loadCharacters() {
             curtainsTimeline_->play("curtainsAni", true);
         }
     }
-    charNode2_ = sceneRoot_->getChildByName("char2");
+    charNode2_ = sceneRoot_->getChildByName(nodes::dress_up::kCharacter2);
     attach(charNode2_, config_.character2File, charTimeline2_, breathTimeline2_);
 }
 
@@ -137,7 +140,7 @@ void DressUpLevel::releaseTasks() {
 
 void DressUpLevel::pressTick() {
     eng::Log::write(eng::LogPriority::Debug, kTag, "done");
-    music().playEffect(kPressSound);
+    music().playEffect(sounds::kPress);
     doneEnabled_ = false;
     gridFunOut();
     sceneTimeline_->gotoFrameAndPause(0);
@@ -148,7 +151,7 @@ void DressUpLevel::pressTick() {
     runAction(eng::Sequence::create({
         eng::delay(0.5),
         eng::call([this] {
-            music().playEffect("sounds/completion.mp3");
+            music().playEffect(sounds::kTaskDone);
             burstParticle_->resetSystem();
         }),
         eng::delay(1),

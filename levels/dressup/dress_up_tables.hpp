@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "app/content_files.hpp"
+#include "app/node_names.hpp"
+#include "app/sound_paths.hpp"
 #include "engine/base/geometry.hpp"
 
 namespace game::dressup {
@@ -18,9 +21,9 @@ inline constexpr int kMaxPartsPerCategory = 4;
 // One sprite of the dressed character's skeleton that shows what is worn.
 struct WornPart {
     const char* path = nullptr;  // child look-ups from the dressed character, "/"-separated
-    // Folder below the category's folder that holds this part's pictures: "" for the main
-    // part's large picture, "lowerDress/", "rightSleve/", "leftSleve/" or "shoes2/".
-    const char* pictures = "";
+    // Folder below the category's folder that holds this part's pictures: one of the worn
+    // parts of app/content_files.hpp (pictures::kMainPart for the main part's large picture).
+    const char* pictures = pictures::kMainPart;
     bool hiddenAtStart = false;
 };
 
@@ -62,37 +65,36 @@ struct LevelConfig {
 inline constexpr LevelConfig kLevel3{
     .level = 3,
     .className = "GamePlaySceneLevel3",
-    .sceneFile = "Level3.csb",
-    .character1File = "level3_Char1.csb",
-    .character2File = "level3_Char2.csb",
+    .sceneFile = scene_files::kLevel3,
+    .character1File = scene_files::kLevel3Character1,
+    .character2File = scene_files::kLevel3Character2,
     .curtainsFile = nullptr,
-    .itemFolderPrefix = "level3/item_",
-    .entrySpeech = "sounds/level3/speaking/start.mp3",
+    .itemFolderPrefix = pictures::kLevel3Items,
+    .entrySpeech = sounds::kLevel3Start,
     .slots = {{{76, 383}, {76, 293}, {76, 203}, {76, 112}}},
     .dressedCharacter = 1,
     .categories = {{
-        {.parts = {{{"mainBone1/centreBone/upperDressBone/upperDress", "", false},
-                    {"mainBone1/centreBone/lowerDressBone/lowerDress", "lowerDress/", false},
-                    {"mainBone1/centreBone/rightArmmBone/rightSleve", "rightSleve/", false},
-                    {"mainBone1/centreBone/leftArmBone/leftSleve", "leftSleve/", false}}},
+        {.parts = {{{nodes::level3::kUpperDress, pictures::kMainPart, false},
+                    {nodes::level3::kLowerDress, pictures::kLowerDressPart, false},
+                    {nodes::level3::kRightSleeve, pictures::kRightSleevePart, false},
+                    {nodes::level3::kLeftSleeve, pictures::kLeftSleevePart, false}}},
          .partCount = 4,
          .zoomScale = 0.56f,
          .zoomAt = {482.53f, 176.95f}},
-        {.parts = {{{"mainBone1/centreBone/necklaceBone/neckLace", "", false}}},
+        {.parts = {{{nodes::level3::kNecklace, pictures::kMainPart, false}}},
          .partCount = 1,
          .zoomScale = 0.65f,
          .zoomAt = {482.53f, 105}},
-        {.parts = {{{"mainBone1/centreBone/rightArmmBone/rightArmBone1/bagBone/bag", "", true}}},
+        {.parts = {{{nodes::level3::kBag, pictures::kMainPart, true}}},
          .partCount = 1,
          .zoomScale = 0.65f,
          .zoomAt = {482.53f, 105}},
-        {.parts = {{{"mainBone1/centreBone/rightArmmBone/rightArmBone1/rightHandBone/braclet", "",
-                     true}}},
+        {.parts = {{{nodes::level3::kBracelet, pictures::kMainPart, true}}},
          .partCount = 1,
          .zoomScale = 0.65f,
          .zoomAt = {482.53f, 105}},
-        {.parts = {{{"mainBone1/centreBone/rightLegBone/rightLegBone1/rightShoes", "", false},
-                    {"mainBone1/centreBone/leftlegBone/leftLegBone1/leftShoes", "shoes2/", false}}},
+        {.parts = {{{nodes::level3::kRightShoe, pictures::kMainPart, false},
+                    {nodes::level3::kLeftShoe, pictures::kSecondShoePart, false}}},
          .partCount = 2,
          .zoomScale = 0.56f,
          .zoomAt = {482.53f, 176.95f}},
@@ -106,35 +108,34 @@ inline constexpr LevelConfig kLevel3{
 inline constexpr LevelConfig kLevel4{
     .level = 4,
     .className = "GamePlaySceneLevel4",
-    .sceneFile = "Level4.csb",
-    .character1File = "level4_Char1.csb",
-    .character2File = "level4_Char2.csb",
-    .curtainsFile = "level4_curtains.csb",
-    .itemFolderPrefix = "level4/item_",
-    .entrySpeech = "sounds/level4/speaking/start.mp3",
+    .sceneFile = scene_files::kLevel4,
+    .character1File = scene_files::kLevel4Character1,
+    .character2File = scene_files::kLevel4Character2,
+    .curtainsFile = scene_files::kLevel4Curtains,
+    .itemFolderPrefix = pictures::kLevel4Items,
+    .entrySpeech = sounds::kLevel4Start,
     .slots = {{{76, 387.18f}, {76, 297.76f}, {76, 208.33f}, {76, 118.91f}}},
     .dressedCharacter = 2,
     .categories = {{
-        // This skeleton spells its bone "upperdressBone".
-        {.parts = {{{"mainBone1/centreBone/upperdressBone/upperDress", "", false},
-                    {"mainBone1/centreBone/lowerDressBone/lowerDress", "lowerDress/", false}}},
+        {.parts = {{{nodes::level4::kUpperDress, pictures::kMainPart, false},
+                    {nodes::level4::kLowerDress, pictures::kLowerDressPart, false}}},
          .partCount = 2,
          .zoomScale = 0.56f,
          .zoomAt = {505, 155}},
-        {.parts = {{{"mainBone1/centreBone/faceBone/glassesBone/glasses", "", true}}},
+        {.parts = {{{nodes::level4::kGlasses, pictures::kMainPart, true}}},
          .partCount = 1,
          .zoomScale = 0.64f,
          .zoomAt = {505, 105}},
-        {.parts = {{{"mainBone1/centreBone/faceBone/hairBone/hairBand", "", true}}},
+        {.parts = {{{nodes::level4::kHairBand, pictures::kMainPart, true}}},
          .partCount = 1,
          .zoomScale = 0.64f,
          .zoomAt = {505, 105}},
-        {.parts = {{{"mainBone1/centreBone/upperdressBone/tie", "", true}}},
+        {.parts = {{{nodes::level4::kTie, pictures::kMainPart, true}}},
          .partCount = 1,
          .zoomScale = 0.64f,
          .zoomAt = {505, 105}},
-        {.parts = {{{"mainBone1/centreBone/rightLegBone/shoes", "", true},
-                    {"mainBone1/centreBone/leftLegBone/shoes", "shoes2/", false}}},
+        {.parts = {{{nodes::level4::kRightShoe, pictures::kMainPart, true},
+                    {nodes::level4::kLeftShoe, pictures::kSecondShoePart, false}}},
          .partCount = 2,
          .zoomScale = 0.56f,
          .zoomAt = {505, 155}},

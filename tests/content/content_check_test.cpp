@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "app/content_files.hpp"
 #include "engine/base/diagnostics.hpp"
 #include "engine/csb/scene_reader.hpp"
 #include "engine/files/file_utils.hpp"
@@ -32,8 +33,7 @@ std::vector<std::string> loadFailures(const std::string& root) {
     auto& files = eng::FileUtils::instance();
     files.setContentRoot(root);
     files.clearSearchPaths();
-    for (const char* dir : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"})
-        files.addSearchPath(dir);
+    for (const char* dir : game::kContentSearchPaths) files.addSearchPath(dir);
     eng::SceneReader::purgeCache();
     std::vector<std::string> failures;
     for (const auto& name : contentFiles(root)) {

@@ -2,6 +2,7 @@
 #include <fstream>
 #include <ostream>
 
+#include "app/content_files.hpp"
 #include "engine/base/log.hpp"
 #include "engine/files/file_utils.hpp"
 #include "engine/scene/progress_bar.hpp"
@@ -115,8 +116,7 @@ protected:
         files.clearSearchPaths();
         files.setContentRoot(damaged_.path());
         files.addSearchPath(built);
-        for (const char* dir : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"})
-            files.addSearchPath(built + "/" + dir);
+        for (const char* dir : game::kContentSearchPaths) files.addSearchPath(built + "/" + dir);
     }
     testing_support::TempDir damaged_;
 };

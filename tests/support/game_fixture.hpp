@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/content_files.hpp"
 #include "app/process_reset.hpp"
 #include "engine/audio/audio_engine.hpp"
 #include "engine/base/diagnostics.hpp"
@@ -37,8 +38,7 @@ protected:
         game::resetProcess();
         auto& files = eng::FileUtils::instance();
         files.setContentRoot(std::getenv("GAME_CONTENT_DIR"));
-        for (const char* dir : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"})
-            files.addSearchPath(dir);
+        for (const char* dir : game::kContentSearchPaths) files.addSearchPath(dir);
         files.setWritablePath(data_.path());
         store().open(data_.path());
     }

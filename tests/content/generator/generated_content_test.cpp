@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "app/content_files.hpp"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -287,7 +289,8 @@ TEST_F(GeneratedContent, NoTwoNamesShareTheSameFile) {
 
 // The content root first, then the directories the game appends, in its order.
 std::string resolve(const fs::path& root, const std::string& name) {
-    for (const char* dir : {"", "Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"}) {
+    if (fs::is_regular_file(root / name)) return name;
+    for (const char* dir : game::kContentSearchPaths) {
         fs::path p = root / dir / name;
         if (fs::is_regular_file(p)) return p.lexically_relative(root).string();
     }
