@@ -18,18 +18,13 @@ namespace {
 std::unique_ptr<GameApplication> heldApplication;
 }  // namespace
 
-void GameApplication::initGLContextAttrs() {
-    eng::Application::setGLContextAttrs({8, 8, 8, 8, 24, 8, 0});
-}
-
 bool GameApplication::applicationDidFinishLaunching() {
     auto& director = eng::Director::instance();
-    if (!director.getOpenGLView())
-        director.setOpenGLView(std::make_unique<eng::GLView>("thisGame"));
+    if (!director.getView()) director.setView(std::make_unique<eng::FrameView>("thisGame"));
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 30);
-    director.getOpenGLView()->setDesignResolutionSize(kDesignSize.width, kDesignSize.height,
-                                                      eng::ResolutionPolicy::ExactFit);
+    director.getView()->setDesignResolutionSize(kDesignSize.width, kDesignSize.height,
+                                                eng::ResolutionPolicy::ExactFit);
     auto& files = eng::FileUtils::instance();
     for (const char* dir : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"})
         files.addSearchPath(dir);

@@ -21,17 +21,17 @@ Size Director::getVisibleSize() const {
     return view_ ? view_->getDesignResolutionSize() : Size(960, 640);
 }
 
-Vec2 Director::convertToGL(Vec2 viewPoint) const {
+Vec2 Director::convertToWorld(Vec2 viewPoint) const {
     return {viewPoint.x, getVisibleSize().height - viewPoint.y};
 }
 
-Vec2 Director::convertToUI(Vec2 worldPoint) const {
+Vec2 Director::convertToView(Vec2 worldPoint) const {
     return {worldPoint.x, getVisibleSize().height - worldPoint.y};
 }
 
-Vec2 Director::convertFrameToGL(Vec2 pixel) const {
+Vec2 Director::convertFrameToWorld(Vec2 pixel) const {
     if (!view_) return pixel;
-    return convertToGL(view_->frameToView(pixel));
+    return convertToWorld(view_->frameToView(pixel));
 }
 
 void Director::runWithScene(const std::shared_ptr<Scene>& scene) {

@@ -5,7 +5,7 @@
 namespace eng {
 
 void Finger::send(TouchPhase phase, Vec2 world) {
-    const Vec2 view = Director::instance().convertToUI(world);
+    const Vec2 view = Director::instance().convertToView(world);
     if (phase == TouchPhase::Began) {
         // A new press while one is held (a lost release) ends the old one first.
         if (touch_) send(TouchPhase::Cancelled, world_);

@@ -5,10 +5,10 @@
 namespace eng {
 
 Vec2 Touch::getLocation() const {
-    return Director::instance().convertToGL(cur_);
+    return Director::instance().convertToWorld(cur_);
 }
 Vec2 Touch::getPreviousLocation() const {
-    return Director::instance().convertToGL(prev_);
+    return Director::instance().convertToWorld(prev_);
 }
 
 }  // namespace eng

@@ -66,7 +66,7 @@ PixelRect WebView::hostRect() const {
     // pixels from the top left.
     const Size size = getContentSize();
     const Rect world = getNodeToWorldTransform().applyToRect(Rect(0, 0, size.width, size.height));
-    const GLView* view = Director::instance().getOpenGLView();
+    const FrameView* view = Director::instance().getView();
     const float sx = view ? view->scaleX() : 1.0f;
     const float sy = view ? view->scaleY() : 1.0f;
     const float designHeight = view ? view->getDesignResolutionSize().height : 640.0f;

@@ -124,7 +124,7 @@ TEST(DirectorView, ViewPointsHaveYDownWorldPointsYUp) {
     Director::instance().reset();
     EXPECT_FLOAT_EQ(Director::instance().getVisibleSize().width, 960);
     EXPECT_FLOAT_EQ(Director::instance().getVisibleSize().height, 640);
-    Vec2 world = Director::instance().convertToGL({100, 40});
+    Vec2 world = Director::instance().convertToWorld({100, 40});
     EXPECT_FLOAT_EQ(world.x, 100);
     EXPECT_FLOAT_EQ(world.y, 600);
 }
@@ -132,12 +132,12 @@ TEST(DirectorView, ViewPointsHaveYDownWorldPointsYUp) {
 TEST(DirectorView, FramePixelsComeThroughTheStretchAndTheFlip) {
     Director::instance().reset();
     // No view yet: the pixel is all there is.
-    EXPECT_EQ(Director::instance().convertFrameToGL({200, 80}), Vec2(200, 80));
-    auto view = std::make_unique<GLView>("frame", Size(1920, 960));
+    EXPECT_EQ(Director::instance().convertFrameToWorld({200, 80}), Vec2(200, 80));
+    auto view = std::make_unique<FrameView>("frame", Size(1920, 960));
     view->setDesignResolutionSize(960, 640, ResolutionPolicy::ExactFit);
-    Director::instance().setOpenGLView(std::move(view));
-    EXPECT_EQ(Director::instance().convertFrameToGL({200, 90}), Vec2(100, 580));
-    EXPECT_EQ(Director::instance().convertFrameToGL({0, 960}), Vec2(0, 0));
+    Director::instance().setView(std::move(view));
+    EXPECT_EQ(Director::instance().convertFrameToWorld({200, 90}), Vec2(100, 580));
+    EXPECT_EQ(Director::instance().convertFrameToWorld({0, 960}), Vec2(0, 0));
     Director::instance().reset();
 }
 

@@ -38,9 +38,9 @@ protected:
         Platform::instance().reset();
         Platform::instance().setHostActivity(&host);
         // A surface of another shape than the design: each axis stretched on its own.
-        auto view = std::make_unique<GLView>("test", Size{1920, 960});
+        auto view = std::make_unique<FrameView>("test", Size{1920, 960});
         view->setDesignResolutionSize(960, 640, ResolutionPolicy::ExactFit);
-        Director::instance().setOpenGLView(std::move(view));
+        Director::instance().setView(std::move(view));
     }
     void TearDown() override {
         Platform::instance().reset();
@@ -76,7 +76,7 @@ TEST_F(WebViewTest, AShownViewIsPlacedAgainWhenTheSurfaceChangesSize) {
     auto p = page("https://example.com/privacy.html");
     Platform::instance().surfaceResized();  // nothing shown: nothing placed
     scene->addChild(p);
-    Director::instance().getOpenGLView()->setFrameSize({960, 640});
+    Director::instance().getView()->setFrameSize({960, 640});
     Platform::instance().surfaceResized();
     p->removeFromParent();
     Platform::instance().surfaceResized();
