@@ -69,7 +69,7 @@ void PlayLevel::goHome() {
     music().stopAllEffect();
     music().playEffect(kPressSound);
     if (row_.homePointer != 0) write(keys::kHandPointerPosition, row_.homePointer);
-    leaveFor(Destination::levelSelection(), row_.homeFade);
+    leaveFor(Destination::levelSelection());
 }
 
 void PlayLevel::goNext() {

@@ -26,7 +26,6 @@ struct PlayLevelRow {
     // Home leads to level selection; the pointer there is put on this level button (0: left
     // as it is).
     int homePointer;
-    SceneFade homeFade;
     // Home leaves at once, or the rest of the touch is still looked at.
     bool homeEndsTouch;
     int nextLevel;
@@ -40,7 +39,6 @@ inline constexpr std::array<PlayLevelRow, kLevelCount> kPlayLevels{{
     {1,
      "level1",
      0,
-     SceneFade::WithInterstitial,
      false,
      2,
      {{870, 35}, {810, 37}, {750, 35}, {690, 35}, 0.0f},
@@ -49,7 +47,6 @@ inline constexpr std::array<PlayLevelRow, kLevelCount> kPlayLevels{{
     {2,
      "level2",
      1,
-     SceneFade::WithInterstitial,
      false,
      3,
      {{870, 35}, {810, 37}, {750, 35}, {690, 290}, 0.0f},
@@ -59,7 +56,6 @@ inline constexpr std::array<PlayLevelRow, kLevelCount> kPlayLevels{{
     {3,
      "dressup",
      2,
-     SceneFade::Plain,
      true,
      4,
      {{930, 100}, {930, 160}, {930, 280}, {930, 220}, 1.0f},
@@ -68,7 +64,6 @@ inline constexpr std::array<PlayLevelRow, kLevelCount> kPlayLevels{{
     {4,
      "dressup",
      2,
-     SceneFade::Plain,
      true,
      4,
      {{930, 100}, {930, 160}, {930, 280}, {930, 220}, 1.0f},

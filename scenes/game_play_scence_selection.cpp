@@ -159,7 +159,7 @@ void GamePlayScenceSelection::goHome() {
     stopAllActions();
     music().stopAllEffect();
     music().playEffect(kPressSound);
-    leaveFor(Destination::mainMenu(), SceneFade::WithInterstitial);
+    leaveFor(Destination::mainMenu());
 }
 
 void GamePlayScenceSelection::startLevel(int level) {
@@ -167,7 +167,7 @@ void GamePlayScenceSelection::startLevel(int level) {
     music().stopAllEffect();
     touch_gate::close();
     music().playEffect(kPressSound);
-    leaveFor(Destination::playLevel(level), SceneFade::WithInterstitial);
+    leaveFor(Destination::playLevel(level));
 }
 
 }  // namespace game
