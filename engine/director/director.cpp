@@ -18,7 +18,7 @@ Director& Director::instance() {
 }
 
 Size Director::getVisibleSize() const {
-    return view_ ? view_->getDesignResolutionSize() : Size(960, 640);
+    return view_ ? view_->getDesignResolutionSize() : Size();
 }
 
 Vec2 Director::convertToWorld(Vec2 viewPoint) const {

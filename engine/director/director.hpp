@@ -27,7 +27,8 @@ public:
     void setAnimationInterval(double seconds) { interval_ = seconds; }
     double getAnimationInterval() const { return interval_; }
 
-    // The design area, all of it shown under the exact-fit policy.
+    // The design area, all of it shown under the exact-fit policy; empty before the game has
+    // given its view.
     Size getVisibleSize() const;
     // View points have y growing downward; world points upward.
     Vec2 convertToWorld(Vec2 viewPoint) const;

@@ -6,6 +6,11 @@ namespace {
 
 class GameApplicationTest : public testing_support::GameTest {
 protected:
+    // No view, as the host starts: the launch makes its own.
+    void SetUp() override {
+        GameTest::SetUp();
+        eng::Director::instance().setView(nullptr);
+    }
     void TearDown() override {
         game::nativeStop();
         GameTest::TearDown();
@@ -43,7 +48,8 @@ TEST_F(GameApplicationTest, LaunchSetsTheViewAndTheSearchOrder) {
 }
 
 TEST_F(GameApplicationTest, AHostViewIsKept) {
-    eng::Director::instance().setView(std::make_unique<eng::FrameView>("phone"));
+    eng::Director::instance().setView(
+        std::make_unique<eng::FrameView>("phone", eng::Size(1920, 960)));
     ASSERT_TRUE(launch());
     EXPECT_EQ(eng::Director::instance().getView()->getName(), "phone");
 }

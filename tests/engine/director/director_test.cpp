@@ -122,20 +122,27 @@ TEST_F(Transition, PlainReplaceSwitchesOnTheNextFrame) {
 
 TEST(DirectorView, ViewPointsHaveYDownWorldPointsYUp) {
     Director::instance().reset();
+    // The engine has no screen of its own: the game gives it with its view.
+    EXPECT_EQ(Director::instance().getVisibleSize(), Size(0, 0));
+    Director::instance().setView(std::make_unique<FrameView>("design", Size(960, 640)));
     EXPECT_FLOAT_EQ(Director::instance().getVisibleSize().width, 960);
     EXPECT_FLOAT_EQ(Director::instance().getVisibleSize().height, 640);
     Vec2 world = Director::instance().convertToWorld({100, 40});
     EXPECT_FLOAT_EQ(world.x, 100);
     EXPECT_FLOAT_EQ(world.y, 600);
+    EXPECT_EQ(Director::instance().convertToView(world), Vec2(100, 40));
+    Director::instance().reset();
 }
 
 TEST(DirectorView, FramePixelsComeThroughTheStretchAndTheFlip) {
     Director::instance().reset();
     // No view yet: the pixel is all there is.
     EXPECT_EQ(Director::instance().convertFrameToWorld({200, 80}), Vec2(200, 80));
-    auto view = std::make_unique<FrameView>("frame", Size(1920, 960));
-    view->setDesignResolutionSize(960, 640, ResolutionPolicy::ExactFit);
-    Director::instance().setView(std::move(view));
+    Director::instance().setView(std::make_unique<FrameView>("frame", Size(1920, 960)));
+    // Until the game gives its design, the frame is shown as it is, flipped.
+    EXPECT_EQ(Director::instance().getVisibleSize(), Size(1920, 960));
+    EXPECT_EQ(Director::instance().convertFrameToWorld({200, 90}), Vec2(200, 870));
+    Director::instance().getView()->setDesignResolutionSize(960, 640, ResolutionPolicy::ExactFit);
     EXPECT_EQ(Director::instance().convertFrameToWorld({200, 90}), Vec2(100, 580));
     EXPECT_EQ(Director::instance().convertFrameToWorld({0, 960}), Vec2(0, 0));
     Director::instance().reset();
