@@ -20,7 +20,7 @@ class Director {
 public:
     static Director& instance();
 
-    void setView(std::unique_ptr<FrameView> view) { view_ = std::move(view); }
+    void setView(std::unique_ptr<FrameView> view);
     FrameView* getView() const { return view_.get(); }
     void setDisplayStats(bool on) { displayStats_ = on; }
     bool isDisplayStats() const { return displayStats_; }
@@ -30,7 +30,8 @@ public:
     // The design area, all of it shown under the exact-fit policy; empty before the game has
     // given its view.
     Size getVisibleSize() const;
-    // View points have y growing downward; world points upward.
+    // View points have y growing downward; world points upward (see stage.hpp, where the code
+    // beneath the director reads them).
     Vec2 convertToWorld(Vec2 viewPoint) const;
     Vec2 convertToView(Vec2 worldPoint) const;
     // A pixel of the view's frame (y down) to the world point shown there; without a view the
@@ -66,6 +67,7 @@ public:
     void reset();
 
 private:
+    Director();
     void beginPendingScene();
     void stepNodes(double dt);
     void stepTransition(double dt);

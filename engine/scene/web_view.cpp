@@ -3,9 +3,10 @@
 #include <cmath>
 
 #include "engine/base/diagnostics.hpp"
-#include "engine/director/director.hpp"
+#include "engine/base/frame_view.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/scene/draw_list.hpp"
+#include "engine/scene/stage.hpp"
 #include "engine/scene/stand_in_text.hpp"
 
 #include <algorithm>
@@ -66,10 +67,10 @@ PixelRect WebView::hostRect() const {
     // pixels from the top left.
     const Size size = getContentSize();
     const Rect world = getNodeToWorldTransform().applyToRect(Rect(0, 0, size.width, size.height));
-    const FrameView* view = Director::instance().getView();
+    const FrameView* view = Stage::view();
     const float sx = view ? view->scaleX() : 1.0f;
     const float sy = view ? view->scaleY() : 1.0f;
-    const float designHeight = Director::instance().getVisibleSize().height;
+    const float designHeight = Stage::designSize().height;
     PixelRect where;
     where.x = int(std::lround(world.minX() * sx));
     where.y = int(std::lround((designHeight - world.maxY()) * sy));

@@ -6,6 +6,7 @@
 #include "engine/input/event_listener.hpp"
 #include "engine/scene/draw_list.hpp"
 #include "engine/scene/layer.hpp"
+#include "engine/scene/stage.hpp"
 #include "stage_fixture.hpp"
 
 namespace eng {
@@ -118,6 +119,24 @@ TEST_F(Transition, PlainReplaceSwitchesOnTheNextFrame) {
     frame();
     EXPECT_EQ(hooks, (std::vector<std::string>{"A:exitStart", "A:exit", "A:released", "B:enter",
                                                "B:entered"}));
+}
+
+// Nodes and touches, beneath the director, read its view and scenes from the stage it fills in.
+TEST_F(Transition, TheStageShowsTheDirectorsViewAndScenes) {
+    Director::instance().setView(std::make_unique<FrameView>("stage", Size(480, 320)));
+    EXPECT_EQ(Stage::view(), Director::instance().getView());
+    EXPECT_EQ(Stage::designSize(), Size(480, 320));
+    EXPECT_EQ(Stage::viewToWorld({10, 20}), Vec2(10, 300));
+    Scene* first = Director::instance().getRunningScene();
+    EXPECT_EQ(Stage::runningScenes(), std::vector<Scene*>{first});
+    auto incoming = sceneWith("B");
+    Director::instance().replaceScene(incoming, 0.5, {0, 0, 0});
+    frame();
+    EXPECT_EQ(Stage::runningScenes(), (std::vector<Scene*>{first, incoming.get()}));
+    Director::instance().reset();
+    EXPECT_EQ(Stage::view(), nullptr);
+    EXPECT_EQ(Stage::designSize(), Size(0, 0));
+    EXPECT_TRUE(Stage::runningScenes().empty());
 }
 
 TEST(DirectorView, ViewPointsHaveYDownWorldPointsYUp) {
