@@ -20,7 +20,8 @@ std::unique_ptr<GameApplication> heldApplication;
 
 bool GameApplication::applicationDidFinishLaunching() {
     auto& director = eng::Director::instance();
-    if (!director.getView()) director.setView(std::make_unique<eng::FrameView>("thisGame", kDesignSize));
+    if (!director.getView())
+        director.setView(std::make_unique<eng::FrameView>("thisGame", kDesignSize));
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 30);
     director.getView()->setDesignResolutionSize(kDesignSize.width, kDesignSize.height,

@@ -15,7 +15,8 @@ enum class ResolutionPolicy { ExactFit = 0 };
 // game gives its own.
 class FrameView {
 public:
-    FrameView(std::string name, Size frame) : name_(std::move(name)), frame_(frame), design_(frame) {}
+    FrameView(std::string name, Size frame)
+        : name_(std::move(name)), frame_(frame), design_(frame) {}
     const std::string& getName() const { return name_; }
     void setFrameSize(Size frame) { frame_ = frame; }
     Size getFrameSize() const { return frame_; }
