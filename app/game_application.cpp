@@ -20,18 +20,14 @@ namespace {
 std::unique_ptr<GameApplication> heldApplication;
 }  // namespace
 
-void GameApplication::initGLContextAttrs() {
-    eng::Application::setGLContextAttrs({8, 8, 8, 8, 24, 8, 0});
-}
-
 bool GameApplication::applicationDidFinishLaunching() {
     auto& director = eng::Director::instance();
-    if (!director.getOpenGLView())
-        director.setOpenGLView(std::make_unique<eng::GLView>("thisGame"));
+    if (!director.getView())
+        director.setView(std::make_unique<eng::FrameView>("thisGame", kDesignSize));
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 30);
-    director.getOpenGLView()->setDesignResolutionSize(kDesignSize.width, kDesignSize.height,
-                                                      eng::ResolutionPolicy::ExactFit);
+    director.getView()->setDesignResolutionSize(kDesignSize.width, kDesignSize.height,
+                                                eng::ResolutionPolicy::ExactFit);
     auto& files = eng::FileUtils::instance();
     for (const char* dir : kContentSearchPaths) files.addSearchPath(dir);
     // The first scene is made before the per-run flags are reset, so its set-up still sees what

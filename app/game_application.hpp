@@ -7,7 +7,6 @@ namespace game {
 // The game's application object: configures the view and runs the first scene.
 class GameApplication : public eng::Application {
 public:
-    void initGLContextAttrs() override;
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;

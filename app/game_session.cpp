@@ -65,7 +65,6 @@ std::string GameSession::start(const LaunchSettings& settings,
     started_ = true;
     nativeStart();
     auto* app = currentApplication();
-    app->initGLContextAttrs();
     app->applicationDidFinishLaunching();
     // The phone's loop starts on the first scene at once; a frame of no length puts it on the
     // stage without spending game time, so the first touch already finds it.
@@ -109,14 +108,14 @@ void GameSession::stop() {
 
 void GameSession::setSurfaceSize(int width, int height) {
     if (width <= 0 || height <= 0) return;
-    auto* view = eng::Director::instance().getOpenGLView();
+    auto* view = eng::Director::instance().getView();
     if (!view) return;
     view->setFrameSize({float(width), float(height)});
     eng::Platform::instance().surfaceResized();
 }
 
 eng::Vec2 GameSession::pixelToWorld(float x, float y) {
-    return eng::Director::instance().convertFrameToGL({x, y});
+    return eng::Director::instance().convertFrameToWorld({x, y});
 }
 
 std::string sceneLayerName(const eng::Node* scene) {

@@ -16,7 +16,7 @@
 #include "engine/audio/audio_engine.hpp"
 #include "engine/base/log.hpp"
 #include "engine/director/director.hpp"
-#include "engine/scene/menu.hpp"
+#include "engine/input/menu.hpp"
 #include "engine/scene/sprite.hpp"
 
 namespace game {

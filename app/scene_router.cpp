@@ -45,7 +45,7 @@ std::shared_ptr<eng::Scene> buildScene(Destination to) {
     return nullptr;
 }
 
-bool leaveFor(Destination to, SceneFade) {
+bool leaveFor(Destination to) {
     if (to.kind == Destination::Kind::Level && (to.level < 1 || to.level > kLevelCount)) {
         eng::Log::printf(eng::LogPriority::Debug, "router", "no level %d", to.level);
         return false;

@@ -23,16 +23,13 @@ struct Destination {
     static Destination playLevel(int n) { return {Kind::Level, n}; }
 };
 
-// How the next scene comes in. Both are the same half-second fade through black today; the
-// interstitial form is where the host's between-scenes ad would go.
-enum class SceneFade { Plain, WithInterstitial };
-
 // A fresh scene for the destination, or null for a level that does not exist.
 std::shared_ptr<eng::Scene> buildScene(Destination to);
 
 // Leaves the running scene: every listener of the game goes first, then the next scene is made
-// (its set-up registers its own listeners, so it must come after) and comes in through the fade.
-// A destination that does not exist changes nothing and answers false.
-bool leaveFor(Destination to, SceneFade fade = SceneFade::Plain);
+// (its set-up registers its own listeners, so it must come after) and comes in through the
+// half-second fade through black every scene change takes. A destination that does not exist
+// changes nothing and answers false.
+bool leaveFor(Destination to);
 
 }  // namespace game

@@ -210,13 +210,12 @@ int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) return 2;
     bench::PlayThrough play("frames");
-    auto engine = eng::Renderer::createHeadless(kWidth, kHeight);
+    // Whole frames on both sides: redrawing only what changed is measured in the window.
+    auto engine = eng::Renderer::createHeadless(kWidth, kHeight, {.damageTracking = false});
     if (!engine) {
         std::fprintf(stderr, "frame_bench: no headless renderer: %s\n", SDL_GetError());
         return 1;
     }
-    // Whole frames on both sides: redrawing only what changed is measured in the window.
-    engine->setDamageTrackingEnabled(false);
     bench::MomentRecorder recorder(moments(), options.frames);
     const bool played = play.play([&] {
         recorder.frame();

@@ -12,6 +12,14 @@
 #   include/phone/phone                                  the phone library's JNI glue (a host too)
 set(FACES_DIR ${PROJECT_BINARY_DIR}/include)
 
+# Inside the engine the faces are one, so the direction between its folders is kept by the
+# include check (tests/cmake): bottom to top, a folder includes its own headers and those of the
+# folders before it, never of one after it. Scene graph, actions, input and director are in that
+# order: the director fills in the stage (scene/stage.hpp) with its view and running scenes, where
+# nodes and touches read the screen's size and the flip between view and world.
+set(ENGINE_FOLDER_ORDER base files platform store net audio scene actions particles input director
+    csb render services)
+
 # face_link(FACE NAME TARGET): <FACES_DIR>/<FACE>/<NAME> becomes a link to TARGET. Links are only
 # replaced when they point elsewhere, so configuring again rebuilds nothing.
 function(face_link face name target)

@@ -7,8 +7,8 @@
 #include "app/music.hpp"
 #include "engine/csb/timeline.hpp"
 #include "engine/input/event_listener.hpp"
+#include "engine/input/menu.hpp"
 #include "engine/scene/layer.hpp"
-#include "engine/scene/menu.hpp"
 
 namespace eng {
 class ParticleSystem;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/screen_layout.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/screen_capture.hpp"
 #include "host/host_session.hpp"
@@ -9,7 +10,9 @@
 namespace host {
 
 HeadlessDrawing::HeadlessDrawing(HostSession& session)
-    : renderer_(eng::Renderer::createHeadless()) {
+    // The game's own design size: the drawing may be made before the game has given its view.
+    : renderer_(eng::Renderer::createHeadless(int(game::kDesignSize.width),
+                                              int(game::kDesignSize.height))) {
     eng::Renderer* renderer = renderer_.get();
     session.setDrawer([renderer, &session] {
         if (!renderer || eng::ScreenCapture::pendingCount() == 0) return;

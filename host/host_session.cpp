@@ -41,6 +41,11 @@ bool HostSession::start() {
     const bool openUrls = options_.openUrls;
     const std::string error = game_.start(launch, [openUrls] {
         eng::Platform::instance().setHostActivity(&hostActivity());
+        // The desktop has no web view: where the phone shows a page, the card in its place
+        // says how the page can be opened here.
+        eng::Platform::instance().setWebViewStandInNote(
+            {"This page opens in your web browser", "when the game is started with --open-urls.",
+             "(The desktop build has no web view of its own.)"});
         if (openUrls) eng::Platform::instance().setUrlOpener(openWithSystem);
     });
     if (!error.empty()) {

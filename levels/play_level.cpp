@@ -70,7 +70,7 @@ void PlayLevel::goHome() {
     music().stopAllEffect();
     music().playEffect(sounds::kPress);
     if (row_.homePointer != 0) write(keys::kHandPointerPosition, row_.homePointer);
-    leaveFor(Destination::levelSelection(), row_.homeFade);
+    leaveFor(Destination::levelSelection());
 }
 
 void PlayLevel::goNext() {

@@ -26,7 +26,6 @@ struct PlayLevelRow {
     // Home leads to level selection; the pointer there is put on this level button (0: left
     // as it is).
     int homePointer;
-    SceneFade homeFade;
     // Home leaves at once, or the rest of the touch is still looked at.
     bool homeEndsTouch;
     int nextLevel;
@@ -40,7 +39,6 @@ inline constexpr std::array<PlayLevelRow, kLevelCount> kPlayLevels{{
     {.level = 1,
      .logTag = "level1",
      .homePointer = 0,
-     .homeFade = SceneFade::WithInterstitial,
      .homeEndsTouch = false,
      .nextLevel = 2,
      .buttons = {.home = {870, 35},
@@ -53,7 +51,6 @@ inline constexpr std::array<PlayLevelRow, kLevelCount> kPlayLevels{{
     {.level = 2,
      .logTag = "level2",
      .homePointer = 1,
-     .homeFade = SceneFade::WithInterstitial,
      .homeEndsTouch = false,
      .nextLevel = 3,
      .buttons = {.home = {870, 35},
@@ -67,7 +64,6 @@ inline constexpr std::array<PlayLevelRow, kLevelCount> kPlayLevels{{
     {.level = 3,
      .logTag = "dressup",
      .homePointer = 2,
-     .homeFade = SceneFade::Plain,
      .homeEndsTouch = true,
      .nextLevel = 4,
      .buttons = {.home = {930, 100},
@@ -80,7 +76,6 @@ inline constexpr std::array<PlayLevelRow, kLevelCount> kPlayLevels{{
     {.level = 4,
      .logTag = "dressup",
      .homePointer = 2,
-     .homeFade = SceneFade::Plain,
      .homeEndsTouch = true,
      .nextLevel = 4,
      .buttons = {.home = {930, 100},

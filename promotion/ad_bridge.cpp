@@ -8,8 +8,8 @@
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
 #include "engine/director/director.hpp"
+#include "engine/input/menu.hpp"
 #include "engine/platform/platform.hpp"
-#include "engine/scene/menu.hpp"
 #include "engine/scene/progress_bar.hpp"
 #include "engine/scene/sprite.hpp"
 

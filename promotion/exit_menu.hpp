@@ -5,8 +5,8 @@
 
 #include "engine/csb/timeline.hpp"
 #include "engine/input/event_listener.hpp"
+#include "engine/input/menu.hpp"
 #include "engine/scene/layer.hpp"
-#include "engine/scene/menu.hpp"
 
 namespace game {
 

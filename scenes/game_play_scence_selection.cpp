@@ -163,7 +163,7 @@ void GamePlayScenceSelection::goHome() {
     stopAllActions();
     music().stopAllEffect();
     music().playEffect(sounds::kPress);
-    leaveFor(Destination::mainMenu(), SceneFade::WithInterstitial);
+    leaveFor(Destination::mainMenu());
 }
 
 void GamePlayScenceSelection::startLevel(int level) {
@@ -171,7 +171,7 @@ void GamePlayScenceSelection::startLevel(int level) {
     music().stopAllEffect();
     touch_gate::close();
     music().playEffect(sounds::kPress);
-    leaveFor(Destination::playLevel(level), SceneFade::WithInterstitial);
+    leaveFor(Destination::playLevel(level));
 }
 
 }  // namespace game

@@ -7,8 +7,8 @@
 #include "app/screen_layout.hpp"
 #include "app/stored_keys.hpp"
 #include "engine/input/event_dispatcher.hpp"
+#include "engine/input/menu.hpp"
 #include "engine/input/touch.hpp"
-#include "engine/scene/menu.hpp"
 #include "engine/scene/sprite.hpp"
 #include "engine/scene/web_view.hpp"
 

@@ -63,7 +63,7 @@ bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-void savePicture(const gen::PictureSpec& entry, const fs::path& file) {
+void savePicture(const gen::PictureEntry& entry, const fs::path& file) {
     gen::Canvas canvas = gen::paintPicture(entry);
     std::vector<std::uint8_t> pixels = canvas.rgba();
     SDL_Surface* surface =
@@ -77,7 +77,7 @@ void savePicture(const gen::PictureSpec& entry, const fs::path& file) {
 }
 
 // Every picture shrunk into a cell of a grid over a checkerboard, so transparency shows.
-void saveSheet(const std::vector<gen::PictureSpec>& pictures, const std::string& file) {
+void saveSheet(const std::vector<gen::PictureEntry>& pictures, const std::string& file) {
     const int cell = 96, columns = 16;
     const int rows = static_cast<int>((pictures.size() + columns - 1) / columns);
     gen::Canvas sheet(cell * columns, cell * std::max(rows, 1));
@@ -121,7 +121,7 @@ struct SoundTools {
     fs::path scratch;
 };
 
-void saveSound(const gen::SoundSpec& entry, const fs::path& file, const SoundTools& tools) {
+void saveSound(const gen::SoundEntry& entry, const fs::path& file, const SoundTools& tools) {
     std::vector<std::int16_t> samples = tools.espeak && gen::hasWords(entry)
                                             ? gen::speakWords(tools.espeak, entry, tools.scratch)
                                             : gen::synthesize(entry);
@@ -144,8 +144,8 @@ int main(int argc, char** argv) {
     }
     try {
         gen::Manifest manifest = gen::readManifests(o.manifests);
-        std::vector<gen::PictureSpec>& pictures = manifest.pictures;
-        std::vector<gen::SoundSpec>& sounds = manifest.sounds;
+        std::vector<gen::PictureEntry>& pictures = manifest.pictures;
+        std::vector<gen::SoundEntry>& sounds = manifest.sounds;
         fs::path root(o.out);
         SoundTools tools;
         if (o.voices) tools.espeak = gen::findOnPath("espeak-ng");

@@ -43,14 +43,14 @@ const nlohmann::json& entries(const nlohmann::json& doc, const char* key, const 
 
 }  // namespace
 
-std::vector<PictureSpec> readPictureManifest(const std::string& path) {
+std::vector<PictureEntry> readPictureManifest(const std::string& path) {
     nlohmann::json doc = readJson(path);
-    std::vector<PictureSpec> out;
+    std::vector<PictureEntry> out;
     std::set<std::string> seen;
     for (const nlohmann::json& e : entries(doc, "pictures", path)) {
         std::string where = path + " entry " + std::to_string(out.size());
         try {
-            PictureSpec entry;
+            PictureEntry entry;
             entry.name = e.at("name").get<std::string>();
             entry.kind = e.at("kind").get<std::string>();
             const nlohmann::json& size = e.at("size");
@@ -69,14 +69,14 @@ std::vector<PictureSpec> readPictureManifest(const std::string& path) {
     return out;
 }
 
-std::vector<SoundSpec> readSoundManifest(const std::string& path) {
+std::vector<SoundEntry> readSoundManifest(const std::string& path) {
     nlohmann::json doc = readJson(path);
-    std::vector<SoundSpec> out;
+    std::vector<SoundEntry> out;
     std::set<std::string> seen;
     for (const nlohmann::json& e : entries(doc, "sounds", path)) {
         std::string where = path + " entry " + std::to_string(out.size());
         try {
-            SoundSpec entry;
+            SoundEntry entry;
             entry.name = e.at("name").get<std::string>();
             entry.kind = e.at("kind").get<std::string>();
             entry.params = e;

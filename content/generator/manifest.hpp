@@ -12,14 +12,14 @@ namespace gen {
 // "name" (a path under the content root) and "kind"; pictures also "size": [w, h]. Every other
 // key of an entry is a parameter of its kind. Throws std::runtime_error naming the bad entry
 // (missing field, duplicate name, unsafe path, wrong extension).
-std::vector<PictureSpec> readPictureManifest(const std::string& path);
-std::vector<SoundSpec> readSoundManifest(const std::string& path);
+std::vector<PictureEntry> readPictureManifest(const std::string& path);
+std::vector<SoundEntry> readSoundManifest(const std::string& path);
 
 // Several manifest files read as one: each may hold "pictures", "sounds" or both (a scene's own
 // manifest usually holds both), and no name may appear twice across all of them.
 struct Manifest {
-    std::vector<PictureSpec> pictures;
-    std::vector<SoundSpec> sounds;
+    std::vector<PictureEntry> pictures;
+    std::vector<SoundEntry> sounds;
 };
 Manifest readManifests(const std::vector<std::string>& paths);
 

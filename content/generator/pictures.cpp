@@ -351,7 +351,7 @@ const std::vector<std::string_view>& pictureKinds() {
     return kinds;
 }
 
-Canvas paintPicture(const PictureSpec& entry) {
+Canvas paintPicture(const PictureEntry& entry) {
     if (entry.width <= 0 || entry.height <= 0 || entry.width > 4096 || entry.height > 4096)
         throw std::invalid_argument(entry.name + ": size out of range");
     Canvas c(entry.width, entry.height);

@@ -10,7 +10,7 @@
 namespace gen {
 
 // One picture of the manifest: where it goes, how big it is, what is drawn and with what.
-struct PictureSpec {
+struct PictureEntry {
     std::string name;
     int width = 0;
     int height = 0;
@@ -20,6 +20,6 @@ struct PictureSpec {
 
 const std::vector<std::string_view>& pictureKinds();
 // Throws std::invalid_argument on an unknown kind, icon or malformed parameter.
-Canvas paintPicture(const PictureSpec& entry);
+Canvas paintPicture(const PictureEntry& entry);
 
 }  // namespace gen

@@ -239,7 +239,7 @@ const std::vector<std::string_view>& soundKinds() {
     return kinds;
 }
 
-std::vector<std::int16_t> synthesize(const SoundSpec& entry) {
+std::vector<std::int16_t> synthesize(const SoundEntry& entry) {
     const Limits* limits = nullptr;
     for (const Limits& l : kKinds)
         if (l.kind == entry.kind) limits = &l;

@@ -56,7 +56,7 @@ std::vector<std::int16_t> tidy(std::vector<std::int16_t> s, float volume) {
 
 }  // namespace
 
-bool hasWords(const SoundSpec& entry) {
+bool hasWords(const SoundEntry& entry) {
     return entry.kind == "speech" && entry.params.is_object() && entry.params.contains("words");
 }
 
@@ -93,7 +93,7 @@ std::vector<std::int16_t> readWav(const std::string& b) {
     throw std::runtime_error("no sound data");
 }
 
-std::vector<std::int16_t> speakWords(const ExternalTool& espeak, const SoundSpec& entry,
+std::vector<std::int16_t> speakWords(const ExternalTool& espeak, const SoundEntry& entry,
                                      const std::filesystem::path& scratch) {
     const nlohmann::json& p = entry.params;
     const std::string words = p.at("words").get<std::string>();

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/actions/action.hpp"
+#include "engine/scene/action.hpp"
 #include "engine/scene/texture.hpp"
 
 namespace eng {

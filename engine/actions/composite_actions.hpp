@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "engine/actions/action.hpp"
+#include "engine/scene/action.hpp"
 
 namespace eng {
 

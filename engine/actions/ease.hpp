@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "engine/actions/action.hpp"
+#include "engine/scene/action.hpp"
 
 namespace eng {
 

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "engine/actions/action.hpp"
 #include "engine/base/geometry.hpp"
+#include "engine/scene/action.hpp"
 
 namespace eng {
 

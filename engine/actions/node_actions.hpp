@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/actions/action.hpp"
 #include "engine/base/color.hpp"
 #include "engine/base/geometry.hpp"
+#include "engine/scene/action.hpp"
 
 namespace eng {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/actions/action.hpp"
+#include "engine/scene/action.hpp"
 
 namespace eng {
 

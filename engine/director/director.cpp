@@ -8,6 +8,7 @@
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/scene/draw_list.hpp"
 #include "engine/scene/layer.hpp"
+#include "engine/scene/stage.hpp"
 #include "engine/scene/texture.hpp"
 
 namespace eng {
@@ -17,21 +18,29 @@ Director& Director::instance() {
     return *director;
 }
 
+Director::Director() {
+    Stage::setScenes([this] { return runningScenes(); });
+}
+
+void Director::setView(std::unique_ptr<FrameView> view) {
+    view_ = std::move(view);
+    Stage::setView(view_.get());
+}
+
 Size Director::getVisibleSize() const {
-    return view_ ? view_->getDesignResolutionSize() : Size(960, 640);
+    return Stage::designSize();
 }
 
-Vec2 Director::convertToGL(Vec2 viewPoint) const {
-    return {viewPoint.x, getVisibleSize().height - viewPoint.y};
+Vec2 Director::convertToWorld(Vec2 viewPoint) const {
+    return Stage::viewToWorld(viewPoint);
 }
 
-Vec2 Director::convertToUI(Vec2 worldPoint) const {
-    return {worldPoint.x, getVisibleSize().height - worldPoint.y};
+Vec2 Director::convertToView(Vec2 worldPoint) const {
+    return Stage::worldToView(worldPoint);
 }
 
-Vec2 Director::convertFrameToGL(Vec2 pixel) const {
-    if (!view_) return pixel;
-    return convertToGL(view_->frameToView(pixel));
+Vec2 Director::convertFrameToWorld(Vec2 pixel) const {
+    return Stage::frameToWorld(pixel);
 }
 
 void Director::runWithScene(const std::shared_ptr<Scene>& scene) {
@@ -172,7 +181,7 @@ void Director::reset() {
     EventDispatcher::instance().removeAllEventListeners();
     EventDispatcher::instance().setEnabled(true);
     MainQueue::instance().discard();
-    view_.reset();
+    setView(nullptr);
     interval_ = 1.0 / 60;
     displayStats_ = false;
     animating_ = true;

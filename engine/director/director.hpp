@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/base/color.hpp"
+#include "engine/base/frame_view.hpp"
 #include "engine/base/geometry.hpp"
-#include "engine/director/gl_view.hpp"
 #include "engine/scene/scene.hpp"
 
 namespace eng {
@@ -20,23 +20,23 @@ class Director {
 public:
     static Director& instance();
 
-    void setOpenGLView(std::unique_ptr<GLView> view) { view_ = std::move(view); }
-    GLView* getOpenGLView() const { return view_.get(); }
+    void setView(std::unique_ptr<FrameView> view);
+    FrameView* getView() const { return view_.get(); }
     void setDisplayStats(bool on) { displayStats_ = on; }
     bool isDisplayStats() const { return displayStats_; }
     void setAnimationInterval(double seconds) { interval_ = seconds; }
     double getAnimationInterval() const { return interval_; }
 
-    // The design area; the full 960 by 640 under the exact-fit policy.
+    // The design area, all of it shown under the exact-fit policy; empty before the game has
+    // given its view.
     Size getVisibleSize() const;
-    Vec2 getVisibleOrigin() const { return {0, 0}; }
-    Size getWinSize() const { return getVisibleSize(); }
-    // View points have y growing downward; world points upward.
-    Vec2 convertToGL(Vec2 viewPoint) const;
-    Vec2 convertToUI(Vec2 worldPoint) const;
+    // View points have y growing downward; world points upward (see stage.hpp, where the code
+    // beneath the director reads them).
+    Vec2 convertToWorld(Vec2 viewPoint) const;
+    Vec2 convertToView(Vec2 worldPoint) const;
     // A pixel of the view's frame (y down) to the world point shown there; without a view the
     // pixel is taken as it is.
-    Vec2 convertFrameToGL(Vec2 pixel) const;
+    Vec2 convertFrameToWorld(Vec2 pixel) const;
 
     void runWithScene(const std::shared_ptr<Scene>& scene);
     // Without a transition, at the start of the next frame.
@@ -67,12 +67,13 @@ public:
     void reset();
 
 private:
+    Director();
     void beginPendingScene();
     void stepNodes(double dt);
     void stepTransition(double dt);
     void finishTransition();
 
-    std::unique_ptr<GLView> view_;
+    std::unique_ptr<FrameView> view_;
     std::shared_ptr<Scene> running_;
     std::shared_ptr<Scene> pending_;
     double pendingFade_ = 0;

@@ -13,6 +13,12 @@ EventDispatcher& EventDispatcher::instance() {
     return *dispatcher;
 }
 
+EventDispatcher::EventDispatcher() {
+    // A node that leaves for good takes its listeners with it; until the dispatcher is made
+    // there are none to take.
+    Node::setCleanupWatcher([](Node& node) { instance().removeEventListenersForTarget(&node); });
+}
+
 void EventDispatcher::add(const std::shared_ptr<EventListener>& listener) {
     if (!listener || listener->registered_) return;
     listener->registered_ = true;

@@ -56,6 +56,7 @@ public:
     void dispatchAcceleration(const Acceleration& acc);
 
 private:
+    EventDispatcher();
     std::vector<std::shared_ptr<EventListener>> ordered(EventListener::Type type);
     std::vector<std::shared_ptr<EventListener>> ordered(EventListener::Type type,
                                                         const TouchStack& stack);

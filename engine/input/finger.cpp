@@ -1,11 +1,11 @@
 #include "engine/input/finger.hpp"
 
-#include "engine/director/director.hpp"
+#include "engine/scene/stage.hpp"
 
 namespace eng {
 
 void Finger::send(TouchPhase phase, Vec2 world) {
-    const Vec2 view = Director::instance().convertToUI(world);
+    const Vec2 view = Stage::worldToView(world);
     if (phase == TouchPhase::Began) {
         // A new press while one is held (a lost release) ends the old one first.
         if (touch_) send(TouchPhase::Cancelled, world_);

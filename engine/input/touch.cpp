@@ -1,14 +1,14 @@
 #include "engine/input/touch.hpp"
 
-#include "engine/director/director.hpp"
+#include "engine/scene/stage.hpp"
 
 namespace eng {
 
 Vec2 Touch::getLocation() const {
-    return Director::instance().convertToGL(cur_);
+    return Stage::viewToWorld(cur_);
 }
 Vec2 Touch::getPreviousLocation() const {
-    return Director::instance().convertToGL(prev_);
+    return Stage::viewToWorld(prev_);
 }
 
 }  // namespace eng

@@ -5,7 +5,7 @@
 namespace eng {
 
 // One finger. Locations in the view have y growing downward, in design points; getLocation()
-// gives the world point (y up) through the director.
+// gives the world point (y up) on the stage (stage.hpp).
 class Touch {
 public:
     Touch(int id, Vec2 viewPoint) : id_(id), start_(viewPoint), prev_(viewPoint), cur_(viewPoint) {}

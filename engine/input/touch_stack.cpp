@@ -1,8 +1,9 @@
 #include "engine/input/touch_stack.hpp"
 
-#include "engine/director/director.hpp"
 #include "engine/scene/draw_list.hpp"
 #include "engine/scene/node.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/scene/stage.hpp"
 
 namespace eng {
 
@@ -17,7 +18,7 @@ bool takes(const Node& cover, Vec2 world) {
 
 TouchStack TouchStack::ofRunningScenes() {
     TouchStack stack;
-    for (Scene* scene : Director::instance().runningScenes()) stack.add(*scene);
+    for (Scene* scene : Stage::runningScenes()) stack.add(*scene);
     stack.rankCovers();
     return stack;
 }

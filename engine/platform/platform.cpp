@@ -96,6 +96,7 @@ void Platform::reset() {
     urls_.clear();
     webPages_.clear();
     webViewPlacer_ = nullptr;
+    standInNote_.clear();
     accelerometer_ = false;
     host_ = nullptr;
     hostCalls_.clear();

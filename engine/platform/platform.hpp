@@ -66,6 +66,10 @@ public:
     void setWebViewPlacer(std::function<PixelRect()> placer) { webViewPlacer_ = std::move(placer); }
     // The surface has another size: a shown view is placed again over its node.
     void surfaceResized();
+    // What the stand-in drawn where a page would be says under its address, line by line: a host
+    // with no web view of its own tells how it opens pages. None unless the host gives it.
+    void setWebViewStandInNote(std::vector<std::string> lines) { standInNote_ = std::move(lines); }
+    const std::vector<std::string>& webViewStandInNote() const { return standInNote_; }
     // "http://" or "https://" followed by a host, no spaces or control characters.
     static bool isWebUrl(const std::string& url);
     // A web address or a "market://" store link.
@@ -92,6 +96,7 @@ private:
     std::vector<UrlOpened> urls_;
     std::vector<UrlOpened> webPages_;
     std::function<PixelRect()> webViewPlacer_;
+    std::vector<std::string> standInNote_;
     bool accelerometer_ = false;
     HostActivity* host_ = nullptr;
     std::vector<HostCall> hostCalls_;

@@ -219,13 +219,15 @@ struct Renderer::Slot {
     }
 };
 
-std::unique_ptr<Renderer> Renderer::createHeadless() {
+std::unique_ptr<Renderer> Renderer::createHeadless(DrawShortcuts shortcuts) {
     Size design = Director::instance().getVisibleSize();
-    return createHeadless(int(std::lround(design.width)), int(std::lround(design.height)));
+    return createHeadless(int(std::lround(design.width)), int(std::lround(design.height)),
+                          shortcuts);
 }
 
-std::unique_ptr<Renderer> Renderer::createHeadless(int width, int height) {
+std::unique_ptr<Renderer> Renderer::createHeadless(int width, int height, DrawShortcuts shortcuts) {
     std::unique_ptr<Renderer> r(new Renderer());
+    r->shortcuts_ = shortcuts;
     r->target_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!r->target_) return nullptr;
     r->renderer_ = SDL_CreateSoftwareRenderer(r->target_);
@@ -322,7 +324,7 @@ void Renderer::drawList(const DrawList& list) {
     const size_t first = firstShownQuad(list, w, h);
     stats_.hidden = int(first);
     wholeFrame_ = true;
-    if (damageTracking_ && software_) {
+    if (shortcuts_.damageTracking && software_) {
         wholeFrame_ = !damage_.compare(list, placed_, first, w, h, redraw_);
     }
     if (wholeFrame_) {
@@ -364,7 +366,7 @@ size_t Renderer::firstShownQuad(const DrawList& list, int outW, int outH) const 
             continue;
         }
         // Waits for the picture's pixels: it is drawn in any case, being at or above the cover.
-        if (!q.texture || (opaqueCopies_ && q.texture->opaque())) return i;
+        if (!q.texture || (shortcuts_.opaqueCopies && q.texture->opaque())) return i;
     }
     return 0;
 }
@@ -594,7 +596,8 @@ void Renderer::drawQuad(const DrawQuad& q, const QuadPlacement& placed) {
 
     if (placed.axisAligned) {
         const bool flipX = placed.flipX, flipY = placed.flipY;
-        const bool overwrite = opaqueCopies_ && tex.opaque() && q.color.a == 255 && !q.additive;
+        const bool overwrite =
+            shortcuts_.opaqueCopies && tex.opaque() && q.color.a == 255 && !q.additive;
         if (overwrite) ++stats_.overwritten;
         if (clearPending_) clearUnlessCovered(dst, overwrite);
         if (dst.w == src.w && dst.h == src.h && !flipX && !flipY) {
@@ -604,7 +607,7 @@ void Renderer::drawQuad(const DrawQuad& q, const QuadPlacement& placed) {
             return;
         }
         const long area = long(dst.w) * dst.h;
-        if (software_ && scaleCache_ && area <= 2L * outW_ * outH_) {
+        if (software_ && shortcuts_.scaledCopies && area <= 2L * outW_ * outH_) {
             SDL_Rect part;
             SDL_Surface* view = nullptr;
             if (SDL_Texture* scaled =

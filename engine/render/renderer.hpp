@@ -28,13 +28,28 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 // The colour of one pixel of an RGBA32 surface; transparent black outside it.
 Color4B pixelAt(const SDL_Surface* surface, int x, int y);
 
+// The shortcuts drawing takes, each drawing the same picture as plain drawing does. The game
+// takes them all; a benchmark or a test builds a renderer without one, to measure it or to check
+// it against plain drawing.
+struct DrawShortcuts {
+    // Pictures drawn at another size come from pre-scaled copies kept for each size.
+    bool scaledCopies = true;
+    // Opaque pictures are copied without blending, and nothing beneath one that covers the whole
+    // frame is drawn.
+    bool opaqueCopies = true;
+    // On the software renderer, a frame redraws only the places where it differs from the one
+    // before (see frame_damage.hpp).
+    bool damageTracking = true;
+};
+
 // Draws what the director shows. World space is the design area with y up; the target is in
 // pixels with y down, the design area stretched onto it on each axis (exact fit).
 class Renderer {
 public:
     // Draws into an offscreen picture of the design size. Needs no display.
-    static std::unique_ptr<Renderer> createHeadless();
-    static std::unique_ptr<Renderer> createHeadless(int width, int height);
+    static std::unique_ptr<Renderer> createHeadless(DrawShortcuts shortcuts = {});
+    static std::unique_ptr<Renderer> createHeadless(int width, int height,
+                                                    DrawShortcuts shortcuts = {});
     // Draws into the window's renderer, creating one when the window has none yet: SDL's first
     // choice when it is accelerated, else SDL's software renderer (OpenGL on a software
     // rasterizer costs several times the processor time for the same frame). The choice and
@@ -92,13 +107,6 @@ public:
     const Stats& lastStats() const { return stats_; }
     // Bytes of the pre-scaled copies kept for every texture.
     long scaledCopyBytes() const { return alive_ ? *alive_ * 4 : 0; }
-    // Pre-scaled copies may be turned off, to compare with plain scaled drawing.
-    void setScaleCacheEnabled(bool on) { scaleCache_ = on, redrawAll(); }
-    // Opaque pictures may be blended like any other, to compare with plain blended drawing.
-    void setOpaqueCopiesEnabled(bool on) { opaqueCopies_ = on, redrawAll(); }
-    // On the software renderer, a frame redraws only the places where it differs from the one
-    // before (see frame_damage.hpp); off, every frame is drawn whole.
-    void setDamageTrackingEnabled(bool on) { damageTracking_ = on, redrawAll(); }
     // The target no longer shows the last frame (the window was uncovered, resized or
     // restored): the next one is drawn and shown whole.
     void redrawAll();
@@ -140,8 +148,7 @@ private:
     SDL_Surface* target_ = nullptr;  // headless only
     bool ownsRenderer_ = true;
     bool software_ = true;
-    bool scaleCache_ = true;
-    bool opaqueCopies_ = true;
+    DrawShortcuts shortcuts_;
     bool clearPending_ = false;
     uint32_t outputFormat_ = 0;  // the SDL pixel format of what the renderer draws on
     std::string choice_ = "headless";
@@ -152,7 +159,6 @@ private:
     std::vector<QuadPlacement> placed_;  // where each quad of the list being drawn lands
     SDL_Window* window_ = nullptr;       // the window whose surface a software renderer draws on
     SDL_Surface* drawn_ = nullptr;       // what the list being drawn is drawn on, when reachable
-    bool damageTracking_ = true;
     FrameDamage damage_;
     bool wholeFrame_ = true;                     // the last list was drawn whole
     std::vector<QuadPlacement::Pixels> redraw_;  // the regions the last list drew

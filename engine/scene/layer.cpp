@@ -1,13 +1,13 @@
 #include "engine/scene/layer.hpp"
 
-#include "engine/director/director.hpp"
 #include "engine/scene/draw_list.hpp"
+#include "engine/scene/stage.hpp"
 
 namespace eng {
 
 bool Layer::init() {
     setAnchorPoint({0, 0});
-    setContentSize(Director::instance().getVisibleSize());
+    setContentSize(Stage::designSize());
     return true;
 }
 

@@ -4,8 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/actions/action.hpp"
-#include "engine/input/event_dispatcher.hpp"
+#include "engine/scene/action.hpp"
 
 namespace eng {
 namespace {
@@ -13,6 +12,7 @@ uint64_t nextArrival() {
     static uint64_t counter = 0;
     return ++counter;
 }
+Node::CleanupWatcher cleanupWatcher = nullptr;
 }  // namespace
 
 NodePtr Node::create() {
@@ -275,9 +275,13 @@ void Node::onExit() {
     }
 }
 
+void Node::setCleanupWatcher(CleanupWatcher watcher) {
+    cleanupWatcher = watcher;
+}
+
 void Node::cleanup() {
     stopAllActions();
-    EventDispatcher::instance().removeEventListenersForTarget(this);
+    if (cleanupWatcher) cleanupWatcher(*this);
     auto kids = children_;
     for (auto& c : kids) c->cleanup();
 }

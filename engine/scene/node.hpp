@@ -132,6 +132,10 @@ public:
     bool isRunning() const { return running_; }
     // Stops every action and drops every listener of this node and its descendants.
     virtual void cleanup();
+    // Told of each node cleaned up, after its actions stop and before its children: the input
+    // dispatcher, above the scene graph, drops the node's listeners through it. One at a time.
+    using CleanupWatcher = void (*)(Node& node);
+    static void setCleanupWatcher(CleanupWatcher watcher);
 
     // Actions
     Action* runAction(const std::shared_ptr<Action>& action);

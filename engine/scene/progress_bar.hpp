@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/actions/action.hpp"
+#include "engine/scene/action.hpp"
 #include "engine/scene/sprite.hpp"
 
 namespace eng {

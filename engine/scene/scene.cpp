@@ -1,6 +1,6 @@
 #include "engine/scene/scene.hpp"
 
-#include "engine/director/director.hpp"
+#include "engine/scene/stage.hpp"
 
 namespace eng {
 
@@ -16,7 +16,7 @@ std::shared_ptr<Scene> Scene::createWithPhysics() {
 
 bool Scene::init() {
     setAnchorPoint({0, 0});
-    setContentSize(Director::instance().getVisibleSize());
+    setContentSize(Stage::designSize());
     return true;
 }
 

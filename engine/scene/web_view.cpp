@@ -3,9 +3,10 @@
 #include <cmath>
 
 #include "engine/base/diagnostics.hpp"
-#include "engine/director/director.hpp"
+#include "engine/base/frame_view.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/scene/draw_list.hpp"
+#include "engine/scene/stage.hpp"
 #include "engine/scene/stand_in_text.hpp"
 
 #include <algorithm>
@@ -66,10 +67,10 @@ PixelRect WebView::hostRect() const {
     // pixels from the top left.
     const Size size = getContentSize();
     const Rect world = getNodeToWorldTransform().applyToRect(Rect(0, 0, size.width, size.height));
-    const GLView* view = Director::instance().getOpenGLView();
+    const FrameView* view = Stage::view();
     const float sx = view ? view->scaleX() : 1.0f;
     const float sy = view ? view->scaleY() : 1.0f;
-    const float designHeight = view ? view->getDesignResolutionSize().height : 640.0f;
+    const float designHeight = Stage::designSize().height;
     PixelRect where;
     where.x = int(std::lround(world.minX() * sx));
     where.y = int(std::lround((designHeight - world.maxY()) * sy));
@@ -88,7 +89,7 @@ Color4B tinted(Color4B c, Color3B tint, uint8_t opacity) {
 }  // namespace
 
 // The desktop has no browser view to embed, so the node shows a card that says which page the
-// phone would show and how to open it in the desktop's browser.
+// phone would show, and under it the note the host gives (how to open the page there).
 void WebView::draw(DrawList& list, const AffineTransform& toWorld, uint8_t opacity, Color3B color) {
     if (url_.empty()) return;
     const Size size = getContentSize();
@@ -114,13 +115,14 @@ void WebView::draw(DrawList& list, const AffineTransform& toWorld, uint8_t opaci
     stand_in_text::add(list, *this, toWorld, url_,
                        {2 * margin, h - margin - (bar - urlPixel * stand_in_text::kRows) / 2},
                        urlPixel, tinted(link, color, opacity));
-    const char* lines[] = {"This page opens in your web browser",
-                           "when the game is started with --open-urls.",
-                           "(The desktop build has no web view of its own.)"};
-    const float pixel = std::min(h / 110, (w - 2 * margin) / stand_in_text::width(lines[2], 1));
-    // The lines centred in the space under the address bar.
-    float y = (h - margin - bar + 3 * pixel * 14 - pixel * 6) / 2;
-    for (const char* line : lines) {
+    // The host's note, as large as its longest line fits, centred under the address bar.
+    const std::vector<std::string>& lines = Platform::instance().webViewStandInNote();
+    float widest = 0;
+    for (const std::string& line : lines) widest = std::max(widest, stand_in_text::width(line, 1));
+    if (widest <= 0) return;
+    const float pixel = std::min(h / 110, (w - 2 * margin) / widest);
+    float y = (h - margin - bar + float(lines.size()) * pixel * 14 - pixel * 6) / 2;
+    for (const std::string& line : lines) {
         const float lw = stand_in_text::width(line, pixel);
         stand_in_text::add(list, *this, toWorld, line, {(w - lw) / 2, y}, pixel,
                            tinted(ink, color, opacity));

@@ -3,7 +3,6 @@
 #include "engine/audio/audio_engine.hpp"
 #include "engine/base/diagnostics.hpp"
 #include "engine/csb/scene_reader.hpp"
-#include "engine/director/application.hpp"
 #include "engine/director/director.hpp"
 #include "engine/files/file_utils.hpp"
 #include "engine/net/http_client.hpp"
@@ -30,7 +29,6 @@ void resetServices() {
     ScreenCapture::reset();
     Platform::instance().reset();
     FileUtils::instance().reset();
-    Application::setGLContextAttrs({});
     Diagnostics::clear();
 }
 

@@ -11,8 +11,8 @@ namespace eng {
 //   - textures and parsed scene files are forgotten, the store is closed;
 //   - the audio engine forgets its recording and has no backend (silence);
 //   - screen captures, the platform (host activity, exit handler, opened links and pages,
-//     host calls), the content and writable directories, the GL attributes and the recorded
-//     engine errors are cleared.
+//     host calls), the content and writable directories and the recorded engine errors
+//     are cleared.
 // The log's sink and verbosity stay: they belong to the process, not to a run.
 // Main thread only.
 //

@@ -6,6 +6,11 @@ namespace {
 
 class GameApplicationTest : public testing_support::GameTest {
 protected:
+    // No view, as the host starts: the launch makes its own.
+    void SetUp() override {
+        GameTest::SetUp();
+        eng::Director::instance().setView(nullptr);
+    }
     void TearDown() override {
         game::nativeStop();
         GameTest::TearDown();
@@ -29,12 +34,12 @@ TEST_F(GameApplicationTest, LaunchSetsTheViewAndTheSearchOrder) {
     eng::FileUtils::instance().clearSearchPaths();
     ASSERT_TRUE(launch());
     auto& director = eng::Director::instance();
-    ASSERT_TRUE(director.getOpenGLView());
-    EXPECT_EQ(director.getOpenGLView()->getName(), "thisGame");
+    ASSERT_TRUE(director.getView());
+    EXPECT_EQ(director.getView()->getName(), "thisGame");
     EXPECT_FALSE(director.isDisplayStats());
     EXPECT_DOUBLE_EQ(director.getAnimationInterval(), 1.0 / 30);
     EXPECT_EQ(director.getVisibleSize(), eng::Size(960, 640));
-    EXPECT_EQ(director.getOpenGLView()->getResolutionPolicy(), eng::ResolutionPolicy::ExactFit);
+    EXPECT_EQ(director.getView()->getResolutionPolicy(), eng::ResolutionPolicy::ExactFit);
     const auto& paths = eng::FileUtils::instance().searchPaths();
     ASSERT_EQ(paths.size(), 6u);
     const char* expected[] = {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"};
@@ -43,9 +48,10 @@ TEST_F(GameApplicationTest, LaunchSetsTheViewAndTheSearchOrder) {
 }
 
 TEST_F(GameApplicationTest, AHostViewIsKept) {
-    eng::Director::instance().setOpenGLView(std::make_unique<eng::GLView>("phone"));
+    eng::Director::instance().setView(
+        std::make_unique<eng::FrameView>("phone", eng::Size(1920, 960)));
     ASSERT_TRUE(launch());
-    EXPECT_EQ(eng::Director::instance().getOpenGLView()->getName(), "phone");
+    EXPECT_EQ(eng::Director::instance().getView()->getName(), "phone");
 }
 
 TEST_F(GameApplicationTest, PerRunFlagsReadFalseAfterLaunch) {

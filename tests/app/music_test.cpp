@@ -4,8 +4,8 @@
 #include <SDL_image.h>
 
 #include "app/touch_gate.hpp"
+#include "engine/input/menu.hpp"
 #include "engine/scene/layer.hpp"
-#include "engine/scene/menu.hpp"
 #include "engine/scene/sprite.hpp"
 #include "support/game_fixture.hpp"
 

@@ -1,22 +1,24 @@
 # The include faces (cmake/include_faces.cmake) stop a wrong include when it is compiled. This
-# catches the two it cannot: an include that climbs out with ".." or names an absolute path (it
-# is found next to the including file, whatever the faces hold), and code the desktop build
-# never compiles (the phone's JNI glue, code behind a platform #ifdef).
+# catches what they cannot: an include that climbs out with ".." or names an absolute path (it
+# is found next to the including file, whatever the faces hold), code the desktop build never
+# compiles (the phone's JNI glue, code behind a platform #ifdef), and inside the engine, whose
+# face is one, a folder that includes one after it in the engine's folder order.
 #
-#   cmake -DSOURCE_DIR=<root> -DGAME_FOLDERS=app,scenes,... -DBACKEND_HEADERS=audio/x.hpp,...
-#         -P check_includes.cmake
+#   cmake -DSOURCE_DIR=<root> -DGAME_FOLDERS=app,scenes,... -DENGINE_ORDER=base,files,...
+#         -DBACKEND_HEADERS=audio/x.hpp,... -P check_includes.cmake
 #
 # Prints one "layering: <file>: <what>: <include>" line for each include that breaks the
 # direction, and fails when there is any.
 cmake_minimum_required(VERSION 3.25)
 
-foreach(var SOURCE_DIR GAME_FOLDERS)
+foreach(var SOURCE_DIR GAME_FOLDERS ENGINE_ORDER)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "check_includes.cmake needs -D${var}=...")
   endif()
 endforeach()
 string(REPLACE "," ";" game_folders "${GAME_FOLDERS}")
 string(REPLACE "," ";" backend_headers "${BACKEND_HEADERS}")
+string(REPLACE "," ";" engine_order "${ENGINE_ORDER}")
 
 # Files of one folder, relative to the root, in a stable order.
 function(sources_of folder out)
@@ -42,6 +44,19 @@ function(check file kind)
           set(what "engine code includes the game")
         endif()
       endforeach()
+      if(path MATCHES "^engine/([^/]+)/")
+        set(to ${CMAKE_MATCH_1})
+        string(REGEX REPLACE "^engine/([^/]+)/.*$" "\\1" from "${file}")
+        list(FIND engine_order ${from} from_place)
+        list(FIND engine_order ${to} to_place)
+        if(from_place LESS 0)
+          set(what "engine/${from} has no place in the engine's folder order")
+        elseif(to_place LESS 0)
+          set(what "engine/${to} has no place in the engine's folder order")
+        elseif(to_place GREATER from_place)
+          set(what "engine/${from} includes engine/${to}, which comes after it")
+        endif()
+      endif()
     elseif(kind STREQUAL "game")
       if(path MATCHES "^(host|phone)/")
         set(what "game code includes the host")
@@ -81,5 +96,6 @@ check_folder(host host)
 check_folder(phone phone)
 
 if(findings GREATER 0)
-  message(FATAL_ERROR "${findings} include(s) break the direction engine <- game <- host")
+  message(FATAL_ERROR "${findings} include(s) break the direction engine <- game <- host, or "
+                      "the engine's folder order")
 endif()

@@ -17,6 +17,9 @@ endfunction()
 write(engine/base/fine.cpp "#include \"engine/base/log.hpp\"" "#include <string>"
       "// #include \"app/game_settings.hpp\" in a comment is no include")
 write(engine/audio/backend.cpp "#include \"engine/audio/sdl_audio_backend.hpp\"")
+# Inside the engine, down its folder order or within a folder.
+write(engine/director/fine.cpp "#include \"engine/input/touch.hpp\"" "#include \"engine/scene/node.hpp\""
+      "#include \"engine/director/director.hpp\"" "#include \"engine/base/log.hpp\"")
 write(app/fine.cpp "#include \"engine/audio/audio_engine.hpp\"" "#include \"scenes/main_menu.hpp\""
       "#include <nlohmann/json.hpp>")
 write(host/fine.cpp "#include \"engine/audio/sdl_audio_backend.hpp\"" "#include \"app/music.hpp\"")
@@ -25,6 +28,7 @@ write(phone/fine.cpp "#include \"engine/render/renderer.hpp\"" "#include \"app/g
 function(run_check out_result out_findings)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${tree} -DGAME_FOLDERS=app,scenes,levels
+            -DENGINE_ORDER=base,platform,net,audio,scene,input,director
             -DBACKEND_HEADERS=audio/sdl_audio_backend.hpp,net/net_service.hpp -P ${CHECKER}
     RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
   string(REGEX MATCHALL "layering: [^\n]*" findings "${out}")
@@ -41,6 +45,8 @@ endif()
 write(engine/base/reaches_game.cpp "#include \"app/game_settings.hpp\"")
 write(engine/net/reaches_host.hpp "  #  include <host/host_session.hpp>")
 write(engine/platform/climbs.cpp "#include \"../../levels/level_furniture.hpp\"")
+write(engine/scene/reaches_up.cpp "#include \"engine/scene/node.hpp\"" "#include \"engine/director/director.hpp\"")
+write(engine/newarea/unplaced.hpp "#include \"engine/base/log.hpp\"")
 write(app/uses_backend.cpp "#include \"engine/audio/sdl_audio_backend.hpp\"")
 write(levels/care/uses_host.hpp "#include \"host/host_session.hpp\"")
 write(scenes/absolute.cpp "#include \"/usr/include/engine/net/net_service.hpp\"")
@@ -50,7 +56,9 @@ run_check(result findings)
 set(expected
   "layering: engine/base/reaches_game.cpp: engine code includes the game: app/game_settings.hpp"
   "layering: engine/net/reaches_host.hpp: engine code includes the game: host/host_session.hpp"
+  "layering: engine/newarea/unplaced.hpp: engine/newarea has no place in the engine's folder order: engine/base/log.hpp"
   "layering: engine/platform/climbs.cpp: climbs out of the include faces: ../../levels/level_furniture.hpp"
+  "layering: engine/scene/reaches_up.cpp: engine/scene includes engine/director, which comes after it: engine/director/director.hpp"
   "layering: app/uses_backend.cpp: game code includes an engine backend: engine/audio/sdl_audio_backend.hpp"
   "layering: scenes/absolute.cpp: climbs out of the include faces: /usr/include/engine/net/net_service.hpp"
   "layering: levels/care/uses_host.hpp: game code includes the host: host/host_session.hpp"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "completion_fixture.hpp"
+#include "engine/input/menu.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/screen_capture.hpp"
-#include "engine/scene/menu.hpp"
 #include "engine/scene/sprite.hpp"
 
 namespace completion_tests {

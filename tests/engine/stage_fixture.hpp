@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/base/diagnostics.hpp"
 #include "engine/base/game_clock.hpp"
 #include "engine/director/director.hpp"
@@ -11,11 +13,14 @@ namespace eng::testing {
 
 constexpr double kFrame = 1.0 / 30;
 
-// A fresh director with one running scene, stepped in game frames of 1/30 s.
+// A fresh director with a 960 by 640 view and one running scene, stepped in game frames of
+// 1/30 s.
 class StageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Director::instance().reset();
+        // A design screen of 960 by 640, given as a game gives its own.
+        Director::instance().setView(std::make_unique<FrameView>("stage", Size(960, 640)));
         Diagnostics::clear();
         scene = Scene::create();
         Director::instance().runWithScene(scene);

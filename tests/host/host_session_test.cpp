@@ -6,6 +6,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/game_settings.hpp"
 #include "engine/base/diagnostics.hpp"
@@ -63,6 +65,14 @@ TEST_F(HostSessionTest, ReportListsNamedNodesWithWorldPlaces) {
         EXPECT_EQ(n["scaleX"], 1);
     }
     EXPECT_TRUE(sawCover);
+}
+
+// The desktop has no web view: the card drawn where the phone shows a page says how to open it.
+TEST_F(HostSessionTest, TheWebPagesStandInSaysHowTheDesktopOpensPages) {
+    EXPECT_EQ(eng::Platform::instance().webViewStandInNote(),
+              (std::vector<std::string>{"This page opens in your web browser",
+                                        "when the game is started with --open-urls.",
+                                        "(The desktop build has no web view of its own.)"}));
 }
 
 TEST_F(HostSessionTest, UnknownNodeStopsTheScriptThere) {

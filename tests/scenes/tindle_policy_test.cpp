@@ -1,7 +1,7 @@
 #include "scenes/tindle_policy.hpp"
 
 #include "app/game_settings.hpp"
-#include "engine/scene/menu.hpp"
+#include "engine/input/menu.hpp"
 #include "engine/scene/web_view.hpp"
 #include "support/game_fixture.hpp"
 

@@ -93,7 +93,7 @@ TEST(Font, LabelsLightUpTheirGlyphsOnly) {
 }
 
 TEST(Pictures, ALabelWithoutGlyphsIsAnError) {
-    gen::PictureSpec entry{"x.png", 64, 64, "button", {{"label", "A@B"}}};
+    gen::PictureEntry entry{"x.png", 64, 64, "button", {{"label", "A@B"}}};
     EXPECT_THROW(gen::paintPicture(entry), std::invalid_argument);
     EXPECT_THROW(gen::paintPicture({"x.png", 64, 32, "label", {{"label", "A@B"}}}),
                  std::invalid_argument);
@@ -124,7 +124,7 @@ TEST(Pictures, LabelsOfOneHeightShareTheirLetterHeight) {
 class EveryKind : public testing::TestWithParam<std::string_view> {};
 
 TEST_P(EveryKind, PaintsMoreThanOneColourAtTheAskedSize) {
-    gen::PictureSpec entry{"kind.png", 72, 90, std::string(GetParam()), nlohmann::json::object()};
+    gen::PictureEntry entry{"kind.png", 72, 90, std::string(GetParam()), nlohmann::json::object()};
     if (GetParam() == "solid") entry.params["colour"] = "#123456";
     if (GetParam() == "label") entry.params["label"] = "HI";
     Canvas c = gen::paintPicture(entry);

@@ -19,7 +19,7 @@ int peak(const std::vector<std::int16_t>& s) {
 class EverySoundKind : public testing::TestWithParam<std::string_view> {};
 
 TEST_P(EverySoundKind, IsAudibleUnclippedAndAsLongAsAsked) {
-    gen::SoundSpec entry{"sounds/x.mp3", std::string(GetParam()), {{"seconds", 0.5}}};
+    gen::SoundEntry entry{"sounds/x.mp3", std::string(GetParam()), {{"seconds", 0.5}}};
     auto samples = gen::synthesize(entry);
     EXPECT_EQ(samples.size(), static_cast<size_t>(0.5 * gen::kSampleRate));
     EXPECT_GT(peak(samples), 20000);  // normalised near full scale...
@@ -52,7 +52,7 @@ class RejectedSound : public testing::TestWithParam<BadSound> {};
 
 TEST_P(RejectedSound, Throws) {
     const BadSound& b = GetParam();
-    gen::SoundSpec entry{"s.mp3", b.kind, {{"seconds", b.seconds}, {"count", b.count}}};
+    gen::SoundEntry entry{"s.mp3", b.kind, {{"seconds", b.seconds}, {"count", b.count}}};
     EXPECT_THROW(gen::synthesize(entry), std::invalid_argument);
 }
 

@@ -48,7 +48,7 @@ protected:
 };
 
 TEST_F(Voice, SaysTheWordsTrimmedToTheirSound) {
-    gen::SoundSpec entry{"sounds/hello.mp3", "speech", {{"words", "Hello!"}, {"seconds", 1.5}}};
+    gen::SoundEntry entry{"sounds/hello.mp3", "speech", {{"words", "Hello!"}, {"seconds", 1.5}}};
     ASSERT_TRUE(gen::hasWords(entry));
     std::vector<std::int16_t> said = gen::speakWords(espeak_, entry, scratch_.path());
     EXPECT_GT(said.size(), size_t(gen::kSampleRate) / 5);
@@ -63,13 +63,13 @@ TEST_F(Voice, SaysTheWordsTrimmedToTheirSound) {
 
 TEST_F(Voice, SpeaksFasterToFitItsTimeAndRefusesWhatCannotFit) {
     const char* words = "Let's tidy up the whole room together!";
-    gen::SoundSpec slow{"a.mp3", "speech", {{"words", words}, {"seconds", 3.0}}};
-    gen::SoundSpec tight{"b.mp3", "speech", {{"words", words}, {"seconds", 1.8}}};
+    gen::SoundEntry slow{"a.mp3", "speech", {{"words", words}, {"seconds", 3.0}}};
+    gen::SoundEntry tight{"b.mp3", "speech", {{"words", words}, {"seconds", 1.8}}};
     const size_t relaxed = gen::speakWords(espeak_, slow, scratch_.path()).size();
     const size_t hurried = gen::speakWords(espeak_, tight, scratch_.path()).size();
     EXPECT_GT(relaxed, size_t(gen::kSampleRate * 1.8));
     EXPECT_LE(hurried, size_t(gen::kSampleRate * 1.8));
-    gen::SoundSpec impossible{"c.mp3", "speech", {{"words", words}, {"seconds", 0.3}}};
+    gen::SoundEntry impossible{"c.mp3", "speech", {{"words", words}, {"seconds", 0.3}}};
     EXPECT_THROW(gen::speakWords(espeak_, impossible, scratch_.path()), std::runtime_error);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/input/event_listener.hpp"
 #include "engine/scene/draw_list.hpp"
 #include "engine/scene/layer.hpp"
+#include "engine/scene/stage.hpp"
 #include "stage_fixture.hpp"
 
 namespace eng {
@@ -120,24 +121,49 @@ TEST_F(Transition, PlainReplaceSwitchesOnTheNextFrame) {
                                                "B:entered"}));
 }
 
+// Nodes and touches, beneath the director, read its view and scenes from the stage it fills in.
+TEST_F(Transition, TheStageShowsTheDirectorsViewAndScenes) {
+    Director::instance().setView(std::make_unique<FrameView>("stage", Size(480, 320)));
+    EXPECT_EQ(Stage::view(), Director::instance().getView());
+    EXPECT_EQ(Stage::designSize(), Size(480, 320));
+    EXPECT_EQ(Stage::viewToWorld({10, 20}), Vec2(10, 300));
+    Scene* first = Director::instance().getRunningScene();
+    EXPECT_EQ(Stage::runningScenes(), std::vector<Scene*>{first});
+    auto incoming = sceneWith("B");
+    Director::instance().replaceScene(incoming, 0.5, {0, 0, 0});
+    frame();
+    EXPECT_EQ(Stage::runningScenes(), (std::vector<Scene*>{first, incoming.get()}));
+    Director::instance().reset();
+    EXPECT_EQ(Stage::view(), nullptr);
+    EXPECT_EQ(Stage::designSize(), Size(0, 0));
+    EXPECT_TRUE(Stage::runningScenes().empty());
+}
+
 TEST(DirectorView, ViewPointsHaveYDownWorldPointsYUp) {
     Director::instance().reset();
+    // The engine has no screen of its own: the game gives it with its view.
+    EXPECT_EQ(Director::instance().getVisibleSize(), Size(0, 0));
+    Director::instance().setView(std::make_unique<FrameView>("design", Size(960, 640)));
     EXPECT_FLOAT_EQ(Director::instance().getVisibleSize().width, 960);
     EXPECT_FLOAT_EQ(Director::instance().getVisibleSize().height, 640);
-    Vec2 world = Director::instance().convertToGL({100, 40});
+    Vec2 world = Director::instance().convertToWorld({100, 40});
     EXPECT_FLOAT_EQ(world.x, 100);
     EXPECT_FLOAT_EQ(world.y, 600);
+    EXPECT_EQ(Director::instance().convertToView(world), Vec2(100, 40));
+    Director::instance().reset();
 }
 
 TEST(DirectorView, FramePixelsComeThroughTheStretchAndTheFlip) {
     Director::instance().reset();
     // No view yet: the pixel is all there is.
-    EXPECT_EQ(Director::instance().convertFrameToGL({200, 80}), Vec2(200, 80));
-    auto view = std::make_unique<GLView>("frame", Size(1920, 960));
-    view->setDesignResolutionSize(960, 640, ResolutionPolicy::ExactFit);
-    Director::instance().setOpenGLView(std::move(view));
-    EXPECT_EQ(Director::instance().convertFrameToGL({200, 90}), Vec2(100, 580));
-    EXPECT_EQ(Director::instance().convertFrameToGL({0, 960}), Vec2(0, 0));
+    EXPECT_EQ(Director::instance().convertFrameToWorld({200, 80}), Vec2(200, 80));
+    Director::instance().setView(std::make_unique<FrameView>("frame", Size(1920, 960)));
+    // Until the game gives its design, the frame is shown as it is, flipped.
+    EXPECT_EQ(Director::instance().getVisibleSize(), Size(1920, 960));
+    EXPECT_EQ(Director::instance().convertFrameToWorld({200, 90}), Vec2(200, 870));
+    Director::instance().getView()->setDesignResolutionSize(960, 640, ResolutionPolicy::ExactFit);
+    EXPECT_EQ(Director::instance().convertFrameToWorld({200, 90}), Vec2(100, 580));
+    EXPECT_EQ(Director::instance().convertFrameToWorld({0, 960}), Vec2(0, 0));
     Director::instance().reset();
 }
 

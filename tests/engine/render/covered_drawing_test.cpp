@@ -48,7 +48,7 @@ TEST_P(CoveredDrawingTest, OnlyAWholeOpaqueCoverHidesWhatIsBeneath) {
     // The same frame with every quad drawn: opaque pictures are then blended like any other,
     // which also turns the hiding off.
     const SurfacePtr covered = std::move(picture);
-    renderer->setOpaqueCopiesEnabled(false);
+    renderer = Renderer::createHeadless({.opaqueCopies = false, .damageTracking = false});
     drawFrame();
     if (c.top != Top::PlainColour) {
         EXPECT_EQ(renderer->lastStats().hidden, 0);

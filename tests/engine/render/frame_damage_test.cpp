@@ -58,9 +58,8 @@ class DamageTest : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        whole = Renderer::createHeadless(960, 640);
-        whole->setDamageTrackingEnabled(false);
-        renderer->setDamageTrackingEnabled(true);
+        renderer = Renderer::createHeadless();
+        whole = Renderer::createHeadless(960, 640, {.damageTracking = false});
     }
     // Draws the director's frame on both; the number of pixels that differ.
     int drawBoth() {

@@ -57,7 +57,7 @@ TEST_F(RenderTest, OpaquePicturesAreCopiedToTheSamePixelsAsBlended) {
     EXPECT_EQ(renderer->lastStats().overwritten, 3);
     EXPECT_EQ(renderer->lastStats().clearsSkipped, 1);  // the background covers the frame
     const SurfacePtr copied = std::move(picture);
-    renderer->setOpaqueCopiesEnabled(false);
+    renderer = Renderer::createHeadless({.opaqueCopies = false, .damageTracking = false});
     drawFrame();
     EXPECT_EQ(renderer->lastStats().overwritten, 0);
     EXPECT_EQ(renderer->lastStats().clearsSkipped, 0);

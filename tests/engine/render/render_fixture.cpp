@@ -58,11 +58,10 @@ std::shared_ptr<Sprite> spriteOf(TexturePtr texture, Vec2 position) {
 void RenderTest::SetUp() {
     ScreenCapture::reset();
     StageTest::SetUp();
-    renderer = Renderer::createHeadless();
-    ASSERT_NE(renderer, nullptr) << SDL_GetError();
     // Every frame drawn whole, so that what one frame draws can be counted; redrawing only what
     // changed has tests of its own.
-    renderer->setDamageTrackingEnabled(false);
+    renderer = Renderer::createHeadless({.damageTracking = false});
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
 }
 
 void RenderTest::TearDown() {

@@ -333,7 +333,7 @@ TEST_F(RenderTest, ScaledCopiesAreReusedAndMatchPlainScaling) {
     // Pictures of the frame are opaque; the alpha the edges leave is in what was drawn.
     const SurfacePtr cachedDrawn = testing_support::drawnFrame(*renderer);
 
-    renderer->setScaleCacheEnabled(false);
+    renderer = Renderer::createHeadless({.scaledCopies = false, .damageTracking = false});
     drawFrame();
     const SurfacePtr plainDrawn = testing_support::drawnFrame(*renderer);
     EXPECT_EQ(renderer->lastStats().scaledHits + renderer->lastStats().scaledMisses, 0);

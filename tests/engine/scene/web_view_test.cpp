@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -38,9 +39,9 @@ protected:
         Platform::instance().reset();
         Platform::instance().setHostActivity(&host);
         // A surface of another shape than the design: each axis stretched on its own.
-        auto view = std::make_unique<GLView>("test", Size{1920, 960});
+        auto view = std::make_unique<FrameView>("test", Size{1920, 960});
         view->setDesignResolutionSize(960, 640, ResolutionPolicy::ExactFit);
-        Director::instance().setOpenGLView(std::move(view));
+        Director::instance().setView(std::move(view));
     }
     void TearDown() override {
         Platform::instance().reset();
@@ -76,7 +77,7 @@ TEST_F(WebViewTest, AShownViewIsPlacedAgainWhenTheSurfaceChangesSize) {
     auto p = page("https://example.com/privacy.html");
     Platform::instance().surfaceResized();  // nothing shown: nothing placed
     scene->addChild(p);
-    Director::instance().getOpenGLView()->setFrameSize({960, 640});
+    Director::instance().getView()->setFrameSize({960, 640});
     Platform::instance().surfaceResized();
     p->removeFromParent();
     Platform::instance().surfaceResized();
@@ -114,7 +115,9 @@ TEST_F(WebViewTest, OnlyWebPagesReachTheHost) {
     EXPECT_EQ(Platform::instance().webPages().size(), 1u);
 }
 
-// The desktop's stand-in for the page.
+// The desktop's stand-in for the page, and the colour of the host's note on it.
+constexpr Color4B kInk{90, 74, 58, 255};
+
 class WebViewStandInTest : public ::testing::Test {
 protected:
     void SetUp() override { Platform::instance().reset(); }
@@ -137,26 +140,41 @@ TEST_F(WebViewStandInTest, ThePageGoesToTheDesktopsOpenerWhenTheHostGivesOne) {
     ASSERT_EQ(Platform::instance().webPages().size(), 1u);
 }
 
-TEST_F(WebViewStandInTest, TheStandInStaysInsideItsAreaAndShowsTheAddress) {
+TEST_F(WebViewStandInTest, TheStandInStaysInsideItsAreaAndShowsTheAddressAndTheHostsNote) {
     auto view = WebView::create();
     view->setContentSize({800, 400});
     EXPECT_TRUE(drawn(*view).empty()) << "nothing before a page is asked for";
 
     view->loadURL("https://www.example.com/privacy-mobile.html");
+    auto inked = [](const std::vector<DrawQuad>& quads) {
+        return std::count_if(quads.begin(), quads.end(),
+                             [&](const DrawQuad& q) { return q.color == kInk; });
+    };
+    EXPECT_EQ(inked(drawn(*view)), 0) << "no note unless the host gives one";
+    Platform::instance().setWebViewStandInNote({"The host opens this page in its own program",
+                                                "when it is asked to",
+                                                "(there is no web view here)"});
     const std::vector<DrawQuad> quads = drawn(*view);
     // A card, a frame, an address bar, and the address and three lines in letters.
     EXPECT_GT(quads.size(), 400u);
-    float urlRight = 0;
+    float urlRight = 0, noteLeft = 800, noteRight = 0;
     for (const DrawQuad& q : quads) {
         EXPECT_GE(q.local.minX(), 0);
         EXPECT_GE(q.local.minY(), 0);
         EXPECT_LE(q.local.maxX(), 800);
         EXPECT_LE(q.local.maxY(), 400);
         if (q.color == Color4B{30, 102, 200, 255}) urlRight = std::max(urlRight, q.local.maxX());
+        if (q.color == kInk) {
+            noteLeft = std::min(noteLeft, q.local.minX());
+            noteRight = std::max(noteRight, q.local.maxX());
+        }
     }
     // The whole address is written out, left to right across the bar.
     EXPECT_GT(urlRight, 600);
     EXPECT_LT(urlRight, 780);
+    // The note is centred, its longest line as wide as fits between the margins.
+    EXPECT_NEAR(noteLeft, 800 - noteRight, 8);
+    EXPECT_GT(noteRight - noteLeft, 600);
 }
 
 TEST(StandInText, MeasuresAndDrawsRunsOfPixels) {

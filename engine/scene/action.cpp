@@ -1,4 +1,4 @@
-#include "engine/actions/action.hpp"
+#include "engine/scene/action.hpp"
 
 #include <algorithm>
 

@@ -6,13 +6,17 @@
 
 namespace eng {
 
-enum class ResolutionPolicy { ExactFit = 0, NoBorder = 1, ShowAll = 2 };
+// How the design area is put on the frame. Exact fit, each axis stretched on its own, is the one
+// the renderer, touches and the web view follow.
+enum class ResolutionPolicy { ExactFit = 0 };
 
-// The render view: the device's frame in pixels and the design area stretched onto it.
-class GLView {
+// The view the scenes are shown through: the host's frame in pixels (the window, the phone's
+// surface) and the design area stretched onto it. The design is the frame's own size until the
+// game gives its own.
+class FrameView {
 public:
-    explicit GLView(std::string name, Size frame = {960, 640})
-        : name_(std::move(name)), frame_(frame) {}
+    FrameView(std::string name, Size frame)
+        : name_(std::move(name)), frame_(frame), design_(frame) {}
     const std::string& getName() const { return name_; }
     void setFrameSize(Size frame) { frame_ = frame; }
     Size getFrameSize() const { return frame_; }
@@ -31,7 +35,7 @@ public:
 private:
     std::string name_;
     Size frame_;
-    Size design_{960, 640};
+    Size design_;
     ResolutionPolicy policy_ = ResolutionPolicy::ExactFit;
 };
 

@@ -1,8 +1,8 @@
-#include "engine/scene/menu.hpp"
+#include "engine/input/menu.hpp"
 
-#include "engine/director/director.hpp"
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/scene/sprite.hpp"
+#include "engine/scene/stage.hpp"
 
 namespace eng {
 
@@ -82,7 +82,7 @@ bool Menu::init() {
 
 bool Menu::init(std::vector<std::shared_ptr<MenuItem>> items) {
     setAnchorPoint({0, 0});
-    setContentSize(Director::instance().getVisibleSize());
+    setContentSize(Stage::designSize());
     for (auto& item : items) addItem(item);
     listener_ = EventListenerTouchOneByOne::create();
     listener_->setSwallowTouches(true);
