@@ -29,7 +29,6 @@ public:
     void onTouchMoved(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
     void onTouchEnded(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
 
-    eng::Node* moreRoot() const { return moreRoot_; }
     eng::Timeline* moreTimeline() const { return moreTimeline_.get(); }
     eng::Node* closeButton() const { return closeButton_; }
     eng::Node* nextPageButton() const { return nextPageButton_; }
