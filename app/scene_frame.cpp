@@ -2,10 +2,10 @@
 
 #include <array>
 
+#include "app/scene_file.hpp"
 #include "app/screen_layout.hpp"
 #include "app/touch_gate.hpp"
 #include "engine/base/log.hpp"
-#include "engine/csb/scene_reader.hpp"
 #include "engine/director/director.hpp"
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/input/touch.hpp"
@@ -147,12 +147,9 @@ void SceneFrame::stopEverything() {
 
 void SceneFrame::animateFriend(eng::Node* character, const std::string& file,
                                eng::TimelinePtr& gestures, eng::TimelinePtr& breathing) {
-    gestures = eng::SceneReader::createTimeline(file);
-    breathing = eng::SceneReader::createTimeline(file);
-    if (!character) return;
-    character->runAction(gestures);
-    character->runAction(breathing);
-    breathing->play("breathing", true);
+    gestures = runTimeline(character, file, TimelineStart::AsBuilt);
+    breathing = runTimeline(character, file, TimelineStart::AsBuilt);
+    if (character) breathing->play("breathing", true);
 }
 
 void SceneFrame::addStretchedCover() {

@@ -1,11 +1,11 @@
 #include "completion/level_up.hpp"
 
+#include "app/scene_file.hpp"
 #include "app/scene_router.hpp"
 #include "app/screen_layout.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
-#include "engine/csb/scene_reader.hpp"
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/input/touch.hpp"
 #include "engine/particles/particle_system.hpp"
@@ -65,20 +65,18 @@ bool LevelUp::init(eng::Menu* menu, eng::Node* layer, int level) {
     setTouchCover(TouchCover::Screen);
     touchEnabled_ = false;
 
-    auto panel = eng::SceneReader::createNode(kPanelFile);
     if (menu) {
         menu->setEnabled(false);
         menu->setVisible(false);
     }
-    panel->setPosition(kScreenCentre);
-    panel->setAnchorPoint({0.5f, 0.5f});
-    panel->setScale(1.0f);
-    addChild(panel, 15);
-    panel->setBranchGlobalZOrder(global_z::kLevelCompletePanel);
-    panel_ = panel.get();
-
-    panelTimeline_ = eng::SceneReader::createTimeline(kPanelFile);
-    panel_->runAction(panelTimeline_);
+    SceneFile panel = loadSceneFile(kPanelFile, TimelineStart::AsBuilt);
+    panel.root->setPosition(kScreenCentre);
+    panel.root->setAnchorPoint({0.5f, 0.5f});
+    panel.root->setScale(1.0f);
+    addChild(panel.root, 15);
+    panel.root->setBranchGlobalZOrder(global_z::kLevelCompletePanel);
+    panel_ = panel.root.get();
+    panelTimeline_ = panel.timeline;
 
     homeButton_ = panel_->getChildByName("home");
     replayButton_ = panel_->getChildByName("replay");

@@ -1,8 +1,8 @@
 #include "levels/level_furniture.hpp"
 
 #include "app/music.hpp"
+#include "app/scene_file.hpp"
 #include "app/screen_layout.hpp"
-#include "engine/csb/scene_reader.hpp"
 #include "engine/particles/particle_system.hpp"
 #include "engine/scene/sprite.hpp"
 
@@ -52,11 +52,7 @@ eng::ParticleSystem* addTouchTrail(eng::Node* layer) {
 eng::Node* loadToolPanel(eng::Node* sceneRoot, const char* timelineFile, eng::TimelinePtr& timeline,
                          std::span<eng::Node*> buttons, std::span<eng::Node*> icons) {
     eng::Node* panel = sceneRoot->getChildByName("btns");
-    timeline = eng::SceneReader::createTimeline(timelineFile);
-    if (panel) {
-        panel->runAction(timeline);
-        timeline->gotoFrameAndPause(0);
-    }
+    timeline = runTimeline(panel, timelineFile);
     for (size_t b = 0; b < buttons.size(); ++b) {
         eng::Node* button = panel ? panel->getChildByName("btn" + std::to_string(b + 1)) : nullptr;
         buttons[b] = button;

@@ -1,6 +1,7 @@
 #include "promotion/big_banner.hpp"
 
 #include "app/parental_gate.hpp"
+#include "app/scene_file.hpp"
 #include "app/screen_layout.hpp"
 #include "app/stored_keys.hpp"
 #include "app/touch_gate.hpp"
@@ -8,7 +9,6 @@
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
-#include "engine/csb/scene_reader.hpp"
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/input/touch.hpp"
 #include "engine/platform/platform.hpp"
@@ -42,15 +42,13 @@ void BigBannerPromotion::initGame() {
     // Cleared before the scene's first poll, so every entry waits for this banner's close.
     write(keys::kBigBannerClosed, false);
 
-    auto root = eng::SceneReader::createNode("promotion/BigBannerland.csb");
-    root->setPosition(kScreenCentre);
-    root->setAnchorPoint({0.5f, 0.5f});
-    root->setBranchGlobalZOrder(global_z::kPromotionScreen);
-    addChild(root, 0);
-    bannerRoot_ = root.get();
-    bannerTimeline_ = eng::SceneReader::createTimeline("promotion/BigBannerland.csb");
-    bannerRoot_->runAction(bannerTimeline_);
-    bannerTimeline_->gotoFrameAndPause(0);
+    SceneFile banner = loadSceneFile("promotion/BigBannerland.csb");
+    banner.root->setPosition(kScreenCentre);
+    banner.root->setAnchorPoint({0.5f, 0.5f});
+    banner.root->setBranchGlobalZOrder(global_z::kPromotionScreen);
+    addChild(banner.root, 0);
+    bannerRoot_ = banner.root.get();
+    bannerTimeline_ = banner.timeline;
     bannerTimeline_->play("ShowAdd", false);
 
     closeButton_ = bannerRoot_->getChildByName("cross");

@@ -1,5 +1,6 @@
 #include "promotion/exit_menu.hpp"
 
+#include "app/scene_file.hpp"
 #include "app/screen_layout.hpp"
 #include "app/stored_keys.hpp"
 #include "app/touch_gate.hpp"
@@ -78,15 +79,13 @@ void exitMenu::loadDefault() {
     addChild(overlay, 0);
     blackOverlay_ = overlay.get();
 
-    auto dialog = eng::SceneReader::createNode("exitMenu.csb");
-    dialog->setPosition(kScreenCentre);
-    dialog->setAnchorPoint({0.5f, 0.5f});
-    addChild(dialog, 0);
-    dialogNode_ = dialog.get();
-    dialogTimeline_ = eng::SceneReader::createTimeline("exitMenu.csb");
-    dialogNode_->runAction(dialogTimeline_);
     // Frame 0 is the closed pose, with the buttons out of reach.
-    dialogTimeline_->gotoFrameAndPause(0);
+    SceneFile dialog = loadSceneFile("exitMenu.csb");
+    dialog.root->setPosition(kScreenCentre);
+    dialog.root->setAnchorPoint({0.5f, 0.5f});
+    addChild(dialog.root, 0);
+    dialogNode_ = dialog.root.get();
+    dialogTimeline_ = dialog.timeline;
     // On top of whatever the scene holds when the back key comes, a panel or a promotion screen.
     setBranchGlobalZOrder(global_z::kExitDialog);
 

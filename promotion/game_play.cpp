@@ -1,6 +1,7 @@
 #include "promotion/game_play.hpp"
 
 #include "app/parental_gate.hpp"
+#include "app/scene_file.hpp"
 #include "app/screen_layout.hpp"
 #include "app/stored_keys.hpp"
 #include "app/touch_gate.hpp"
@@ -8,7 +9,6 @@
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
-#include "engine/csb/scene_reader.hpp"
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/input/touch.hpp"
 #include "engine/platform/platform.hpp"
@@ -45,15 +45,13 @@ void GamePlay::initGame() {
     write(keys::kHideTestBanner, true);
     Root::getInstance()->hideAds(kBanner);
 
-    auto root = eng::SceneReader::createNode("promotion/moreappPromotionland.csb");
-    root->setPosition(kScreenCentre);
-    root->setAnchorPoint({0.5f, 0.5f});
-    root->setBranchGlobalZOrder(global_z::kPromotionScreen);
-    addChild(root, 0);
-    moreRoot_ = root.get();
-    moreTimeline_ = eng::SceneReader::createTimeline("promotion/moreappPromotionland.csb");
-    moreRoot_->runAction(moreTimeline_);
-    moreTimeline_->gotoFrameAndPause(0);
+    SceneFile screen = loadSceneFile("promotion/moreappPromotionland.csb");
+    screen.root->setPosition(kScreenCentre);
+    screen.root->setAnchorPoint({0.5f, 0.5f});
+    screen.root->setBranchGlobalZOrder(global_z::kPromotionScreen);
+    addChild(screen.root, 0);
+    moreRoot_ = screen.root.get();
+    moreTimeline_ = screen.timeline;
     moreTimeline_->play("showScreen", false);
 
     closeButton_ = moreRoot_->getChildByName("crossbtn");

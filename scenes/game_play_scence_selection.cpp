@@ -1,12 +1,12 @@
 #include "scenes/game_play_scence_selection.hpp"
 
+#include "app/scene_file.hpp"
 #include "app/scene_router.hpp"
 #include "app/screen_layout.hpp"
 #include "app/touch_gate.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
-#include "engine/csb/scene_reader.hpp"
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/particles/particle_system.hpp"
 #include "engine/scene/sprite.hpp"
@@ -38,21 +38,15 @@ bool GamePlayScenceSelection::buildContent() {
     selectionBusy_ = true;
     addStretchedCover();
 
-    auto root = eng::SceneReader::createNode("Selection.csb");
-    root->setPosition(kScreenCentre);
-    root->setAnchorPoint({0.5f, 0.5f});
-    addChild(root, z::kSceneContent);
-    root_ = root.get();
-    selectionTimeline_ = eng::SceneReader::createTimeline("Selection.csb");
-    root_->runAction(selectionTimeline_);
-    selectionTimeline_->gotoFrameAndPause(0);
+    SceneFile selection = loadSceneFile("Selection.csb");
+    selection.root->setPosition(kScreenCentre);
+    selection.root->setAnchorPoint({0.5f, 0.5f});
+    addChild(selection.root, z::kSceneContent);
+    root_ = selection.root.get();
+    selectionTimeline_ = selection.timeline;
 
     buttons_ = root_->getChildByName("btns");
-    buttonsTimeline_ = eng::SceneReader::createTimeline("selectionBtns.csb");
-    if (buttons_) {
-        buttons_->runAction(buttonsTimeline_);
-        buttonsTimeline_->gotoFrameAndPause(0);
-    }
+    buttonsTimeline_ = runTimeline(buttons_, "selectionBtns.csb");
 
     butterfly_ = root_->getChildByName("butterFly");
     music().playAnimation(butterfly_, 101, "butterfly/", 0.09f, uint32_t(-1), false);

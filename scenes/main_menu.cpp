@@ -2,6 +2,7 @@
 
 #include "app/game_settings.hpp"
 #include "app/parental_gate.hpp"
+#include "app/scene_file.hpp"
 #include "app/scene_router.hpp"
 #include "app/screen_layout.hpp"
 #include "app/stored_keys.hpp"
@@ -9,7 +10,6 @@
 #include "engine/actions/after.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
-#include "engine/csb/scene_reader.hpp"
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/particles/particle_system.hpp"
 #include "engine/platform/platform.hpp"
@@ -91,59 +91,42 @@ bool MainMenu::buildContent() {
 }
 
 void MainMenu::loadMenuScene() {
-    auto root = eng::SceneReader::createNode("mainMenu.csb");
-    addChild(root, z::kSceneContent);
-    menuRoot_ = root.get();
-    menuTimeline_ = eng::SceneReader::createTimeline("mainMenu.csb");
-    menuRoot_->runAction(menuTimeline_);
-    menuTimeline_->gotoFrameAndPause(0);
+    SceneFile menu = loadSceneFile("mainMenu.csb");
+    addChild(menu.root, z::kSceneContent);
+    menuRoot_ = menu.root.get();
+    menuTimeline_ = menu.timeline;
 
-    auto attach = [](eng::Node* node, const char* file) {
-        auto timeline = eng::SceneReader::createTimeline(file);
-        if (node) {
-            node->runAction(timeline);
-            timeline->gotoFrameAndPause(0);
-        }
-        return timeline;
-    };
     playButton_ = menuRoot_->getChildByName("playBtn");
-    playTimeline_ = attach(playButton_, "MainplayBtn.csb");
+    playTimeline_ = runTimeline(playButton_, "MainplayBtn.csb");
     playParticles_ = dynamic_cast<eng::ParticleSystem*>(menuRoot_->getChildByName("playParticle"));
     if (playParticles_) playParticles_->stopSystem();
     moreFunButton_ = menuRoot_->getChildByName("moreFun");
-    moreFunTimeline_ = attach(moreFunButton_, "MainmoreFun.csb");
+    moreFunTimeline_ = runTimeline(moreFunButton_, "MainmoreFun.csb");
     privacyButton_ = menuRoot_->getChildByName("privacybtn");
 
     for (int i = 1; i <= 2; ++i) {
         const size_t k = size_t(i - 1);
         characters_[k] = menuRoot_->getChildByName("char" + std::to_string(i));
-        const std::string file = "main_Char" + std::to_string(i) + ".csb";
-        charGesture_[k] = eng::SceneReader::createTimeline(file);
-        charBreathing_[k] = eng::SceneReader::createTimeline(file);
-        if (!characters_[k]) continue;
-        characters_[k]->runAction(charGesture_[k]);
-        characters_[k]->runAction(charBreathing_[k]);
-        charBreathing_[k]->play("breathing", true);
+        animateFriend(characters_[k], "main_Char" + std::to_string(i) + ".csb", charGesture_[k],
+                      charBreathing_[k]);
     }
 
     butterfly_ = menuRoot_->getChildByName("butterFly");
     music().playAnimation(butterfly_, 101, "butterfly/", 0.09f, uint32_t(-1), false);
 
     title_ = menuRoot_->getChildByName("title");
-    titleTimeline_ = attach(title_, "Maintitle.csb");
+    titleTimeline_ = runTimeline(title_, "Maintitle.csb");
     rateButton_ = menuRoot_->getChildByName("rateusbtn");
 }
 
 void MainMenu::loadRatePopup() {
-    auto popup = eng::SceneReader::createNode("rateusland.csb");
-    popup->setPosition(kScreenCentre);
-    popup->setAnchorPoint({0.5f, 0.5f});
-    addChild(popup, z::kMenuPopup);
-    ratePopup_ = popup.get();
     // Paused on its first frame the popup waits out of sight until "rateusShow" plays.
-    rateTimeline_ = eng::SceneReader::createTimeline("rateusland.csb");
-    ratePopup_->runAction(rateTimeline_);
-    rateTimeline_->gotoFrameAndPause(0);
+    SceneFile popup = loadSceneFile("rateusland.csb");
+    popup.root->setPosition(kScreenCentre);
+    popup.root->setAnchorPoint({0.5f, 0.5f});
+    addChild(popup.root, z::kMenuPopup);
+    ratePopup_ = popup.root.get();
+    rateTimeline_ = popup.timeline;
     rateYes_ = ratePopup_->getChildByName("yes");
     rateNo_ = ratePopup_->getChildByName("no");
     listenOnCover(ratePopup_, [this](eng::Vec2 p) { return touchRatePopup(p); });

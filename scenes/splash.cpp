@@ -1,5 +1,6 @@
 #include "scenes/splash.hpp"
 
+#include "app/scene_file.hpp"
 #include "app/scene_router.hpp"
 #include "app/screen_layout.hpp"
 #include "app/stored_keys.hpp"
@@ -7,7 +8,6 @@
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
-#include "engine/csb/scene_reader.hpp"
 
 namespace game {
 
@@ -30,11 +30,10 @@ void Splash::showLoading() {
     // Closed whatever an interrupted run left, and opened again just before the menu, so every
     // run reaches the menu with the gate open.
     touch_gate::close();
-    auto node = eng::SceneReader::createNode("promotion/loadingSc.csb");
-    loadingTimeline_ = eng::SceneReader::createTimeline("promotion/loadingSc.csb");
-    node->runAction(loadingTimeline_);
-    loadingNode_ = node.get();
-    addChild(node, z::kLoadingAnimation);
+    SceneFile loading = loadSceneFile("promotion/loadingSc.csb", TimelineStart::AsBuilt);
+    loadingTimeline_ = loading.timeline;
+    loadingNode_ = loading.root.get();
+    addChild(loading.root, z::kLoadingAnimation);
     makeLoad();
 }
 

@@ -1,11 +1,11 @@
 // The care level's scene: what it loads, its entry, its scene buttons and how touches are handed
 
 // on to the tools and foods.
+#include "app/scene_file.hpp"
 #include "app/screen_layout.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
-#include "engine/csb/scene_reader.hpp"
 #include "engine/particles/particle_system.hpp"
 #include "engine/scene/sprite.hpp"
 #include "levels/care/game_play_scene_level1.hpp"
@@ -71,20 +71,14 @@ bool GamePlaySceneLevel1::buildContent() {
         foodPointerPositions_[size_t(k)] = kFoods[size_t(k)].pointer;
     }
 
-    auto root = eng::SceneReader::createNode("level1.csb");
-    addChild(root, z::kSceneContent);
-    sceneRoot_ = root.get();
+    SceneFile scene = loadSceneFile("level1.csb");
+    addChild(scene.root, z::kSceneContent);
+    sceneRoot_ = scene.root.get();
+    sceneTimeline_ = scene.timeline;
     backgroundNode_ = sceneRoot_->getChildByName("bg2");
 
     loadParticles();
-    sceneTimeline_ = eng::SceneReader::createTimeline("level1.csb");
-    sceneRoot_->runAction(sceneTimeline_);
-    sceneTimeline_->gotoFrameAndPause(0);
-    backgroundTimeline_ = eng::SceneReader::createTimeline("level1_bg2.csb");
-    if (backgroundNode_) {
-        backgroundNode_->runAction(backgroundTimeline_);
-        backgroundTimeline_->gotoFrameAndPause(0);
-    }
+    backgroundTimeline_ = runTimeline(backgroundNode_, "level1_bg2.csb");
     loadCharacters();
     loadPanelAndFoods();
     loadTools();
@@ -137,12 +131,8 @@ void GamePlaySceneLevel1::loadPanelAndFoods() {
             backgroundNode_->getChildByName("mouthDummy" + std::to_string(k - 1));
     }
     curtainsNode_ = backgroundNode_ ? backgroundNode_->getChildByName("curtains") : nullptr;
-    curtainsTimeline_ = eng::SceneReader::createTimeline("level1_curtains.csb");
-    if (curtainsNode_) {
-        curtainsNode_->runAction(curtainsTimeline_);
-        curtainsTimeline_->gotoFrameAndPause(0);
-        curtainsTimeline_->play("curtainsAni", true);
-    }
+    curtainsTimeline_ = runTimeline(curtainsNode_, "level1_curtains.csb");
+    if (curtainsNode_) curtainsTimeline_->play("curtainsAni", true);
 }
 
 void GamePlaySceneLevel1::loadTools() {

@@ -3,11 +3,11 @@
 // handed on to the tasks, and the end of the level.
 #include <cstdlib>
 
+#include "app/scene_file.hpp"
 #include "app/screen_layout.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
-#include "engine/csb/scene_reader.hpp"
 #include "engine/particles/particle_system.hpp"
 #include "engine/scene/sprite.hpp"
 #include "engine/scene/texture.hpp"
@@ -38,13 +38,11 @@ bool GamePlaySceneCleaning::buildContent() {
         groups_[size_t(g)].pauseFrames = kGroups[size_t(g)].pauseFrames;
     }
 
-    auto root = eng::SceneReader::createNode("level2.csb");
-    addChild(root, z::kSceneContent);
-    sceneRoot_ = root.get();
+    SceneFile scene = loadSceneFile("level2.csb");
+    addChild(scene.root, z::kSceneContent);
+    sceneRoot_ = scene.root.get();
+    sceneTimeline_ = scene.timeline;
     loadParticles();
-    sceneTimeline_ = eng::SceneReader::createTimeline("level2.csb");
-    sceneRoot_->runAction(sceneTimeline_);
-    sceneTimeline_->gotoFrameAndPause(0);
     loadCharacters();
     progressBar_ = sceneRoot_->getChildByName("bar");
     progressFill_ = progressBar_ ? progressBar_->getChildByName("bar1") : nullptr;
