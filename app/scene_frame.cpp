@@ -4,6 +4,7 @@
 
 #include "app/scene_file.hpp"
 #include "app/screen_layout.hpp"
+#include "app/swallowing_listener.hpp"
 #include "app/touch_gate.hpp"
 #include "engine/base/log.hpp"
 #include "engine/director/director.hpp"
@@ -44,19 +45,18 @@ bool SceneFrame::initFrame(Form form, eng::PhysicsWorld* world) {
             eng::EventListenerAcceleration::create(
                 [this](eng::Acceleration* a, eng::Event* e) { onAcceleration(a, e); }),
             this);
-        touchListener_ = eng::EventListenerTouchOneByOne::create();
-        touchListener_->setSwallowTouches(true);
-        touchListener_->onTouchBegan = [this](eng::Touch* t, eng::Event* e) {
+        touchListener_ = addSwallowingListener(this, [this](eng::Touch* t, eng::Event* e) {
             return admits(*this) && onTouchBegan(t, e);
-        };
-        touchListener_->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoved(t, e); };
-        touchListener_->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
-        touchListener_->onTouchCancelled = [this](eng::Touch* t, eng::Event* e) {
-            onTouchCancelled(t, e);
-        };
-        dispatcher.addEventListenerWithSceneGraphPriority(touchListener_, this);
+        });
+        followTouches(*touchListener_);
     }
     return buildContent();
+}
+
+void SceneFrame::followTouches(eng::EventListenerTouchOneByOne& listener) {
+    listener.onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoved(t, e); };
+    listener.onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
+    listener.onTouchCancelled = [this](eng::Touch* t, eng::Event* e) { onTouchCancelled(t, e); };
 }
 
 void SceneFrame::setPhyWorld(eng::PhysicsWorld* world) {
@@ -120,18 +120,14 @@ void SceneFrame::openTouchGate() {
 
 void SceneFrame::listenOnCover(eng::Node* cover, std::function<bool(eng::Vec2)> began) {
     if (!cover) return;
-    auto listener = eng::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this, cover, began = std::move(began)](eng::Touch* t, eng::Event*) {
-        // Only while it covers the touch: a closed popup or a touch beside the notice goes on to
-        // the layer.
-        if (eng::EventDispatcher::instance().coverAt(t->getLocation()) != cover) return false;
-        return admits(*cover) && began(touchPoint(t));
-    };
-    listener->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoved(t, e); };
-    listener->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
-    listener->onTouchCancelled = [this](eng::Touch* t, eng::Event* e) { onTouchCancelled(t, e); };
-    eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(listener, cover);
+    auto listener = addSwallowingListener(
+        cover, [this, cover, began = std::move(began)](eng::Touch* t, eng::Event*) {
+            // Only while it covers the touch: a closed popup or a touch beside the notice goes on
+            // to the layer.
+            if (eng::EventDispatcher::instance().coverAt(t->getLocation()) != cover) return false;
+            return admits(*cover) && began(touchPoint(t));
+        });
+    followTouches(*listener);
 }
 
 namespace {

@@ -122,6 +122,8 @@ private:
     TouchRefusal refusalFor(const eng::Node& hearer) const;
     // False, with the reason logged, when the touch that begins on the hearer is refused.
     bool admits(const eng::Node& hearer) const;
+    // Moves and ends of a touch the listener claimed go to the layer's own handlers.
+    void followTouches(eng::EventListenerTouchOneByOne& listener);
 
     Music music_;
     std::shared_ptr<eng::EventListenerTouchOneByOne> touchListener_;

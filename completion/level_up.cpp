@@ -3,6 +3,7 @@
 #include "app/scene_file.hpp"
 #include "app/scene_router.hpp"
 #include "app/screen_layout.hpp"
+#include "app/swallowing_listener.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
@@ -55,12 +56,8 @@ bool LevelUp::init(eng::Menu* menu, eng::Node* layer, int level) {
     ownerLayer_ = layer;
     level_ = level;
 
-    touchListener_ = eng::EventListenerTouchOneByOne::create();
-    touchListener_->setSwallowTouches(true);
-    touchListener_->onTouchBegan = [this](eng::Touch* t, eng::Event* e) {
-        return onTouchBegan(t, e);
-    };
-    eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(touchListener_, this);
+    touchListener_ = addSwallowingListener(
+        this, [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); });
     // Once a level is done only the panel's buttons remain.
     setTouchCover(TouchCover::Screen);
     touchEnabled_ = false;

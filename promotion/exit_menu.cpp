@@ -3,6 +3,7 @@
 #include "app/scene_file.hpp"
 #include "app/screen_layout.hpp"
 #include "app/stored_keys.hpp"
+#include "app/swallowing_listener.hpp"
 #include "app/touch_gate.hpp"
 #include "engine/actions/after.hpp"
 #include "engine/actions/composite_actions.hpp"
@@ -45,12 +46,8 @@ bool exitMenu::init(eng::Menu* menu, eng::Node* layer) {
     onMainMenu_ = read(keys::kOnMainMenu);
     const bool exitPictureReady = read(keys::kExitPictureDownloaded);
 
-    touchListener_ = eng::EventListenerTouchOneByOne::create();
-    touchListener_->setSwallowTouches(true);
-    touchListener_->onTouchBegan = [this](eng::Touch* t, eng::Event* e) {
-        return onTouchBegan(t, e);
-    };
-    eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(touchListener_, this);
+    touchListener_ = addSwallowingListener(
+        this, [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); });
 
     // A finger still down from the previous scene must not land on the dialog's buttons.
     touchBlocked_ = true;
