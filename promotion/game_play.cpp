@@ -1,5 +1,6 @@
 #include "promotion/game_play.hpp"
 
+#include "app/music.hpp"
 #include "app/parental_gate.hpp"
 #include "app/scene_file.hpp"
 #include "app/screen_layout.hpp"
@@ -28,6 +29,13 @@ bool hitVisible(const eng::Node* node, eng::Vec2 point) {
 
 std::shared_ptr<GamePlay> GamePlay::scene(int, int) {
     return eng::Node::make<GamePlay>();
+}
+
+void GamePlay::openOver(eng::Node& scene, Music& music) {
+    music.stopAllEffect();
+    music.playEffect("sounds/selection.mp3");
+    write(keys::kMoreAppsClosed, false);
+    if (auto layer = GamePlay::scene(1, 2)) scene.addChild(layer, z::kPromotionScreen);
 }
 
 bool GamePlay::init() {

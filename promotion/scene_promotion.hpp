@@ -32,12 +32,8 @@ public:
     // base onEnter) run where `when` says.
     void enter(const std::function<void()>& baseEntry, BaseEntry when = BaseEntry::AfterExitDialog);
 
-    // Blocks the scene until "BigBannerCross" is found true, looking again every 2 s.
-    void loadBigBanner();
-    // Lifts the block once "MoreAppClick" is found true, looking again every 2 s.
-    void moreappCheck();
-    // The more-games button: block, stop every effect and click, clear "MoreAppClick", poll, and
-    // lay the more-apps layer over the scene.
+    // The more-games button: the more-apps layer over the scene, which is blocked until
+    // "MoreAppClick" is found true, looking again every 2 s.
     void openMoreGames();
 
     // The exit dialog every scene builds on entry (the main menu too), global z 10 at z 30.
@@ -48,6 +44,9 @@ public:
     loadAd& adOverlay() { return adOverlay_; }
 
 private:
+    // Blocks the scene until "BigBannerCross" is found true, looking again every 2 s.
+    void loadBigBanner();
+
     eng::Node* scene_;
     bool* promoBlock_;
     exitMenu* exitDialog_ = nullptr;

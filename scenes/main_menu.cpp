@@ -5,6 +5,7 @@
 #include "app/scene_file.hpp"
 #include "app/scene_router.hpp"
 #include "app/screen_layout.hpp"
+#include "app/stored_flag_poll.hpp"
 #include "app/stored_keys.hpp"
 #include "app/touch_gate.hpp"
 #include "engine/actions/after.hpp"
@@ -202,13 +203,10 @@ bool MainMenu::onTouchBegan(eng::Touch* touch, eng::Event*) {
     if (privacyEnabled_ && hits(privacyButton_, p))
         passParentalGate(this, [this] { pressPrivacy(); });
     if (moreFunEnabled_ && hits(moreFunButton_, p)) {
-        music().stopAllEffect();
-        music().playEffect(kPressSound);
         moreFunEnabled_ = false;
         playEnabled_ = false;
         privacyEnabled_ = false;
-        write(keys::kMoreAppsClosed, false);
-        if (auto layer = GamePlay::scene(1, 2)) addChild(layer, z::kPromotionScreen);
+        GamePlay::openOver(*this, music());
         morefunload();
     }
     if (playEnabled_ && hits(playButton_, p)) {
@@ -355,25 +353,25 @@ void MainMenu::closeRatePopup(bool rated) {
 }
 
 void MainMenu::privacyload() {
-    resumeWhenStored(keys::kPrivacyClosed, &MainMenu::privacyload);
+    resumeWhenStored(keys::kPrivacyClosed);
 }
 
 void MainMenu::morefunload() {
-    resumeWhenStored(keys::kMoreAppsClosed, &MainMenu::morefunload);
+    resumeWhenStored(keys::kMoreAppsClosed);
 }
 
-// The popups say they have closed through a stored key; the menu looks again every 2 s.
-void MainMenu::resumeWhenStored(const StoredKey<bool>& closed, void (MainMenu::*pollAgain)()) {
-    menuBusy_ = true;
-    if (read(closed)) {
-        menuBusy_ = false;
-        touch_gate::open();
-        moreFunEnabled_ = true;
-        playEnabled_ = true;
-        privacyEnabled_ = true;
-        return;
-    }
-    eng::after(*this, kPollSeconds, [this, pollAgain] { (this->*pollAgain)(); });
+// The menu stays busy for as long as the popup is found open.
+void MainMenu::resumeWhenStored(const StoredKey<bool>& closed) {
+    pollUntilStored(
+        *this, closed,
+        [this] {
+            menuBusy_ = false;
+            touch_gate::open();
+            moreFunEnabled_ = true;
+            playEnabled_ = true;
+            privacyEnabled_ = true;
+        },
+        [this] { menuBusy_ = true; });
 }
 
 }  // namespace game

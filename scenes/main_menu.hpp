@@ -39,8 +39,6 @@ public:
     void privacyload();
     void morefunload();
 
-    static constexpr double kPollSeconds = 2.0;
-
     bool isMenuBusy() const { return menuBusy_; }
     bool isTitleReady() const { return titleReady_; }
     bool isPlayEnabled() const { return playEnabled_; }
@@ -73,7 +71,7 @@ protected:
     TouchRefusal ownRefusal() const override;
 
 private:
-    void resumeWhenStored(const StoredKey<bool>& closed, void (MainMenu::*pollAgain)());
+    void resumeWhenStored(const StoredKey<bool>& closed);
     void loadMenuScene();
     void loadRatePopup();
     void startEntrySequence();
