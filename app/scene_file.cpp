@@ -1,5 +1,6 @@
 #include "app/scene_file.hpp"
 
+#include "app/screen_layout.hpp"
 #include "engine/csb/scene_reader.hpp"
 
 namespace game {
@@ -15,6 +16,15 @@ eng::TimelinePtr runTimeline(eng::Node* node, const std::string& file, TimelineS
 SceneFile loadSceneFile(const std::string& file, TimelineStart start) {
     SceneFile loaded{eng::SceneReader::createNode(file), nullptr};
     loaded.timeline = runTimeline(loaded.root.get(), file, start);
+    return loaded;
+}
+
+SceneFile addCentredSceneFile(eng::Node& parent, const std::string& file, int z,
+                              TimelineStart start) {
+    SceneFile loaded = loadSceneFile(file, start);
+    loaded.root->setPosition(kScreenCentre);
+    loaded.root->setAnchorPoint({0.5f, 0.5f});
+    parent.addChild(loaded.root, z);
     return loaded;
 }
 

@@ -25,5 +25,9 @@ struct SceneFile {
     eng::TimelinePtr timeline;
 };
 SceneFile loadSceneFile(const std::string& file, TimelineStart start = TimelineStart::OnFirstFrame);
+// The same, its root anchored at its middle on the centre of the screen and added to parent at z:
+// the way every popup, panel and promotion screen stands.
+SceneFile addCentredSceneFile(eng::Node& parent, const std::string& file, int z,
+                              TimelineStart start = TimelineStart::OnFirstFrame);
 
 }  // namespace game

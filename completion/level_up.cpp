@@ -66,11 +66,8 @@ bool LevelUp::init(eng::Menu* menu, eng::Node* layer, int level) {
         menu->setEnabled(false);
         menu->setVisible(false);
     }
-    SceneFile panel = loadSceneFile(kPanelFile, TimelineStart::AsBuilt);
-    panel.root->setPosition(kScreenCentre);
-    panel.root->setAnchorPoint({0.5f, 0.5f});
+    SceneFile panel = addCentredSceneFile(*this, kPanelFile, 15, TimelineStart::AsBuilt);
     panel.root->setScale(1.0f);
-    addChild(panel.root, 15);
     panel.root->setBranchGlobalZOrder(global_z::kLevelCompletePanel);
     panel_ = panel.root.get();
     panelTimeline_ = panel.timeline;

@@ -42,11 +42,8 @@ void BigBannerPromotion::initGame() {
     // Cleared before the scene's first poll, so every entry waits for this banner's close.
     write(keys::kBigBannerClosed, false);
 
-    SceneFile banner = loadSceneFile("promotion/BigBannerland.csb");
-    banner.root->setPosition(kScreenCentre);
-    banner.root->setAnchorPoint({0.5f, 0.5f});
+    SceneFile banner = addCentredSceneFile(*this, "promotion/BigBannerland.csb", 0);
     banner.root->setBranchGlobalZOrder(global_z::kPromotionScreen);
-    addChild(banner.root, 0);
     bannerRoot_ = banner.root.get();
     bannerTimeline_ = banner.timeline;
     bannerTimeline_->play("ShowAdd", false);

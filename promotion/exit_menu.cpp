@@ -77,10 +77,7 @@ void exitMenu::loadDefault() {
     blackOverlay_ = overlay.get();
 
     // Frame 0 is the closed pose, with the buttons out of reach.
-    SceneFile dialog = loadSceneFile("exitMenu.csb");
-    dialog.root->setPosition(kScreenCentre);
-    dialog.root->setAnchorPoint({0.5f, 0.5f});
-    addChild(dialog.root, 0);
+    SceneFile dialog = addCentredSceneFile(*this, "exitMenu.csb", 0);
     dialogNode_ = dialog.root.get();
     dialogTimeline_ = dialog.timeline;
     // On top of whatever the scene holds when the back key comes, a panel or a promotion screen.

@@ -53,11 +53,8 @@ void GamePlay::initGame() {
     write(keys::kHideTestBanner, true);
     Root::getInstance()->hideAds(kBanner);
 
-    SceneFile screen = loadSceneFile("promotion/moreappPromotionland.csb");
-    screen.root->setPosition(kScreenCentre);
-    screen.root->setAnchorPoint({0.5f, 0.5f});
+    SceneFile screen = addCentredSceneFile(*this, "promotion/moreappPromotionland.csb", 0);
     screen.root->setBranchGlobalZOrder(global_z::kPromotionScreen);
-    addChild(screen.root, 0);
     moreRoot_ = screen.root.get();
     moreTimeline_ = screen.timeline;
     moreTimeline_->play("showScreen", false);

@@ -38,10 +38,7 @@ bool GamePlayScenceSelection::buildContent() {
     selectionBusy_ = true;
     addStretchedCover();
 
-    SceneFile selection = loadSceneFile("Selection.csb");
-    selection.root->setPosition(kScreenCentre);
-    selection.root->setAnchorPoint({0.5f, 0.5f});
-    addChild(selection.root, z::kSceneContent);
+    SceneFile selection = addCentredSceneFile(*this, "Selection.csb", z::kSceneContent);
     root_ = selection.root.get();
     selectionTimeline_ = selection.timeline;
 

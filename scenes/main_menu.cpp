@@ -122,10 +122,7 @@ void MainMenu::loadMenuScene() {
 
 void MainMenu::loadRatePopup() {
     // Paused on its first frame the popup waits out of sight until "rateusShow" plays.
-    SceneFile popup = loadSceneFile("rateusland.csb");
-    popup.root->setPosition(kScreenCentre);
-    popup.root->setAnchorPoint({0.5f, 0.5f});
-    addChild(popup.root, z::kMenuPopup);
+    SceneFile popup = addCentredSceneFile(*this, "rateusland.csb", z::kMenuPopup);
     ratePopup_ = popup.root.get();
     rateTimeline_ = popup.timeline;
     rateYes_ = ratePopup_->getChildByName("yes");
