@@ -70,6 +70,11 @@ void SceneFrame::setPhyWorld(eng::PhysicsWorld* world) {
     addChild(edge);
 }
 
+void SceneFrame::onEnterTransitionDidFinish() {
+    eng::Layer::onEnterTransitionDidFinish();
+    startEntrySequence();
+}
+
 bool SceneFrame::onTouchBegan(eng::Touch*, eng::Event*) {
     return false;
 }
@@ -103,6 +108,7 @@ const char* refusalName(TouchRefusal reason) {
 TouchRefusal SceneFrame::refusalFor(const eng::Node& hearer) const {
     if (eng::EventDispatcher::instance().screenCoverAbove(&hearer)) return TouchRefusal::CoverAbove;
     if (heedsTouchGate() && !touch_gate::isOpen()) return TouchRefusal::GateClosed;
+    if (promotionBlocking()) return TouchRefusal::PromotionBlock;
     return ownRefusal();
 }
 

@@ -43,17 +43,17 @@ void ScenePromotion::loadBigBanner() {
         *scene_, keys::kBigBannerClosed,
         [this] {
             eng::Log::write(eng::LogPriority::Debug, kTag, "big banner closed, touches back");
-            *promoBlock_ = false;
+            blocked_ = false;
         },
-        [this] { *promoBlock_ = true; });
+        [this] { blocked_ = true; });
 }
 
 void ScenePromotion::openMoreGames() {
-    *promoBlock_ = true;
+    blocked_ = true;
     GamePlay::openOver(*scene_, adOverlay_);
     pollUntilStored(*scene_, keys::kMoreAppsClosed, [this] {
         eng::Log::write(eng::LogPriority::Debug, kTag, "more games closed, touches back");
-        *promoBlock_ = false;
+        blocked_ = false;
     });
 }
 

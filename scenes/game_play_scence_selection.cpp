@@ -113,9 +113,11 @@ void GamePlayScenceSelection::startEntrySequence() {
         {eng::delay(1.0), gesture(1, 3), eng::delay(3.333), gesture(2, 4), eng::delay(2.333)})));
 }
 
+void GamePlayScenceSelection::onEnter() {
+    promotion_.enter([this] { SceneFrame::onEnter(); });
+}
+
 TouchRefusal GamePlayScenceSelection::ownRefusal() const {
-    const TouchRefusal promotion = PromotedScene::ownRefusal();
-    if (promotion != TouchRefusal::None) return promotion;
     return selectionBusy_ ? TouchRefusal::ScreenBusy : TouchRefusal::None;
 }
 
@@ -123,7 +125,7 @@ bool GamePlayScenceSelection::onTouchBegan(eng::Touch* touch, eng::Event*) {
     const eng::Vec2 point = touchPoint(touch);
 
     if (hits(moreGamesButton_, point)) {
-        promo_.openMoreGames();
+        promotion_.openMoreGames();
     }
     if (hits(homeButton_, point)) goHome();
     for (int i = 1; i <= 4; ++i)

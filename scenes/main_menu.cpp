@@ -144,11 +144,6 @@ void MainMenu::onEnter() {
     SceneFrame::onEnter();
 }
 
-void MainMenu::onEnterTransitionDidFinish() {
-    SceneFrame::onEnterTransitionDidFinish();
-    startEntrySequence();
-}
-
 void MainMenu::startEntrySequence() {
     auto gesture = [this](int who, const char* animation) {
         if (characters_[size_t(who - 1)]) charGesture_[size_t(who - 1)]->play(animation, false);

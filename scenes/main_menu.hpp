@@ -28,7 +28,6 @@ public:
     std::string className() const override { return "MainMenu"; }
 
     void onEnter() override;
-    void onEnterTransitionDidFinish() override;
 
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
     void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
@@ -74,7 +73,7 @@ private:
     void resumeWhenStored(const StoredKey<bool>& closed);
     void loadMenuScene();
     void loadRatePopup();
-    void startEntrySequence();
+    void startEntrySequence() override;
     // The privacy button's and the cookie notice's ways to the privacy page, past the gate.
     void pressPrivacy();
     void readCookieNotice();
