@@ -37,14 +37,9 @@ public:
     // The more-games and home buttons, the sound button and the touch trail.
     void LoadButton();
 
-    // Until the entry sequence has brought the buttons in, and while a promotion screen is up.
-    bool isSelectionBusy() const { return selectionBusy_ || promotion_.blocked(); }
-    eng::Timeline* selectionTimeline() const { return selectionTimeline_.get(); }
-    eng::Timeline* buttonsTimeline() const { return buttonsTimeline_.get(); }
-    // Timeline A (gestures) and B (breathing) of character i, 1 to 4.
-    eng::Timeline* characterGesture(int i) const { return charGesture_[i - 1].get(); }
-    eng::Timeline* characterBreathing(int i) const { return charBreathing_[i - 1].get(); }
-    eng::ParticleSystem* touchTrail() const { return touchTrail_; }
+    // What the selection's tests read of its state and parts, which the game itself never asks;
+    // the tests define it (tests/support/selection_probe.hpp).
+    struct Probe;
 
 protected:
     bool buildContent() override;
