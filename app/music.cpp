@@ -48,14 +48,6 @@ void Music::stopbackGroundMusic() {
     if (isSoundOn()) audio().stopBackgroundMusic();
 }
 
-bool Music::isBackGroundMusicPlaying() const {
-    return audio().isBackgroundMusicPlaying();
-}
-
-void Music::setbackGroundMusicVolume(float volume) {
-    audio().setBackgroundMusicVolume(volume);
-}
-
 uint32_t Music::playEffect(const std::string& path, bool loop) {
     return audio().playEffect(path, loop, 1.0f, 0.0f, 1.0f);
 }
@@ -67,15 +59,6 @@ void Music::playEffectWithDelay(const std::string& path, float delay, eng::Node*
                                             })}));
 }
 
-void Music::stopEffect(uint32_t id) {
-    audio().stopEffect(id);
-}
-void Music::pauseEffect(uint32_t id) {
-    audio().pauseEffect(id);
-}
-void Music::resumeEffect(uint32_t id) {
-    audio().resumeEffect(id);
-}
 void Music::stopAllEffect() {
     audio().stopAllEffects();
 }
@@ -140,10 +123,6 @@ void Music::runScene(const std::shared_ptr<eng::Scene>& scene) {
     eng::Director::instance().replaceScene(scene, 0.5, eng::Color3B::black());
 }
 
-void Music::runWithInterScene(const std::shared_ptr<eng::Scene>& scene) {
-    runScene(scene);
-}
-
 void Music::shakeNode(eng::Node* node, float dx, float dy, float t) {
     if (!node) return;
     node->runAction(eng::RepeatForever::create(eng::Sequence::create(
@@ -154,25 +133,6 @@ void Music::shakeNodeEase(eng::Node* node, float dx, float dy, float t) {
     if (!node) return;
     node->runAction(eng::RepeatForever::create(eng::ease::exponentialInOut(eng::Sequence::create(
         {eng::MoveBy::create(t, {dx, dy}), eng::MoveBy::create(t, {-dx, -dy})}))));
-}
-
-void Music::scaleUpDown(eng::Node* node, float t, float a, float b) {
-    if (!node) return;
-    node->runAction(eng::RepeatForever::create(eng::ease::bounceInOut(eng::Sequence::create(
-        {eng::delay(t), eng::ScaleTo::create(t, a), eng::delay(t), eng::ScaleTo::create(t, b)}))));
-}
-
-void Music::reSetNode(eng::Node* node) {
-    if (!node) return;
-    node->stopAllActions();
-    node->runAction(eng::TintTo::create(0, 255, 255, 255));
-    node->setScale(1.0f);
-}
-
-void Music::eyeBlink(eng::Node* node, float hold) {
-    if (!node) return;
-    node->runAction(eng::RepeatForever::create(eng::Sequence::create(
-        {eng::FadeIn::create(0.05), eng::delay(hold), eng::FadeOut::create(0.05), eng::delay(5)})));
 }
 
 void Music::playAnimation(eng::Node* node, int frames, const std::string& prefix, float delay,

@@ -24,20 +24,14 @@ public:
     // Background music: gated by the sound state. Effects are not: they play either way.
     void playbackGroundMusic(const std::string& path);
     void stopbackGroundMusic();
-    bool isBackGroundMusicPlaying() const;
-    void setbackGroundMusicVolume(float volume);
     uint32_t playEffect(const std::string& path, bool loop = false);
     // The path is copied: the effect cannot outlive its text.
     void playEffectWithDelay(const std::string& path, float delay, eng::Node* layer);
-    void stopEffect(uint32_t id);
-    void pauseEffect(uint32_t id);
-    void resumeEffect(uint32_t id);
     void stopAllEffect();
 
     // The sound on/off button, alone in a menu added to the owner at z-order 1.
     void addSoundButton(eng::Vec2 position, eng::Node* owner);
     void addSoundButton(float x, float y, eng::Node* owner) { addSoundButton({x, y}, owner); }
-    void menuSoundCallback(eng::MenuItem* pressed);
     void toggleSound();
     void showSoundBtn();
     void hideSoundBtn();
@@ -48,20 +42,18 @@ public:
 
     // The game's one scene change: a 0.5 s fade through black.
     void runScene(const std::shared_ptr<eng::Scene>& scene);
-    void runWithInterScene(const std::shared_ptr<eng::Scene>& scene);
 
     // Looping node animations; each runs until the node's actions stop.
     void shakeNode(eng::Node* node, float dx, float dy, float t);
     void shakeNodeEase(eng::Node* node, float dx, float dy, float t);
-    void scaleUpDown(eng::Node* node, float t, float a, float b);
-    void reSetNode(eng::Node* node);
-    void eyeBlink(eng::Node* node, float hold);
     // Frames "<prefix><i>.png": forward i = 1..n-1, reverse i = n-1..0. The repeat count is
     // unsigned, so -1 means endless in practice.
     void playAnimation(eng::Node* node, int frames, const std::string& prefix, float delay,
                        uint32_t repeat, bool reverse);
 
 private:
+    void menuSoundCallback(eng::MenuItem* pressed);
+
     eng::MenuItem* soundButton_ = nullptr;
     eng::Menu* soundButtonMenu_ = nullptr;
 };

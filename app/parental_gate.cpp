@@ -7,6 +7,7 @@
 #include "app/node_names.hpp"
 #include "app/scene_frame.hpp"
 #include "app/screen_layout.hpp"
+#include "app/swallowing_listener.hpp"
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/input/touch.hpp"
 #include "engine/platform/platform.hpp"
@@ -103,19 +104,14 @@ bool ParentalGate::init(const GateQuestion& question, std::function<void()> then
     setGlobalZOrder(global_z::kParentalGate);
     build();
 
-    auto& dispatcher = eng::EventDispatcher::instance();
-    touchListener_ = eng::EventListenerTouchOneByOne::create();
-    touchListener_->setSwallowTouches(true);
-    touchListener_->onTouchBegan = [this](eng::Touch* t, eng::Event* e) {
-        return onTouchBegan(t, e);
-    };
-    dispatcher.addEventListenerWithSceneGraphPriority(touchListener_, this);
+    touchListener_ = addSwallowingListener(
+        this, [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); });
     // Drawn above everything, the gate hears the back key before the exit dialog's listener,
     // whose fixed priority comes after every scene listener; it keeps the key to itself.
     keyListener_ = eng::EventListenerKeyboard::create();
     keyListener_->onKeyPressed = [this](eng::KeyCode c, eng::Event* e) { onKey(c, false, e); };
     keyListener_->onKeyReleased = [this](eng::KeyCode c, eng::Event* e) { onKey(c, true, e); };
-    dispatcher.addEventListenerWithSceneGraphPriority(keyListener_, this);
+    eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(keyListener_, this);
     return true;
 }
 

@@ -55,7 +55,6 @@ public:
     const GateQuestion& question() const { return question_; }
     // The button showing the digit, or null when the question does not show it.
     eng::Node* digitButton(int digit) const;
-    eng::Node* cancelButton() const { return cancel_; }
     // How many of the asked digits have been tapped, in order, so far.
     int answered() const { return answered_; }
 

@@ -4,10 +4,11 @@
 
 #include "app/content_files.hpp"
 #include "app/node_names.hpp"
+#include "app/scene_file.hpp"
 #include "app/screen_layout.hpp"
+#include "app/swallowing_listener.hpp"
 #include "app/touch_gate.hpp"
 #include "engine/base/log.hpp"
-#include "engine/csb/scene_reader.hpp"
 #include "engine/director/director.hpp"
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/input/touch.hpp"
@@ -46,19 +47,18 @@ bool SceneFrame::initFrame(Form form, eng::PhysicsWorld* world) {
             eng::EventListenerAcceleration::create(
                 [this](eng::Acceleration* a, eng::Event* e) { onAcceleration(a, e); }),
             this);
-        touchListener_ = eng::EventListenerTouchOneByOne::create();
-        touchListener_->setSwallowTouches(true);
-        touchListener_->onTouchBegan = [this](eng::Touch* t, eng::Event* e) {
+        touchListener_ = addSwallowingListener(this, [this](eng::Touch* t, eng::Event* e) {
             return admits(*this) && onTouchBegan(t, e);
-        };
-        touchListener_->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoved(t, e); };
-        touchListener_->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
-        touchListener_->onTouchCancelled = [this](eng::Touch* t, eng::Event* e) {
-            onTouchCancelled(t, e);
-        };
-        dispatcher.addEventListenerWithSceneGraphPriority(touchListener_, this);
+        });
+        followTouches(*touchListener_);
     }
     return buildContent();
+}
+
+void SceneFrame::followTouches(eng::EventListenerTouchOneByOne& listener) {
+    listener.onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoved(t, e); };
+    listener.onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
+    listener.onTouchCancelled = [this](eng::Touch* t, eng::Event* e) { onTouchCancelled(t, e); };
 }
 
 void SceneFrame::setPhyWorld(eng::PhysicsWorld* world) {
@@ -70,6 +70,11 @@ void SceneFrame::setPhyWorld(eng::PhysicsWorld* world) {
     edge->setPosition(visible.width / 2, visible.height / 2);
     world_->addBody(edge.get(), body);
     addChild(edge);
+}
+
+void SceneFrame::onEnterTransitionDidFinish() {
+    eng::Layer::onEnterTransitionDidFinish();
+    startEntrySequence();
 }
 
 bool SceneFrame::onTouchBegan(eng::Touch*, eng::Event*) {
@@ -105,6 +110,7 @@ const char* refusalName(TouchRefusal reason) {
 TouchRefusal SceneFrame::refusalFor(const eng::Node& hearer) const {
     if (eng::EventDispatcher::instance().screenCoverAbove(&hearer)) return TouchRefusal::CoverAbove;
     if (heedsTouchGate() && !touch_gate::isOpen()) return TouchRefusal::GateClosed;
+    if (promotionBlocking()) return TouchRefusal::PromotionBlock;
     return ownRefusal();
 }
 
@@ -122,18 +128,14 @@ void SceneFrame::openTouchGate() {
 
 void SceneFrame::listenOnCover(eng::Node* cover, std::function<bool(eng::Vec2)> began) {
     if (!cover) return;
-    auto listener = eng::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this, cover, began = std::move(began)](eng::Touch* t, eng::Event*) {
-        // Only while it covers the touch: a closed popup or a touch beside the notice goes on to
-        // the layer.
-        if (eng::EventDispatcher::instance().coverAt(t->getLocation()) != cover) return false;
-        return admits(*cover) && began(touchPoint(t));
-    };
-    listener->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoved(t, e); };
-    listener->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
-    listener->onTouchCancelled = [this](eng::Touch* t, eng::Event* e) { onTouchCancelled(t, e); };
-    eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(listener, cover);
+    auto listener = addSwallowingListener(
+        cover, [this, cover, began = std::move(began)](eng::Touch* t, eng::Event*) {
+            // Only while it covers the touch: a closed popup or a touch beside the notice goes on
+            // to the layer.
+            if (eng::EventDispatcher::instance().coverAt(t->getLocation()) != cover) return false;
+            return admits(*cover) && began(touchPoint(t));
+        });
+    followTouches(*listener);
 }
 
 namespace {
@@ -149,12 +151,9 @@ void SceneFrame::stopEverything() {
 
 void SceneFrame::animateFriend(eng::Node* character, const std::string& file,
                                eng::TimelinePtr& gestures, eng::TimelinePtr& breathing) {
-    gestures = eng::SceneReader::createTimeline(file);
-    breathing = eng::SceneReader::createTimeline(file);
-    if (!character) return;
-    character->runAction(gestures);
-    character->runAction(breathing);
-    breathing->play("breathing", true);
+    gestures = runTimeline(character, file, TimelineStart::AsBuilt);
+    breathing = runTimeline(character, file, TimelineStart::AsBuilt);
+    if (character) breathing->play("breathing", true);
 }
 
 void SceneFrame::addStretchedCover() {

@@ -63,6 +63,10 @@ public:
     // Whether a dialog, a popup, a promotion screen or the level-complete panel covers the scene
     // now: what it covers hears no touch (the engine keeps them away).
     bool isCovered() const;
+    // Whether the promotion the screen installs on entry (promotion/scene_promotion.hpp), on the
+    // screens that have one, holds back its touches now: the big banner from entry until it is
+    // closed, the more-apps screen while it is open. Screens without one are never held.
+    virtual bool promotionBlocking() const { return false; }
     // Why a touch beginning on the layer now is refused, or None. The frame's listeners ask it
     // before a touch reaches the screen's handlers, and log the reason at Debug when they turn
     // the touch away, so the screens themselves never test the gate or their blocks.
@@ -70,6 +74,9 @@ public:
     // Opens the touch gate after the scene's own uninterrupted step, unless a cover closed it
     // meanwhile: the cover opens it again when it goes.
     void openTouchGate();
+
+    // The screen's own entry sequence starts once the fade in has finished.
+    void onEnterTransitionDidFinish() override;
 
     // The game's layer handlers. Cancelled touches end like released ones.
     virtual bool onTouchBegan(eng::Touch* touch, eng::Event* event);
@@ -87,6 +94,8 @@ protected:
     virtual bool heedsTouchGate() const { return true; }
     // What the screen adds to the frame's reasons, asked last.
     virtual TouchRefusal ownRefusal() const { return TouchRefusal::None; }
+    // What the screen sets going once it is fully on the stage; nothing unless it says.
+    virtual void startEntrySequence() {}
 
     // Steps 1 to 5 of every set-up, then buildContent(). False only when the layer base fails.
     bool initFrame(Form form, eng::PhysicsWorld* world = nullptr);
@@ -122,6 +131,8 @@ private:
     TouchRefusal refusalFor(const eng::Node& hearer) const;
     // False, with the reason logged, when the touch that begins on the hearer is refused.
     bool admits(const eng::Node& hearer) const;
+    // Moves and ends of a touch the listener claimed go to the layer's own handlers.
+    void followTouches(eng::EventListenerTouchOneByOne& listener);
 
     Music music_;
     std::shared_ptr<eng::EventListenerTouchOneByOne> touchListener_;

@@ -2,13 +2,14 @@
 
 #include "app/content_files.hpp"
 #include "app/node_names.hpp"
+#include "app/scene_file.hpp"
 #include "app/scene_router.hpp"
 #include "app/screen_layout.hpp"
 #include "app/sound_paths.hpp"
+#include "app/swallowing_listener.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
-#include "engine/csb/scene_reader.hpp"
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/input/touch.hpp"
 #include "engine/particles/particle_system.hpp"
@@ -55,30 +56,22 @@ bool LevelUp::init(eng::Menu* menu, eng::Node* layer, int level) {
     ownerLayer_ = layer;
     level_ = level;
 
-    touchListener_ = eng::EventListenerTouchOneByOne::create();
-    touchListener_->setSwallowTouches(true);
-    touchListener_->onTouchBegan = [this](eng::Touch* t, eng::Event* e) {
-        return onTouchBegan(t, e);
-    };
-    eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(touchListener_, this);
+    touchListener_ = addSwallowingListener(
+        this, [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); });
     // Once a level is done only the panel's buttons remain.
     setTouchCover(TouchCover::Screen);
     touchEnabled_ = false;
 
-    auto panel = eng::SceneReader::createNode(scene_files::kLevelComplete);
     if (menu) {
         menu->setEnabled(false);
         menu->setVisible(false);
     }
-    panel->setPosition(kScreenCentre);
-    panel->setAnchorPoint({0.5f, 0.5f});
-    panel->setScale(1.0f);
-    addChild(panel, 15);
-    panel->setBranchGlobalZOrder(global_z::kLevelCompletePanel);
-    panel_ = panel.get();
-
-    panelTimeline_ = eng::SceneReader::createTimeline(scene_files::kLevelComplete);
-    panel_->runAction(panelTimeline_);
+    SceneFile panel =
+        addCentredSceneFile(*this, scene_files::kLevelComplete, 15, TimelineStart::AsBuilt);
+    panel.root->setScale(1.0f);
+    panel.root->setBranchGlobalZOrder(global_z::kLevelCompletePanel);
+    panel_ = panel.root.get();
+    panelTimeline_ = panel.timeline;
 
     homeButton_ = panel_->getChildByName(nodes::level_up::kHome);
     replayButton_ = panel_->getChildByName(nodes::level_up::kReplay);

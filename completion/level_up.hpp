@@ -52,7 +52,6 @@ public:
     eng::Node* replayButton() const { return replayButton_; }
     eng::Node* nextButton() const { return nextButton_; }
     eng::Node* popup() const { return popup_; }
-    eng::Node* popupText() const { return popupText_; }
     eng::ParticleSystem* heart(int i) const { return i == 0 ? heart0_ : heart1_; }
     eng::ParticleSystem* star() const { return star_; }
     eng::EventListenerTouchOneByOne* touchListener() const { return touchListener_.get(); }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/scene_frame.hpp"
 #include "app/touch_gate.hpp"
 #include "engine/base/diagnostics.hpp"
 #include "engine/base/game_clock.hpp"
@@ -15,7 +16,6 @@
 #include "host/drawn_cover.hpp"
 #include "host/headless_drawing.hpp"
 #include "host/host_session.hpp"
-#include "promotion/promoted_scene.hpp"
 
 namespace host {
 
@@ -185,11 +185,11 @@ void Monkey::check() {
     }
     auto& director = eng::Director::instance();
     const eng::Scene* scene = director.getRunningScene();
-    const auto* promoted =
+    const auto* screen =
         scene && !scene->getChildren().empty()
-            ? dynamic_cast<const game::PromotedScene*>(scene->getChildren().front().get())
+            ? dynamic_cast<const game::SceneFrame*>(scene->getChildren().front().get())
             : nullptr;
-    const bool refusing = !game::touch_gate::isOpen() || (promoted && promoted->promoBlock());
+    const bool refusing = !game::touch_gate::isOpen() || (screen && screen->promotionBlocking());
     // A screen cover (a dialog, a popup, a promotion screen, a loading overlay) or a fade
     // explains a refusing scene; nothing else does for long.
     auto& dispatcher = eng::EventDispatcher::instance();

@@ -3,8 +3,8 @@
 #include "app/content_files.hpp"
 #include "app/music.hpp"
 #include "app/node_names.hpp"
+#include "app/scene_file.hpp"
 #include "app/screen_layout.hpp"
-#include "engine/csb/scene_reader.hpp"
 #include "engine/particles/particle_system.hpp"
 #include "engine/scene/sprite.hpp"
 
@@ -55,11 +55,7 @@ eng::Node* loadToolPanel(eng::Node* sceneRoot, const char* timelineFile,
                          const NumberedName& buttonNames, eng::TimelinePtr& timeline,
                          std::span<eng::Node*> buttons, std::span<eng::Node*> icons) {
     eng::Node* panel = sceneRoot->getChildByName(nodes::task_level::kToolPanel);
-    timeline = eng::SceneReader::createTimeline(timelineFile);
-    if (panel) {
-        panel->runAction(timeline);
-        timeline->gotoFrameAndPause(0);
-    }
+    timeline = runTimeline(panel, timelineFile);
     for (size_t b = 0; b < buttons.size(); ++b) {
         eng::Node* button =
             panel ? panel->getChildByName(buttonNames.at(buttonNames.first + int(b))) : nullptr;

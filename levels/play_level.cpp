@@ -32,6 +32,10 @@ void PlayLevel::addCornerButtons() {
     cameraButton_->setScale(at.cameraScale);
 }
 
+void PlayLevel::onEnter() {
+    promotion_.enter([this] { SceneFrame::onEnter(); }, row_.entry);
+}
+
 bool PlayLevel::onTouchBegan(eng::Touch* touch, eng::Event*) {
     const eng::Vec2 point = touchPoint(touch);
     touchParticle_->setPosition(point);
@@ -45,7 +49,7 @@ bool PlayLevel::onTouchBegan(eng::Touch* touch, eng::Event*) {
         goNext();
         return false;
     }
-    if (hits(moreGamesButton_, point)) promo_.openMoreGames();
+    if (hits(moreGamesButton_, point)) promotion_.openMoreGames();
     if (hits(cameraButton_, point) && cameraButton_->isVisible()) startCapture();
     return touchTasks(point);
 }

@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "app/scene_frame.hpp"
 #include "levels/play_level_rows.hpp"
-#include "promotion/promoted_scene.hpp"
+#include "promotion/scene_promotion.hpp"
 
 namespace eng {
 class ParticleSystem;
@@ -16,13 +17,17 @@ namespace game {
 // What every play level is, driven by its row: the promotion on entry, the corner buttons and
 // what they do (home, next, more games, camera), the sparkle that follows the finger, the end of
 // the level with its overlay, and the cheer. A level adds only its own tasks.
-class PlayLevel : public PromotedScene {
+class PlayLevel : public SceneFrame {
 public:
-    explicit PlayLevel(const PlayLevelRow& row) : PromotedScene(row.entry), row_(row) {}
+    explicit PlayLevel(const PlayLevelRow& row) : row_(row) {}
     // The care and cleaning levels are made in a physics scene, the dress-up levels in a plain
     // one; both hear touches.
     bool init(eng::PhysicsWorld* world) { return initFrame(Form::WithPhysics, world); }
     bool init() override { return initFrame(Form::WithTouch); }
+
+    void onEnter() override;
+    bool promotionBlocking() const override { return promotion_.blocked(); }
+    exitMenu* exitDialog() const { return promotion_.exitDialog(); }
 
     // The sparkle, the corner buttons, then the level's tasks; the frame has refused the touch
     // already while the gate is shut or the promotion blocks.
@@ -69,6 +74,7 @@ protected:
 
 private:
     const PlayLevelRow& row_;
+    ScenePromotion promotion_{*this};
 };
 
 }  // namespace game

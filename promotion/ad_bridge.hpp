@@ -45,12 +45,10 @@ public:
     void loadInterAd(eng::Node* layer, eng::Menu* menu);
     void showImage();
 
-    eng::Node* overlayLayer() const { return overlayLayer_; }
     // Null once the overlay has gone.
     eng::Sprite* backdrop() const { return backdrop_; }
     eng::Sprite* strip() const { return strip_; }
     eng::ProgressBar* progressBar() const { return progressBar_; }
-    eng::Vec2 barCenter() const { return barCenter_; }
 
 private:
     void finish();

@@ -3,6 +3,7 @@
 #include "app/content_files.hpp"
 #include "app/node_names.hpp"
 #include "app/parental_gate.hpp"
+#include "app/scene_file.hpp"
 #include "app/screen_layout.hpp"
 #include "app/sound_paths.hpp"
 #include "app/stored_keys.hpp"
@@ -11,7 +12,6 @@
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
-#include "engine/csb/scene_reader.hpp"
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/input/touch.hpp"
 #include "engine/platform/platform.hpp"
@@ -45,15 +45,10 @@ void BigBannerPromotion::initGame() {
     // Cleared before the scene's first poll, so every entry waits for this banner's close.
     write(keys::kBigBannerClosed, false);
 
-    auto root = eng::SceneReader::createNode(scene_files::kBigBanner);
-    root->setPosition(kScreenCentre);
-    root->setAnchorPoint({0.5f, 0.5f});
-    root->setBranchGlobalZOrder(global_z::kPromotionScreen);
-    addChild(root, 0);
-    bannerRoot_ = root.get();
-    bannerTimeline_ = eng::SceneReader::createTimeline(scene_files::kBigBanner);
-    bannerRoot_->runAction(bannerTimeline_);
-    bannerTimeline_->gotoFrameAndPause(0);
+    SceneFile banner = addCentredSceneFile(*this, scene_files::kBigBanner, 0);
+    banner.root->setBranchGlobalZOrder(global_z::kPromotionScreen);
+    bannerRoot_ = banner.root.get();
+    bannerTimeline_ = banner.timeline;
     bannerTimeline_->play("ShowAdd", false);
 
     closeButton_ = bannerRoot_->getChildByName(nodes::big_banner::kClose);

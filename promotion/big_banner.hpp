@@ -27,7 +27,6 @@ public:
     void onTouchMoved(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
     void onTouchEnded(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
 
-    eng::Node* bannerRoot() const { return bannerRoot_; }
     eng::Timeline* bannerTimeline() const { return bannerTimeline_.get(); }
     eng::Node* closeButton() const { return closeButton_; }
     eng::Node* bannerPicture() const { return bannerPicture_; }

@@ -2,8 +2,10 @@
 
 #include "app/content_files.hpp"
 #include "app/node_names.hpp"
+#include "app/scene_file.hpp"
 #include "app/screen_layout.hpp"
 #include "app/stored_keys.hpp"
+#include "app/swallowing_listener.hpp"
 #include "app/touch_gate.hpp"
 #include "engine/actions/after.hpp"
 #include "engine/actions/composite_actions.hpp"
@@ -46,12 +48,8 @@ bool exitMenu::init(eng::Menu* menu, eng::Node* layer) {
     onMainMenu_ = read(keys::kOnMainMenu);
     const bool exitPictureReady = read(keys::kExitPictureDownloaded);
 
-    touchListener_ = eng::EventListenerTouchOneByOne::create();
-    touchListener_->setSwallowTouches(true);
-    touchListener_->onTouchBegan = [this](eng::Touch* t, eng::Event* e) {
-        return onTouchBegan(t, e);
-    };
-    eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(touchListener_, this);
+    touchListener_ = addSwallowingListener(
+        this, [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); });
 
     // A finger still down from the previous scene must not land on the dialog's buttons.
     touchBlocked_ = true;
@@ -80,15 +78,10 @@ void exitMenu::loadDefault() {
     addChild(overlay, 0);
     blackOverlay_ = overlay.get();
 
-    auto dialog = eng::SceneReader::createNode(scene_files::kExitDialog);
-    dialog->setPosition(kScreenCentre);
-    dialog->setAnchorPoint({0.5f, 0.5f});
-    addChild(dialog, 0);
-    dialogNode_ = dialog.get();
-    dialogTimeline_ = eng::SceneReader::createTimeline(scene_files::kExitDialog);
-    dialogNode_->runAction(dialogTimeline_);
     // Frame 0 is the closed pose, with the buttons out of reach.
-    dialogTimeline_->gotoFrameAndPause(0);
+    SceneFile dialog = addCentredSceneFile(*this, scene_files::kExitDialog, 0);
+    dialogNode_ = dialog.root.get();
+    dialogTimeline_ = dialog.timeline;
     // On top of whatever the scene holds when the back key comes, a panel or a promotion screen.
     setBranchGlobalZOrder(global_z::kExitDialog);
 

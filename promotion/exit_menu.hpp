@@ -29,10 +29,8 @@ public:
     bool onTouchBegan(eng::Touch* touch, eng::Event* event);
 
     bool isOpen() const { return isOpen_; }
-    bool isTouchBlocked() const { return touchBlocked_; }
     eng::Node* ownerLayer() const { return ownerLayer_; }
     eng::Node* blackOverlay() const { return blackOverlay_; }
-    eng::Node* dialogNode() const { return dialogNode_; }
     eng::Timeline* dialogTimeline() const { return dialogTimeline_.get(); }
 
 private:

@@ -60,27 +60,57 @@ std::vector<std::string> gameElements(const std::string& text) {
     return games;
 }
 
+using Values = std::map<std::string, std::vector<std::string>>;
+
+Values valuesOf(const std::string& text, const std::vector<std::string>& tags) {
+    Values values;
+    for (const std::string& tag : tags) values[tag] = getData(text, tag);
+    return values;
+}
+
+std::vector<FeedGame> gamesIn(const std::vector<std::string>& elements,
+                              const std::vector<std::string>& tags) {
+    std::vector<FeedGame> games;
+    for (const std::string& element : elements) {
+        FeedGame& game = games.emplace_back();
+        for (const std::string& tag : tags) {
+            std::vector<std::string> values = getData(element, tag);
+            if (!values.empty()) game[tag] = std::move(values.front());
+        }
+    }
+    return games;
+}
+
+// Without any <game> element: game i takes the i-th value of each tag.
+std::vector<FeedGame> gamesByOrder(const Values& values) {
+    std::vector<FeedGame> games;
+    for (const auto& [tag, list] : values) {
+        if (list.size() > games.size()) games.resize(list.size());
+        for (size_t i = 0; i < list.size(); ++i) games[i][tag] = list[i];
+    }
+    return games;
+}
+
 }  // namespace
 
 std::vector<FeedGame> getGames(const std::string& text, const std::vector<std::string>& tags) {
-    std::vector<FeedGame> games;
     const std::vector<std::string> elements = gameElements(text);
-    if (!elements.empty()) {
-        for (const std::string& element : elements) {
-            FeedGame& game = games.emplace_back();
-            for (const std::string& tag : tags) {
-                std::vector<std::string> values = getData(element, tag);
-                if (!values.empty()) game[tag] = std::move(values.front());
-            }
-        }
-        return games;
-    }
-    for (const std::string& tag : tags) {
-        std::vector<std::string> values = getData(text, tag);
-        if (values.size() > games.size()) games.resize(values.size());
-        for (size_t i = 0; i < values.size(); ++i) games[i][tag] = std::move(values[i]);
-    }
-    return games;
+    if (!elements.empty()) return gamesIn(elements, tags);
+    return gamesByOrder(valuesOf(text, tags));
+}
+
+const std::vector<std::string>& Feed::of(const std::string& tag) const {
+    static const std::vector<std::string> kNone;
+    auto it = values.find(tag);
+    return it == values.end() ? kNone : it->second;
+}
+
+Feed readFeed(const std::string& text, const std::vector<std::string>& tags) {
+    Feed feed;
+    feed.values = valuesOf(text, tags);
+    const std::vector<std::string> elements = gameElements(text);
+    feed.games = elements.empty() ? gamesByOrder(feed.values) : gamesIn(elements, tags);
+    return feed;
 }
 
 }  // namespace promotion

@@ -22,4 +22,15 @@ using FeedGame = std::map<std::string, std::string>;
 // tag.
 std::vector<FeedGame> getGames(const std::string& text, const std::vector<std::string>& tags);
 
+// A feed read once for the tags asked for: each tag's values in document order, as getData reads
+// them, and the games, as getGames reads them.
+struct Feed {
+    std::map<std::string, std::vector<std::string>> values;
+    std::vector<FeedGame> games;
+
+    // A tag that was not asked for has no values.
+    const std::vector<std::string>& of(const std::string& tag) const;
+};
+Feed readFeed(const std::string& text, const std::vector<std::string>& tags);
+
 }  // namespace promotion

@@ -1,16 +1,18 @@
 #include "promotion/game_play.hpp"
 
 #include "app/content_files.hpp"
+#include "app/music.hpp"
 #include "app/node_names.hpp"
 #include "app/parental_gate.hpp"
+#include "app/scene_file.hpp"
 #include "app/screen_layout.hpp"
+#include "app/sound_paths.hpp"
 #include "app/stored_keys.hpp"
 #include "app/touch_gate.hpp"
 #include "engine/actions/after.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
-#include "engine/csb/scene_reader.hpp"
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/input/touch.hpp"
 #include "engine/platform/platform.hpp"
@@ -35,6 +37,13 @@ std::shared_ptr<GamePlay> GamePlay::scene(int, int) {
     return eng::Node::make<GamePlay>();
 }
 
+void GamePlay::openOver(eng::Node& scene, Music& music) {
+    music.stopAllEffect();
+    music.playEffect(sounds::kPress);
+    write(keys::kMoreAppsClosed, false);
+    if (auto layer = GamePlay::scene(1, 2)) scene.addChild(layer, z::kPromotionScreen);
+}
+
 bool GamePlay::init() {
     if (!eng::Layer::init()) return false;
     setName(nodes::more_apps::kLayer);
@@ -50,15 +59,10 @@ void GamePlay::initGame() {
     write(keys::kHideTestBanner, true);
     Root::getInstance()->hideAds(kBanner);
 
-    auto root = eng::SceneReader::createNode(scene_files::kMoreApps);
-    root->setPosition(kScreenCentre);
-    root->setAnchorPoint({0.5f, 0.5f});
-    root->setBranchGlobalZOrder(global_z::kPromotionScreen);
-    addChild(root, 0);
-    moreRoot_ = root.get();
-    moreTimeline_ = eng::SceneReader::createTimeline(scene_files::kMoreApps);
-    moreRoot_->runAction(moreTimeline_);
-    moreTimeline_->gotoFrameAndPause(0);
+    SceneFile screen = addCentredSceneFile(*this, scene_files::kMoreApps, 0);
+    screen.root->setBranchGlobalZOrder(global_z::kPromotionScreen);
+    moreRoot_ = screen.root.get();
+    moreTimeline_ = screen.timeline;
     moreTimeline_->play("showScreen", false);
 
     closeButton_ = moreRoot_->getChildByName(nodes::more_apps::kClose);

@@ -12,6 +12,8 @@
 
 namespace game {
 
+class Music;
+
 // The more-games screen: up to eleven promoted games as picture tiles, paged by next and back,
 // each opening its store link. Laid over the scene whose more-games button was pressed; it stays
 // in the scene after closing, emptied by its closing animation.
@@ -21,6 +23,10 @@ public:
 
     // The two numbers are not used; the caller adds the layer where it belongs.
     static std::shared_ptr<GamePlay> scene(int a, int b);
+    // What a more-games button does on any screen: what was playing is silenced and the press
+    // clicks, "MoreAppClick" is cleared, for the screen to look for it to come back, and the
+    // screen is laid over the scene.
+    static void openOver(eng::Node& scene, Music& music);
     bool init() override;
     std::string className() const override { return "GamePlay"; }
 
@@ -29,7 +35,6 @@ public:
     void onTouchMoved(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
     void onTouchEnded(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
 
-    eng::Node* moreRoot() const { return moreRoot_; }
     eng::Timeline* moreTimeline() const { return moreTimeline_.get(); }
     eng::Node* closeButton() const { return closeButton_; }
     eng::Node* nextPageButton() const { return nextPageButton_; }

@@ -1,6 +1,5 @@
 #include "promotion/promotion.hpp"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -33,9 +32,7 @@ constexpr const char* kMoreAppsId = "moreapps";
 
 // The feed as a text: the body runs to its first zero byte.
 std::string bodyText(const HttpResponse& response) {
-    const auto& body = response.body;
-    auto zero = std::find(body.begin(), body.end(), '\0');
-    return std::string(body.begin(), zero);
+    return response.body.substr(0, response.body.find('\0'));
 }
 
 bool usable(const HttpResponse& response, const std::string& text, const char* feed) {
@@ -111,10 +108,6 @@ void Promotion::setFeedBaseUrl(std::string url) {
     feedBaseUrl_ = std::move(url);
 }
 
-std::vector<std::string> Promotion::getData(const std::string& text, const std::string& tag) {
-    return promotion::getData(text, tag);
-}
-
 void Promotion::request(const std::string& path,
                         void (Promotion::*handler)(HttpClient*, const HttpResponse&)) {
     std::string url = feedBaseUrl_;
@@ -141,16 +134,16 @@ void Promotion::callforMoreApps() {
 }
 
 void Promotion::onHttpRequestCompletedBigBanner(HttpClient*, const HttpResponse& response) {
-    std::string body = bodyText(response);
-    if (!usable(response, body, kBigBannerFeed)) return;
-    game::write(keys::kBigBannerFeed, body);
-    std::string text = game::read(keys::kBigBannerFeed);
-
-    bannerNames = getData(text, "name");
-    bannerPortraits = getData(text, "portrait");
-    bannerLandscapes = getData(text, "landscape");
-    bannerLinks = getData(text, "link");
-    getData(text, "showAd");  // carried by the feed, no effect in this game
+    const std::string text = bodyText(response);
+    if (!usable(response, text, kBigBannerFeed)) return;
+    game::write(keys::kBigBannerFeed, text);
+    // The feed also carries "showAd", which has no effect in this game.
+    const promotion::Feed feed =
+        promotion::readFeed(text, {"name", "portrait", "landscape", "link"});
+    bannerNames = feed.of("name");
+    bannerPortraits = feed.of("portrait");
+    bannerLandscapes = feed.of("landscape");
+    bannerLinks = feed.of("link");
     eng::Log::printf(LogPriority::Debug, kTag, "big banner feed: %zu names, %zu links",
                      bannerNames.size(), bannerLinks.size());
     if (bannerNames.empty() || bannerPortraits.empty() || bannerLandscapes.empty() ||
@@ -161,8 +154,8 @@ void Promotion::onHttpRequestCompletedBigBanner(HttpClient*, const HttpResponse&
     if (bannerNames.size() > 1) game::write(keys::kBannerGameName.at(1), bannerNames[1]);
     // The banner shows the feed's first game: its pictures and its link, never another game's
     // standing in for one it lacks.
-    const auto games = promotion::getGames(text, {"portrait", "landscape", "link"});
-    const promotion::FeedGame first = games.empty() ? promotion::FeedGame{} : games.front();
+    const promotion::FeedGame first =
+        feed.games.empty() ? promotion::FeedGame{} : feed.games.front();
     const std::string* portrait = value(first, "portrait");
     const std::string* landscape = value(first, "landscape");
     const std::string* link = value(first, "link");
@@ -174,25 +167,23 @@ void Promotion::onHttpRequestCompletedBigBanner(HttpClient*, const HttpResponse&
 }
 
 void Promotion::onHttpRequestCompletedMoreApps(HttpClient*, const HttpResponse& response) {
-    std::string body = bodyText(response);
-    if (!usable(response, body, kMoreAppsFeed)) return;
+    const std::string text = bodyText(response);
+    if (!usable(response, text, kMoreAppsFeed)) return;
     // A feed of tiny entries holds tens of thousands of keys: one commit for all of them when
     // this handler ends, not one each in this frame.
     eng::UserDefault::Batch batch;
-    game::write(keys::kMoreAppsFeed, body);
-    std::string text = game::read(keys::kMoreAppsFeed);
-
-    moreAppNames = getData(text, "name");
-    moreAppImages = getData(text, "image");
-    moreAppLinks = getData(text, "link");
-    getData(text, "showAd");
+    game::write(keys::kMoreAppsFeed, text);
+    const promotion::Feed feed = promotion::readFeed(text, {"name", "image", "link"});
+    moreAppNames = feed.of("name");
+    moreAppImages = feed.of("image");
+    moreAppLinks = feed.of("link");
     eng::Log::printf(LogPriority::Debug, kTag, "more-apps feed: %zu names, %zu images",
                      moreAppNames.size(), moreAppImages.size());
     if (moreAppNames.empty() || moreAppImages.empty() || moreAppLinks.empty()) return;
 
     // Each game's values are its own: a game without a link gets an empty one, which opens
     // nothing, and the games of an earlier, longer feed are cleared.
-    const auto games = promotion::getGames(text, {"name", "image", "link"});
+    const std::vector<promotion::FeedGame>& games = feed.games;
     for (size_t i = 0; i < games.size(); ++i) {
         const std::string* name = value(games[i], "name");
         const std::string* link = value(games[i], "link");

@@ -40,8 +40,6 @@ public:
     void onHttpRequestCompletedMoreApps(eng::net::HttpClient* client,
                                         const eng::net::HttpResponse& response);
 
-    static std::vector<std::string> getData(const std::string& text, const std::string& tag);
-
     void downloadImageFromUrlForNewClient(const std::vector<std::string>& urls,
                                           const std::vector<std::string>& fileNames,
                                           const std::string& label);

@@ -2,6 +2,7 @@
 
 #include "app/screen_layout.hpp"
 #include "app/sound_paths.hpp"
+#include "app/stored_flag_poll.hpp"
 #include "app/stored_keys.hpp"
 #include "engine/actions/after.hpp"
 #include "engine/actions/composite_actions.hpp"
@@ -16,7 +17,6 @@ namespace game {
 
 namespace {
 constexpr const char* kTag = "promotionHook";
-constexpr double kPollSeconds = 2.0;
 
 }  // namespace
 
@@ -39,33 +39,23 @@ exitMenu* ScenePromotion::addExitDialog(eng::Node* scene) {
 }
 
 void ScenePromotion::loadBigBanner() {
-    *promoBlock_ = true;
-    if (read(keys::kBigBannerClosed)) {
-        eng::Log::write(eng::LogPriority::Debug, kTag, "big banner closed, touches back");
-        *promoBlock_ = false;
-        return;
-    }
     // On the scene itself, so that stopping its actions or leaving it ends the polling.
-    eng::after(*scene_, kPollSeconds, [this] { loadBigBanner(); });
-}
-
-void ScenePromotion::moreappCheck() {
-    if (read(keys::kMoreAppsClosed)) {
-        eng::Log::write(eng::LogPriority::Debug, kTag, "more games closed, touches back");
-        *promoBlock_ = false;
-        return;
-    }
-    eng::after(*scene_, kPollSeconds, [this] { moreappCheck(); });
+    pollUntilStored(
+        *scene_, keys::kBigBannerClosed,
+        [this] {
+            eng::Log::write(eng::LogPriority::Debug, kTag, "big banner closed, touches back");
+            blocked_ = false;
+        },
+        [this] { blocked_ = true; });
 }
 
 void ScenePromotion::openMoreGames() {
-    *promoBlock_ = true;
-    // A press silences what was playing and clicks before the layer comes up.
-    adOverlay_.stopAllEffect();
-    adOverlay_.playEffect(sounds::kPress);
-    write(keys::kMoreAppsClosed, false);
-    moreappCheck();
-    scene_->addChild(GamePlay::scene(1, 2), z::kPromotionScreen);
+    blocked_ = true;
+    GamePlay::openOver(*scene_, adOverlay_);
+    pollUntilStored(*scene_, keys::kMoreAppsClosed, [this] {
+        eng::Log::write(eng::LogPriority::Debug, kTag, "more games closed, touches back");
+        blocked_ = false;
+    });
 }
 
 }  // namespace game

@@ -14,8 +14,8 @@ class exitMenu;
 
 // The promotion machinery that level selection and every level install on entry: the
 // interstitial loading overlay, the big banner over the scene and the exit dialog. While a
-// promotion screen is pending the scene's block flag stays true, and the scene ignores touches.
-// A scene holds one by value, bound to itself and to its own block flag.
+// promotion screen is pending it is blocked, and the scene takes no touch (the scene frame asks
+// it through SceneFrame::promotionBlocking). A screen holds one by value, bound to itself.
 class ScenePromotion {
 public:
     // Where the engine's own entry processing of the scene runs.
@@ -24,7 +24,7 @@ public:
         BeforeExitDialog,  // the dress-up levels
     };
 
-    ScenePromotion(eng::Node* scene, bool& promoBlock) : scene_(scene), promoBlock_(&promoBlock) {}
+    explicit ScenePromotion(eng::Node& scene) : scene_(&scene) {}
     ScenePromotion(const ScenePromotion&) = delete;
     ScenePromotion& operator=(const ScenePromotion&) = delete;
 
@@ -32,24 +32,23 @@ public:
     // base onEnter) run where `when` says.
     void enter(const std::function<void()>& baseEntry, BaseEntry when = BaseEntry::AfterExitDialog);
 
-    // Blocks the scene until "BigBannerCross" is found true, looking again every 2 s.
-    void loadBigBanner();
-    // Lifts the block once "MoreAppClick" is found true, looking again every 2 s.
-    void moreappCheck();
-    // The more-games button: block, stop every effect and click, clear "MoreAppClick", poll, and
-    // lay the more-apps layer over the scene.
+    // The more-games button: the more-apps layer over the scene, which is blocked until
+    // "MoreAppClick" is found true, looking again every 2 s.
     void openMoreGames();
 
     // The exit dialog every scene builds on entry (the main menu too), global z 10 at z 30.
     static exitMenu* addExitDialog(eng::Node* scene);
 
-    bool blocked() const { return *promoBlock_; }
+    bool blocked() const { return blocked_; }
     exitMenu* exitDialog() const { return exitDialog_; }
     loadAd& adOverlay() { return adOverlay_; }
 
 private:
+    // Blocks the scene until "BigBannerCross" is found true, looking again every 2 s.
+    void loadBigBanner();
+
     eng::Node* scene_;
-    bool* promoBlock_;
+    bool blocked_ = false;
     exitMenu* exitDialog_ = nullptr;
     loadAd adOverlay_;
 };

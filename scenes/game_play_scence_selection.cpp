@@ -2,6 +2,7 @@
 
 #include "app/content_files.hpp"
 #include "app/node_names.hpp"
+#include "app/scene_file.hpp"
 #include "app/scene_router.hpp"
 #include "app/screen_layout.hpp"
 #include "app/sound_paths.hpp"
@@ -9,7 +10,6 @@
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
-#include "engine/csb/scene_reader.hpp"
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/particles/particle_system.hpp"
 #include "engine/scene/sprite.hpp"
@@ -40,21 +40,12 @@ bool GamePlayScenceSelection::buildContent() {
     selectionBusy_ = true;
     addStretchedCover();
 
-    auto root = eng::SceneReader::createNode(scene_files::kSelection);
-    root->setPosition(kScreenCentre);
-    root->setAnchorPoint({0.5f, 0.5f});
-    addChild(root, z::kSceneContent);
-    root_ = root.get();
-    selectionTimeline_ = eng::SceneReader::createTimeline(scene_files::kSelection);
-    root_->runAction(selectionTimeline_);
-    selectionTimeline_->gotoFrameAndPause(0);
+    SceneFile selection = addCentredSceneFile(*this, scene_files::kSelection, z::kSceneContent);
+    root_ = selection.root.get();
+    selectionTimeline_ = selection.timeline;
 
     buttons_ = root_->getChildByName(nodes::selection::kButtons);
-    buttonsTimeline_ = eng::SceneReader::createTimeline(scene_files::kSelectionButtons);
-    if (buttons_) {
-        buttons_->runAction(buttonsTimeline_);
-        buttonsTimeline_->gotoFrameAndPause(0);
-    }
+    buttonsTimeline_ = runTimeline(buttons_, scene_files::kSelectionButtons);
 
     butterfly_ = root_->getChildByName(nodes::selection::kButterfly);
     // Frames 1 to 100, over and over.
@@ -126,9 +117,11 @@ void GamePlayScenceSelection::startEntrySequence() {
         {eng::delay(1.0), gesture(1, 3), eng::delay(3.333), gesture(2, 4), eng::delay(2.333)})));
 }
 
+void GamePlayScenceSelection::onEnter() {
+    promotion_.enter([this] { SceneFrame::onEnter(); });
+}
+
 TouchRefusal GamePlayScenceSelection::ownRefusal() const {
-    const TouchRefusal promotion = PromotedScene::ownRefusal();
-    if (promotion != TouchRefusal::None) return promotion;
     return selectionBusy_ ? TouchRefusal::ScreenBusy : TouchRefusal::None;
 }
 
@@ -136,7 +129,7 @@ bool GamePlayScenceSelection::onTouchBegan(eng::Touch* touch, eng::Event*) {
     const eng::Vec2 point = touchPoint(touch);
 
     if (hits(moreGamesButton_, point)) {
-        promo_.openMoreGames();
+        promotion_.openMoreGames();
     }
     if (hits(homeButton_, point)) goHome();
     for (int i = 1; i <= 4; ++i)

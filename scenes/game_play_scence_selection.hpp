@@ -4,8 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "app/scene_frame.hpp"
 #include "engine/csb/timeline.hpp"
-#include "promotion/promoted_scene.hpp"
+#include "promotion/scene_promotion.hpp"
 
 namespace eng {
 class ParticleSystem;
@@ -16,13 +17,18 @@ namespace game {
 class exitMenu;
 
 // Level selection: four level buttons, four idle characters, a butterfly, home, more games and
-// the sound button. Every level is open; a button starts its level at once.
-class GamePlayScenceSelection : public PromotedScene {
+// the sound button. Every level is open; a button starts its level at once. It installs the
+// promotion on entry.
+class GamePlayScenceSelection : public SceneFrame {
 public:
     static std::shared_ptr<eng::Scene> createScene();
     static std::shared_ptr<GamePlayScenceSelection> create(eng::PhysicsWorld* world);
     bool init(eng::PhysicsWorld* world);
     std::string className() const override { return "GamePlayScenceSelection"; }
+
+    void onEnter() override;
+    bool promotionBlocking() const override { return promotion_.blocked(); }
+    exitMenu* exitDialog() const { return promotion_.exitDialog(); }
 
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
     void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
@@ -31,18 +37,13 @@ public:
     // The more-games and home buttons, the sound button and the touch trail.
     void LoadButton();
 
-    // Until the entry sequence has brought the buttons in, and while a promotion screen is up.
-    bool isSelectionBusy() const { return selectionBusy_ || promoBlock_; }
-    eng::Timeline* selectionTimeline() const { return selectionTimeline_.get(); }
-    eng::Timeline* buttonsTimeline() const { return buttonsTimeline_.get(); }
-    // Timeline A (gestures) and B (breathing) of character i, 1 to 4.
-    eng::Timeline* characterGesture(int i) const { return charGesture_[i - 1].get(); }
-    eng::Timeline* characterBreathing(int i) const { return charBreathing_[i - 1].get(); }
-    eng::ParticleSystem* touchTrail() const { return touchTrail_; }
+    // What the selection's tests read of its state and parts, which the game itself never asks;
+    // the tests define it (tests/support/selection_probe.hpp).
+    struct Probe;
 
 protected:
     bool buildContent() override;
-    // The promotion's block, then the entry sequence.
+    // Until the entry sequence has brought the buttons in.
     TouchRefusal ownRefusal() const override;
 
 private:
@@ -52,6 +53,7 @@ private:
     void goHome();
     void startLevel(int level);
 
+    ScenePromotion promotion_{*this};
     bool selectionBusy_ = false;
     eng::Node* root_ = nullptr;
     eng::TimelinePtr selectionTimeline_;

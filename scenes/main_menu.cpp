@@ -4,15 +4,16 @@
 #include "app/game_settings.hpp"
 #include "app/node_names.hpp"
 #include "app/parental_gate.hpp"
+#include "app/scene_file.hpp"
 #include "app/scene_router.hpp"
 #include "app/screen_layout.hpp"
 #include "app/sound_paths.hpp"
+#include "app/stored_flag_poll.hpp"
 #include "app/stored_keys.hpp"
 #include "app/touch_gate.hpp"
 #include "engine/actions/after.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
-#include "engine/csb/scene_reader.hpp"
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/particles/particle_system.hpp"
 #include "engine/platform/platform.hpp"
@@ -92,40 +93,25 @@ bool MainMenu::buildContent() {
 }
 
 void MainMenu::loadMenuScene() {
-    auto root = eng::SceneReader::createNode(scene_files::kMainMenu);
-    addChild(root, z::kSceneContent);
-    menuRoot_ = root.get();
-    menuTimeline_ = eng::SceneReader::createTimeline(scene_files::kMainMenu);
-    menuRoot_->runAction(menuTimeline_);
-    menuTimeline_->gotoFrameAndPause(0);
+    SceneFile menu = loadSceneFile(scene_files::kMainMenu);
+    addChild(menu.root, z::kSceneContent);
+    menuRoot_ = menu.root.get();
+    menuTimeline_ = menu.timeline;
 
-    auto attach = [](eng::Node* node, const char* file) {
-        auto timeline = eng::SceneReader::createTimeline(file);
-        if (node) {
-            node->runAction(timeline);
-            timeline->gotoFrameAndPause(0);
-        }
-        return timeline;
-    };
     playButton_ = menuRoot_->getChildByName(nodes::main_menu::kPlay);
-    playTimeline_ = attach(playButton_, scene_files::kMainPlayButton);
+    playTimeline_ = runTimeline(playButton_, scene_files::kMainPlayButton);
     playParticles_ = dynamic_cast<eng::ParticleSystem*>(
         menuRoot_->getChildByName(nodes::main_menu::kPlayParticle));
     if (playParticles_) playParticles_->stopSystem();
     moreFunButton_ = menuRoot_->getChildByName(nodes::main_menu::kMoreFun);
-    moreFunTimeline_ = attach(moreFunButton_, scene_files::kMainMoreFun);
+    moreFunTimeline_ = runTimeline(moreFunButton_, scene_files::kMainMoreFun);
     privacyButton_ = menuRoot_->getChildByName(nodes::main_menu::kPrivacy);
 
     for (int i = 1; i <= 2; ++i) {
         const size_t k = size_t(i - 1);
         characters_[k] = menuRoot_->getChildByName(nodes::main_menu::kCharacters.at(i));
-        const std::string file = scene_files::kMainCharacters.at(i);
-        charGesture_[k] = eng::SceneReader::createTimeline(file);
-        charBreathing_[k] = eng::SceneReader::createTimeline(file);
-        if (!characters_[k]) continue;
-        characters_[k]->runAction(charGesture_[k]);
-        characters_[k]->runAction(charBreathing_[k]);
-        charBreathing_[k]->play("breathing", true);
+        animateFriend(characters_[k], scene_files::kMainCharacters.at(i), charGesture_[k],
+                      charBreathing_[k]);
     }
 
     butterfly_ = menuRoot_->getChildByName(nodes::main_menu::kButterfly);
@@ -134,20 +120,15 @@ void MainMenu::loadMenuScene() {
                           0.09f, uint32_t(-1), false);
 
     title_ = menuRoot_->getChildByName(nodes::main_menu::kTitle);
-    titleTimeline_ = attach(title_, scene_files::kMainTitle);
+    titleTimeline_ = runTimeline(title_, scene_files::kMainTitle);
     rateButton_ = menuRoot_->getChildByName(nodes::main_menu::kRateUs);
 }
 
 void MainMenu::loadRatePopup() {
-    auto popup = eng::SceneReader::createNode(scene_files::kRatePopup);
-    popup->setPosition(kScreenCentre);
-    popup->setAnchorPoint({0.5f, 0.5f});
-    addChild(popup, z::kMenuPopup);
-    ratePopup_ = popup.get();
     // Paused on its first frame the popup waits out of sight until "rateusShow" plays.
-    rateTimeline_ = eng::SceneReader::createTimeline(scene_files::kRatePopup);
-    ratePopup_->runAction(rateTimeline_);
-    rateTimeline_->gotoFrameAndPause(0);
+    SceneFile popup = addCentredSceneFile(*this, scene_files::kRatePopup, z::kMenuPopup);
+    ratePopup_ = popup.root.get();
+    rateTimeline_ = popup.timeline;
     rateYes_ = ratePopup_->getChildByName(nodes::rate_popup::kYes);
     rateNo_ = ratePopup_->getChildByName(nodes::rate_popup::kNo);
     listenOnCover(ratePopup_, [this](eng::Vec2 p) { return touchRatePopup(p); });
@@ -165,11 +146,6 @@ void MainMenu::onEnter() {
         exitDialog_ = dialog.get();
     }
     SceneFrame::onEnter();
-}
-
-void MainMenu::onEnterTransitionDidFinish() {
-    SceneFrame::onEnterTransitionDidFinish();
-    startEntrySequence();
 }
 
 void MainMenu::startEntrySequence() {
@@ -223,13 +199,10 @@ bool MainMenu::onTouchBegan(eng::Touch* touch, eng::Event*) {
     if (privacyEnabled_ && hits(privacyButton_, p))
         passParentalGate(this, [this] { pressPrivacy(); });
     if (moreFunEnabled_ && hits(moreFunButton_, p)) {
-        music().stopAllEffect();
-        music().playEffect(sounds::kPress);
         moreFunEnabled_ = false;
         playEnabled_ = false;
         privacyEnabled_ = false;
-        write(keys::kMoreAppsClosed, false);
-        if (auto layer = GamePlay::scene(1, 2)) addChild(layer, z::kPromotionScreen);
+        GamePlay::openOver(*this, music());
         morefunload();
     }
     if (playEnabled_ && hits(playButton_, p)) {
@@ -376,25 +349,25 @@ void MainMenu::closeRatePopup(bool rated) {
 }
 
 void MainMenu::privacyload() {
-    resumeWhenStored(keys::kPrivacyClosed, &MainMenu::privacyload);
+    resumeWhenStored(keys::kPrivacyClosed);
 }
 
 void MainMenu::morefunload() {
-    resumeWhenStored(keys::kMoreAppsClosed, &MainMenu::morefunload);
+    resumeWhenStored(keys::kMoreAppsClosed);
 }
 
-// The popups say they have closed through a stored key; the menu looks again every 2 s.
-void MainMenu::resumeWhenStored(const StoredKey<bool>& closed, void (MainMenu::*pollAgain)()) {
-    menuBusy_ = true;
-    if (read(closed)) {
-        menuBusy_ = false;
-        touch_gate::open();
-        moreFunEnabled_ = true;
-        playEnabled_ = true;
-        privacyEnabled_ = true;
-        return;
-    }
-    eng::after(*this, kPollSeconds, [this, pollAgain] { (this->*pollAgain)(); });
+// The menu stays busy for as long as the popup is found open.
+void MainMenu::resumeWhenStored(const StoredKey<bool>& closed) {
+    pollUntilStored(
+        *this, closed,
+        [this] {
+            menuBusy_ = false;
+            touch_gate::open();
+            moreFunEnabled_ = true;
+            playEnabled_ = true;
+            privacyEnabled_ = true;
+        },
+        [this] { menuBusy_ = true; });
 }
 
 }  // namespace game

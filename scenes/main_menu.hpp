@@ -28,7 +28,6 @@ public:
     std::string className() const override { return "MainMenu"; }
 
     void onEnter() override;
-    void onEnterTransitionDidFinish() override;
 
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
     void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
@@ -39,30 +38,9 @@ public:
     void privacyload();
     void morefunload();
 
-    static constexpr double kPollSeconds = 2.0;
-
-    bool isMenuBusy() const { return menuBusy_; }
-    bool isTitleReady() const { return titleReady_; }
-    bool isPlayEnabled() const { return playEnabled_; }
-    bool isMoreFunEnabled() const { return moreFunEnabled_; }
-    bool isPrivacyEnabled() const { return privacyEnabled_; }
-    bool isCookieOkEnabled() const { return cookieOkEnabled_; }
-    bool isCookieBannerEnabled() const { return cookieBannerEnabled_; }
-    bool isRateYesEnabled() const { return rateYesEnabled_; }
-    bool isRateNoEnabled() const { return rateNoEnabled_; }
-
-    eng::Timeline* menuTimeline() const { return menuTimeline_.get(); }
-    eng::Timeline* playTimeline() const { return playTimeline_.get(); }
-    eng::Timeline* moreFunTimeline() const { return moreFunTimeline_.get(); }
-    eng::Timeline* titleTimeline() const { return titleTimeline_.get(); }
-    eng::Timeline* rateTimeline() const { return rateTimeline_.get(); }
-    // Timeline A (gestures) and B (breathing) of character i, 1 or 2.
-    eng::Timeline* characterGesture(int i) const { return charGesture_[size_t(i - 1)].get(); }
-    eng::Timeline* characterBreathing(int i) const { return charBreathing_[size_t(i - 1)].get(); }
-    eng::Node* cookieBanner() const { return cookieBanner_; }
-    eng::Node* cookieOk() const { return cookieOk_; }
-    eng::ParticleSystem* touchTrail() const { return touchTrail_.get(); }
-    eng::ParticleSystem* playParticles() const { return playParticles_; }
+    // What the menu's tests read of its state and parts, which the game itself never asks; the
+    // tests define it (tests/support/main_menu_probe.hpp).
+    struct Probe;
     exitMenu* exitDialog() const { return exitDialog_; }
 
 protected:
@@ -73,10 +51,10 @@ protected:
     TouchRefusal ownRefusal() const override;
 
 private:
-    void resumeWhenStored(const StoredKey<bool>& closed, void (MainMenu::*pollAgain)());
+    void resumeWhenStored(const StoredKey<bool>& closed);
     void loadMenuScene();
     void loadRatePopup();
-    void startEntrySequence();
+    void startEntrySequence() override;
     // The privacy button's and the cookie notice's ways to the privacy page, past the gate.
     void pressPrivacy();
     void readCookieNotice();

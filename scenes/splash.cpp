@@ -1,6 +1,7 @@
 #include "scenes/splash.hpp"
 
 #include "app/content_files.hpp"
+#include "app/scene_file.hpp"
 #include "app/scene_router.hpp"
 #include "app/screen_layout.hpp"
 #include "app/stored_keys.hpp"
@@ -8,7 +9,6 @@
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
-#include "engine/csb/scene_reader.hpp"
 
 namespace game {
 
@@ -31,11 +31,10 @@ void Splash::showLoading() {
     // Closed whatever an interrupted run left, and opened again just before the menu, so every
     // run reaches the menu with the gate open.
     touch_gate::close();
-    auto node = eng::SceneReader::createNode(scene_files::kLoading);
-    loadingTimeline_ = eng::SceneReader::createTimeline(scene_files::kLoading);
-    node->runAction(loadingTimeline_);
-    loadingNode_ = node.get();
-    addChild(node, z::kLoadingAnimation);
+    SceneFile loading = loadSceneFile(scene_files::kLoading, TimelineStart::AsBuilt);
+    loadingTimeline_ = loading.timeline;
+    loadingNode_ = loading.root.get();
+    addChild(loading.root, z::kLoadingAnimation);
     makeLoad();
 }
 

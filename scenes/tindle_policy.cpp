@@ -6,6 +6,7 @@
 #include "app/scene_frame.hpp"
 #include "app/screen_layout.hpp"
 #include "app/stored_keys.hpp"
+#include "app/swallowing_listener.hpp"
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/input/menu.hpp"
 #include "engine/input/touch.hpp"
@@ -22,12 +23,8 @@ bool tindlePolicy::init(eng::Menu* menu, eng::Node* layer) {
     if (!eng::Layer::init()) return false;
     setName(nodes::privacy_popup::kLayer);
     ownerLayer_ = layer;
-    touchListener_ = eng::EventListenerTouchOneByOne::create();
-    touchListener_->setSwallowTouches(true);
-    touchListener_->onTouchBegan = [this](eng::Touch* t, eng::Event* e) {
-        return onTouchBegan(t, e);
-    };
-    eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(touchListener_, this);
+    touchListener_ = addSwallowingListener(
+        this, [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); });
     // Until its close button is pressed, nothing of the menu below may take a touch.
     setTouchCover(TouchCover::Screen);
     if (menu) {

@@ -34,7 +34,7 @@ void HttpClient::send(HttpRequest request) {
         response->tag = tag;
         response->succeeded = result.succeeded;
         response->statusCode = result.statusCode;
-        response->body.assign(result.body.begin(), result.body.end());
+        response->body = std::move(result.body);
         response->error = std::move(result.error);
         return [this, handler, response] { (*handler)(this, *response); };
     };

@@ -14,7 +14,7 @@ struct HttpResponse {
     std::string tag;         // the request's tag
     bool succeeded = false;  // a complete 2xx response within the bounds
     long statusCode = 0;     // 0 when no response arrived
-    std::vector<char> body;  // the bytes as received, zero bytes included
+    std::string body;        // the bytes as received, zero bytes included
     std::string error;       // why it failed, for the log
 };
 

@@ -3,12 +3,12 @@
 // on to the tools and foods.
 #include "app/content_files.hpp"
 #include "app/node_names.hpp"
+#include "app/scene_file.hpp"
 #include "app/screen_layout.hpp"
 #include "app/sound_paths.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
-#include "engine/csb/scene_reader.hpp"
 #include "engine/particles/particle_system.hpp"
 #include "engine/scene/sprite.hpp"
 #include "levels/care/game_play_scene_level1.hpp"
@@ -78,20 +78,14 @@ bool GamePlaySceneLevel1::buildContent() {
         foodPointerPositions_[size_t(k)] = kFoods[size_t(k)].pointer;
     }
 
-    auto root = eng::SceneReader::createNode(scene_files::kCare);
-    addChild(root, z::kSceneContent);
-    sceneRoot_ = root.get();
+    SceneFile scene = loadSceneFile(scene_files::kCare);
+    addChild(scene.root, z::kSceneContent);
+    sceneRoot_ = scene.root.get();
+    sceneTimeline_ = scene.timeline;
     backgroundNode_ = sceneRoot_->getChildByName(nodes::level1::kDiningRoom);
 
     loadParticles();
-    sceneTimeline_ = eng::SceneReader::createTimeline(scene_files::kCare);
-    sceneRoot_->runAction(sceneTimeline_);
-    sceneTimeline_->gotoFrameAndPause(0);
-    backgroundTimeline_ = eng::SceneReader::createTimeline(scene_files::kCareDiningRoom);
-    if (backgroundNode_) {
-        backgroundNode_->runAction(backgroundTimeline_);
-        backgroundTimeline_->gotoFrameAndPause(0);
-    }
+    backgroundTimeline_ = runTimeline(backgroundNode_, scene_files::kCareDiningRoom);
     loadCharacters();
     loadPanelAndFoods();
     loadTools();
@@ -146,12 +140,8 @@ void GamePlaySceneLevel1::loadPanelAndFoods() {
     }
     curtainsNode_ =
         backgroundNode_ ? backgroundNode_->getChildByName(nodes::level1::kCurtains) : nullptr;
-    curtainsTimeline_ = eng::SceneReader::createTimeline(scene_files::kCareCurtains);
-    if (curtainsNode_) {
-        curtainsNode_->runAction(curtainsTimeline_);
-        curtainsTimeline_->gotoFrameAndPause(0);
-        curtainsTimeline_->play("curtainsAni", true);
-    }
+    curtainsTimeline_ = runTimeline(curtainsNode_, scene_files::kCareCurtains);
+    if (curtainsNode_) curtainsTimeline_->play("curtainsAni", true);
 }
 
 void GamePlaySceneLevel1::loadTools() {

@@ -5,12 +5,12 @@
 
 #include "app/content_files.hpp"
 #include "app/node_names.hpp"
+#include "app/scene_file.hpp"
 #include "app/screen_layout.hpp"
 #include "app/sound_paths.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
-#include "engine/csb/scene_reader.hpp"
 #include "engine/particles/particle_system.hpp"
 #include "engine/scene/sprite.hpp"
 #include "engine/scene/texture.hpp"
@@ -45,13 +45,11 @@ bool GamePlaySceneCleaning::buildContent() {
         groups_[size_t(g)].pauseFrames = kGroups[size_t(g)].pauseFrames;
     }
 
-    auto root = eng::SceneReader::createNode(scene_files::kCleaning);
-    addChild(root, z::kSceneContent);
-    sceneRoot_ = root.get();
+    SceneFile scene = loadSceneFile(scene_files::kCleaning);
+    addChild(scene.root, z::kSceneContent);
+    sceneRoot_ = scene.root.get();
+    sceneTimeline_ = scene.timeline;
     loadParticles();
-    sceneTimeline_ = eng::SceneReader::createTimeline(scene_files::kCleaning);
-    sceneRoot_->runAction(sceneTimeline_);
-    sceneTimeline_->gotoFrameAndPause(0);
     loadCharacters();
     progressBar_ = sceneRoot_->getChildByName(nodes::task_level::kProgressBar);
     progressFill_ =

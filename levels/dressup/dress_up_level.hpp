@@ -56,7 +56,6 @@ public:
         return (i == 1 ? breathTimeline1_ : breathTimeline2_).get();
     }
     eng::Timeline* curtainsTimeline() const { return curtainsTimeline_.get(); }
-    eng::Node* curtainsNode() const { return curtainsNode_; }
     eng::Node* gridPanel() const { return gridPanel_; }
     eng::Node* gridUpArrow() const { return gridUpArrow_; }
     eng::Node* gridDownArrow() const { return gridDownArrow_; }

@@ -3,13 +3,13 @@
 // buttons, the tick button that ends the level and the camera.
 #include "app/content_files.hpp"
 #include "app/node_names.hpp"
+#include "app/scene_file.hpp"
 #include "app/screen_layout.hpp"
 #include "app/sound_paths.hpp"
 #include "app/stored_keys.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
-#include "engine/csb/scene_reader.hpp"
 #include "engine/particles/particle_system.hpp"
 #include "engine/scene/sprite.hpp"
 #include "engine/scene/texture.hpp"
@@ -35,12 +35,11 @@ bool DressUpLevel::buildContent() {
     doneEnabled_ = false;
 
     loadParticles();
-    auto root = eng::SceneReader::createNode(config_.sceneFile);
-    addChild(root, z::kSceneContent);
-    sceneRoot_ = root.get();
+    SceneFile scene = loadSceneFile(config_.sceneFile, TimelineStart::AsBuilt);
+    addChild(scene.root, z::kSceneContent);
+    sceneRoot_ = scene.root.get();
     sceneRoot_->setPosition(0, 0);
-    sceneTimeline_ = eng::SceneReader::createTimeline(config_.sceneFile);
-    sceneRoot_->runAction(sceneTimeline_);
+    sceneTimeline_ = scene.timeline;
 
     shineParticle_ =
         dynamic_cast<eng::ParticleSystem*>(sceneRoot_->getChildByName(nodes::dress_up::kShine));
@@ -76,12 +75,8 @@ void DressUpLevel::loadCharacters() {
     attach(charNode1_, config_.character1File, charTimeline1_, breathTimeline1_);
     if (config_.curtainsFile) {
         curtainsNode_ = sceneRoot_->getChildByName(nodes::dress_up::kCurtains);
-        curtainsTimeline_ = eng::SceneReader::createTimeline(config_.curtainsFile);
-        if (curtainsNode_) {
-            curtainsNode_->runAction(curtainsTimeline_);
-            curtainsTimeline_->gotoFrameAndPause(0);
-            curtainsTimeline_->play("curtainsAni", true);
-        }
+        curtainsTimeline_ = runTimeline(curtainsNode_, config_.curtainsFile);
+        if (curtainsNode_) curtainsTimeline_->play("curtainsAni", true);
     }
     charNode2_ = sceneRoot_->getChildByName(nodes::dress_up::kCharacter2);
     attach(charNode2_, config_.character2File, charTimeline2_, breathTimeline2_);

@@ -24,6 +24,7 @@
 #include "levels/play_level.hpp"
 #include "scenes/main_menu.hpp"
 #include "support/game_fixture.hpp"
+#include "support/main_menu_probe.hpp"
 
 namespace app_tests {
 namespace {
@@ -204,7 +205,8 @@ protected:
         for (const char* name : {"GamePlay", "tindlePolicy", "levelUpMenu"})
             if (find(name)) all += std::string(name) + " ";
         auto* menu = layer<game::MainMenu>();
-        if (menu && menu->rateTimeline()->getCurrentAnimation() == "rateusShow")
+        if (menu &&
+            game::MainMenu::Probe{*menu}.rateTimeline()->getCurrentAnimation() == "rateusShow")
             all += "ratePopup ";
         return all;
     }

@@ -4,7 +4,7 @@
 #include "engine/base/log.hpp"
 #include "engine/input/touch.hpp"
 #include "engine/scene/sprite.hpp"
-#include "promotion/promoted_scene.hpp"
+#include "promotion/scene_promotion.hpp"
 #include "support/game_fixture.hpp"
 
 namespace {
@@ -83,12 +83,17 @@ TEST_F(SceneFrameTest, LeavingSilencesTheOldSceneAtOnce) {
     EXPECT_TRUE(eng::Director::instance().isInTransition());
 }
 
-// A promoted screen whose handler counts what it hears; the test sets its promotion block.
-class PromotedProbe : public game::PromotedScene {
+// A promoted screen whose handler counts what it hears; the test can hold it as its promotion
+// would.
+class PromotedProbe : public game::SceneFrame {
 public:
     bool init() override { return initFrame(Form::WithTouch); }
     std::string className() const override { return "PromotedProbe"; }
-    void block() { promoBlock_ = true; }
+    void onEnter() override {
+        promotion.enter([this] { game::SceneFrame::onEnter(); });
+    }
+    bool promotionBlocking() const override { return held || promotion.blocked(); }
+    void block() { held = true; }
 
     bool buildContent() override {
         auto sprite = eng::Sprite::create("home.png");
@@ -97,12 +102,13 @@ public:
         target = sprite.get();
         return true;
     }
-    void startEntrySequence() override {}
     bool onTouchBegan(eng::Touch* touch, eng::Event*) override {
         ++heard;
         return hits(target, touchPoint(touch));
     }
 
+    game::ScenePromotion promotion{*this};
+    bool held = false;
     eng::Node* target = nullptr;
     int heard = 0;
 };

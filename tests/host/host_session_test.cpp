@@ -220,15 +220,16 @@ TEST(HostSessionSequence, TheGameKeepsNothingOfTheSessionBefore) {
 // holding what a run killed in the middle of a download left.
 TEST(HostSessionDataDir, ARelativeDirectoryIsTakenFromWhereTheGameStarted) {
     testing_support::TempDir work;
-    const auto before = std::filesystem::current_path();
-    std::filesystem::current_path(work.path());
     host::HostOptions o;
     o.headless = true;
     o.dataDir = "saves";
     o.contentDir = std::getenv("GAME_CONTENT_DIR");
     auto session = std::make_unique<host::HostSession>(o);
-    const bool started = session->start();
-    std::filesystem::current_path(before);
+    bool started = false;
+    {
+        testing_support::InDirectory in(work.path());
+        started = session->start();
+    }
     ASSERT_TRUE(started);
     // Pictures are stored under this name and looked up by it from any working directory.
     EXPECT_EQ(eng::FileUtils::instance().writablePath(), work.path() + "/saves/");

@@ -125,6 +125,15 @@ void addCoverDrawnAboveItsPlace() {
     layer->addChild(cover, -100);
 }
 
+// The big banner taken off a promoted screen without its close button: the screen's promotion
+// holds its touches for good, with nothing on screen to say why.
+void takeTheBannerAway() {
+    eng::Scene* scene = eng::Director::instance().getRunningScene();
+    if (!scene || scene->getChildren().empty()) return;
+    eng::Node* layer = scene->getChildren().front().get();
+    if (eng::Node* banner = layer->getChildByName("BigBannerPromotion")) banner->removeFromParent();
+}
+
 // The checks themselves: the game broken on purpose after a few seconds of play must be caught,
 // and named, well before the inputs run out.
 struct Sabotage {
@@ -170,6 +179,9 @@ INSTANTIATE_TEST_SUITE_P(
         Sabotage{"ACoverDrawnAboveItsPlace",
                  [](const std::string&) { addCoverDrawnAboveItsPlace(); },
                  "a touch reached what the cover drawn on top hides"},
+        Sabotage{"BannerTakenAway", [](const std::string&) { takeTheBannerAway(); },
+                 "touches refused for 10 s with nothing on screen to say why "
+                 "(GamePlayScenceSelection, blocked by its promotion)"},
         // The store's file overwritten under the running game.
         Sabotage{"StoreFileGarbled",
                  [](const std::string& file) {

@@ -67,7 +67,7 @@ TEST_P(CornerButtonsTest, NextLeavesAtOnceForTheNextLevelAndRefusesTheTouch) {
     EXPECT_EQ(runningLayer(), c.nextLayer);
     // The next level comes in under its own big banner.
     ASSERT_TRUE(layer<game::PlayLevel>());
-    EXPECT_TRUE(layer<game::PlayLevel>()->promoBlock());
+    EXPECT_TRUE(layer<game::PlayLevel>()->promotionBlocking());
     EXPECT_EQ(errorsText(), "");
 }
 

@@ -59,6 +59,8 @@ class FeedGamesTest : public ::testing::TestWithParam<GamesCase> {};
 
 TEST_P(FeedGamesTest, GroupsValuesByTheGameTheyStandIn) {
     EXPECT_EQ(promotion::getGames(GetParam().text, {"name", "link"}), GetParam().expected);
+    // Read once together with its values, the feed has the same games.
+    EXPECT_EQ(promotion::readFeed(GetParam().text, {"name", "link"}).games, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -85,5 +87,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {{{"name", "A"}, {"link", "a"}}, {{"name", "B"}}}},
         GamesCase{"NothingAtAll", "Service Unavailable", {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadFeedTest, KeepsEveryValueOfTheTagsAskedForBesideTheGames) {
+    const promotion::Feed feed = promotion::readFeed(
+        "<game><name>A</name><link>1</link><link>2</link></game><name>B</name>", {"name", "link"});
+    EXPECT_EQ(feed.of("name"), (Values{"A", "B"}));
+    EXPECT_EQ(feed.of("link"), (Values{"1", "2"}));
+    EXPECT_TRUE(feed.of("image").empty());
+    EXPECT_EQ(feed.games, (Games{{{"name", "A"}, {"link", "1"}}}));
+}
 
 }  // namespace

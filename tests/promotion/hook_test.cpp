@@ -20,13 +20,13 @@ TEST_F(HookTest, EveryEntryBlocksUntilTheBannerIsClosedAndTheNextPollHasRun) {
     store().setBool("BigBannerCross", true);
     ProbeLevel* level = enterProbe();
     ASSERT_TRUE(level);
-    EXPECT_TRUE(level->promoBlock);
+    EXPECT_TRUE(level->promo.blocked());
     EXPECT_FALSE(store().getBool("BigBannerCross", true));
 
     wait(2.5);
     tapNode(level->target);
     EXPECT_EQ(level->touchesTaken, 0);
-    EXPECT_TRUE(level->promoBlock);
+    EXPECT_TRUE(level->promo.blocked());
 
     auto* banner = overlay<game::BigBannerPromotion>();
     ASSERT_TRUE(banner);
@@ -36,9 +36,9 @@ TEST_F(HookTest, EveryEntryBlocksUntilTheBannerIsClosedAndTheNextPollHasRun) {
     wait(1.1);
     tapNode(level->target);
     EXPECT_EQ(level->touchesTaken, 0);
-    EXPECT_TRUE(level->promoBlock);
+    EXPECT_TRUE(level->promo.blocked());
     wait(0.4);
-    EXPECT_FALSE(level->promoBlock);
+    EXPECT_FALSE(level->promo.blocked());
     tapNode(level->target);
     EXPECT_EQ(level->touchesTaken, 1);
     EXPECT_EQ(errorsText(), "");
@@ -60,16 +60,16 @@ TEST_F(HookTest, TheFirstClosedPromotionLiftsTheBlockAndTheBannerPollTakesItBack
 
     // The more-games poll (4.2 s) comes after the banner's (4 s) and lifts the block.
     wait(1.7);
-    EXPECT_FALSE(level->promoBlock);
+    EXPECT_FALSE(level->promo.blocked());
     // The banner still covers the level, so nothing reaches it all the same.
     tapNode(level->target);
     EXPECT_EQ(level->touchesTaken, 0);
     // The banner's poll at 6 s blocks again, until the banner itself is closed.
     wait(2.0);
-    EXPECT_TRUE(level->promoBlock);
+    EXPECT_TRUE(level->promo.blocked());
     tapNode(overlay<game::BigBannerPromotion>()->closeButton());
     wait(2.0);
-    EXPECT_FALSE(level->promoBlock);
+    EXPECT_FALSE(level->promo.blocked());
     tapNode(level->target);
     EXPECT_EQ(level->touchesTaken, 1);
     EXPECT_EQ(errorsText(), "");
@@ -80,16 +80,16 @@ TEST_F(HookTest, MoreGamesButtonBlocksTheSceneUntilTheLayerIsClosed) {
     waitOutLoadingOverlay();
     tapNode(overlay<game::BigBannerPromotion>()->closeButton());
     wait(2.5);
-    ASSERT_FALSE(level->promoBlock);
+    ASSERT_FALSE(level->promo.blocked());
     store().setBool("MoreAppClick", true);
     tapNode(level->moreButton);
-    EXPECT_TRUE(level->promoBlock);
+    EXPECT_TRUE(level->promo.blocked());
     EXPECT_FALSE(store().getBool("MoreAppClick", true));
     wait(2.5);
-    EXPECT_TRUE(level->promoBlock);
+    EXPECT_TRUE(level->promo.blocked());
     tapNode(overlay<game::GamePlay>()->closeButton());
     wait(2.0);
-    EXPECT_FALSE(level->promoBlock);
+    EXPECT_FALSE(level->promo.blocked());
     EXPECT_EQ(errorsText(), "");
 }
 
@@ -127,7 +127,7 @@ TEST_P(DamagedBannerTest, ABannerThatCannotBeBuiltCountsAsClosed) {
     EXPECT_TRUE(store().getBool("BigBannerCross", false));
     // The entry's loading overlay has its own time; after it the level takes touches.
     waitOutLoadingOverlay();
-    EXPECT_FALSE(level->promoBlock);
+    EXPECT_FALSE(level->promo.blocked());
     tapNode(level->target);
     EXPECT_EQ(level->touchesTaken, 1);
     EXPECT_NE(errorsText().find("BigBannerland.csb"), std::string::npos) << errorsText();
@@ -144,7 +144,7 @@ TEST_F(HookTest, StoppingTheScenesActionsEndsThePolling) {
     level->stopAllActions();
     tapNode(overlay<game::BigBannerPromotion>()->closeButton());
     wait(4.5);
-    EXPECT_TRUE(level->promoBlock);
+    EXPECT_TRUE(level->promo.blocked());
 }
 
 struct EntryOrderCase {

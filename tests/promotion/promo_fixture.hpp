@@ -40,10 +40,8 @@ public:
     void onEnter() override {
         promo.enter([this] { game::SceneFrame::onEnter(); }, order);
     }
-    // The frame refuses while the gate is shut; the pending promotion is the level's own reason.
-    game::TouchRefusal ownRefusal() const override {
-        return promoBlock ? game::TouchRefusal::PromotionBlock : game::TouchRefusal::None;
-    }
+    // The frame refuses while the gate is shut or the level's promotion holds it.
+    bool promotionBlocking() const override { return promo.blocked(); }
     bool onTouchBegan(eng::Touch* touch, eng::Event*) override {
         const eng::Vec2 p = touchPoint(touch);
         if (hits(moreButton, p)) {
@@ -60,8 +58,7 @@ public:
     // Chosen by the test before the scene enters.
     static inline game::ScenePromotion::BaseEntry order =
         game::ScenePromotion::BaseEntry::AfterExitDialog;
-    bool promoBlock = false;
-    game::ScenePromotion promo{this, promoBlock};
+    game::ScenePromotion promo{*this};
     eng::Node* target = nullptr;
     eng::Node* moreButton = nullptr;
     int touchesTaken = 0;

@@ -159,12 +159,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A data directory named relative to where the game started: the picture's stored path must
-// still name the downloaded file (a relative name would be looked up in the content).
+// still name the downloaded file (a relative name would be looked up in the content). The game
+// starts in the test's own directory and carries on in another one inside it, so whatever a
+// relative name is taken against, the pictures land nowhere but there.
 TEST_F(PromotedPicturesTest, WithARelativeDataDirectoryTheDownloadedBannerIsShown) {
-    const auto before = std::filesystem::current_path();
-    std::filesystem::current_path(data_.path());
-    eng::FileUtils::instance().setWritablePath("saves");
-    std::filesystem::current_path(before);
+    {
+        testing_support::InDirectory started(data_.path());
+        eng::FileUtils::instance().setWritablePath("saves");
+    }
+    std::filesystem::create_directories(data_.file("elsewhere"));
+    testing_support::InDirectory elsewhere(data_.file("elsewhere"));
     auto* banner = bannerOf("png 300x500", "png 640x400");
     ASSERT_TRUE(banner);
     EXPECT_EQ(dynamic_cast<eng::Sprite*>(banner->bannerPicture())->getFile(),

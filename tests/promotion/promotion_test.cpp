@@ -15,6 +15,7 @@
 #include "engine/files/file_utils.hpp"
 #include "engine/net/net_service.hpp"
 #include "engine/store/user_default.hpp"
+#include "promotion/feed_data.hpp"
 #include "support/http_test_server.hpp"
 #include "support/net_failures.hpp"
 #include "support/png_bytes.hpp"
@@ -591,12 +592,12 @@ TEST_F(PromotionTest, SampleFeedsHaveEveryList) {
     std::string banner = readAll(std::string(FEED_SAMPLES_DIR) + "/mobileGameAd.xml");
     std::string more = readAll(std::string(FEED_SAMPLES_DIR) + "/mobileGameAd2.xml");
     for (const char* tag : {"name", "portrait", "landscape", "link"})
-        EXPECT_FALSE(Promotion::getData(banner, tag).empty()) << tag;
-    EXPECT_GE(Promotion::getData(banner, "name").size(), 2u);
-    auto names = Promotion::getData(more, "name");
+        EXPECT_FALSE(promotion::getData(banner, tag).empty()) << tag;
+    EXPECT_GE(promotion::getData(banner, "name").size(), 2u);
+    auto names = promotion::getData(more, "name");
     EXPECT_EQ(names.size(), 11u);
-    EXPECT_EQ(Promotion::getData(more, "image").size(), names.size());
-    EXPECT_EQ(Promotion::getData(more, "link").size(), names.size());
+    EXPECT_EQ(promotion::getData(more, "image").size(), names.size());
+    EXPECT_EQ(promotion::getData(more, "link").size(), names.size());
 }
 
 // A more-apps feed of 2,000 games: 4,000 keys, more than the fixture's small body limit lets in.

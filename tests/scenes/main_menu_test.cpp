@@ -9,6 +9,7 @@
 #include "scenes/game_play_scence_selection.hpp"
 #include "scenes/tindle_policy.hpp"
 #include "support/game_fixture.hpp"
+#include "support/main_menu_probe.hpp"
 
 namespace {
 
@@ -34,6 +35,7 @@ protected:
             if (auto* p = dynamic_cast<game::tindlePolicy*>(child.get())) return p;
         return nullptr;
     }
+    MainMenu::Probe probe() const { return {*menu_}; }
     int effects(const std::string& path) const { return audioCalls("playEffect", path); }
     size_t urlsOpened() const { return eng::Platform::instance().urlsOpened().size(); }
 
@@ -49,79 +51,79 @@ TEST_F(MainMenuTest, EntryStartsMusicSoundButtonAndExitDialog) {
     EXPECT_EQ(menu_->exitDialog()->getParent(), menu_);
     EXPECT_EQ(menu_->exitDialog()->getLocalZOrder(), 30);
     EXPECT_EQ(menu_->exitDialog()->getGlobalZOrder(), 16);
-    EXPECT_EQ(menu_->touchTrail()->getParent(), menu_);
-    EXPECT_FALSE(menu_->touchTrail()->isEmitting());
-    EXPECT_FALSE(menu_->playParticles()->isEmitting());
+    EXPECT_EQ(probe().touchTrail()->getParent(), menu_);
+    EXPECT_FALSE(probe().touchTrail()->isEmitting());
+    EXPECT_FALSE(probe().playParticles()->isEmitting());
     EXPECT_TRUE(store().getBool("dDone", false));
     EXPECT_FALSE(store().getBool("internetoff", true));
-    EXPECT_EQ(menu_->characterBreathing(1)->getCurrentAnimation(), "breathing");
-    EXPECT_EQ(menu_->characterBreathing(2)->getCurrentAnimation(), "breathing");
+    EXPECT_EQ(probe().characterBreathing(1)->getCurrentAnimation(), "breathing");
+    EXPECT_EQ(probe().characterBreathing(2)->getCurrentAnimation(), "breathing");
     EXPECT_EQ(errorsText(), "");
 }
 
 TEST_F(MainMenuTest, IntroBringsTheButtonsInOnSchedule) {
     open(true);
-    EXPECT_FALSE(menu_->playTimeline()->isPlaying());
+    EXPECT_FALSE(probe().playTimeline()->isPlaying());
     wait(0.4);
     EXPECT_EQ(effects("sounds/welcome.mp3"), 0);
     wait(0.2);
     EXPECT_EQ(effects("sounds/welcome.mp3"), 1);
-    EXPECT_EQ(menu_->playTimeline()->getCurrentAnimation(), "");
+    EXPECT_EQ(probe().playTimeline()->getCurrentAnimation(), "");
     wait(0.4);  // 1.0 s
-    for (auto* t : {menu_->playTimeline(), menu_->moreFunTimeline(), menu_->titleTimeline()})
+    for (auto* t : {probe().playTimeline(), probe().moreFunTimeline(), probe().titleTimeline()})
         EXPECT_EQ(t->getCurrentAnimation(), "inComing") << t->getFile();
-    EXPECT_EQ(menu_->menuTimeline()->getCurrentAnimation(), "mainAni");
-    EXPECT_FALSE(menu_->isTitleReady());
+    EXPECT_EQ(probe().menuTimeline()->getCurrentAnimation(), "mainAni");
+    EXPECT_FALSE(probe().isTitleReady());
     wait(1.8);  // 2.8 s
-    EXPECT_FALSE(menu_->isTitleReady());
+    EXPECT_FALSE(probe().isTitleReady());
     wait(0.2);  // 3.0 s
-    for (auto* t : {menu_->playTimeline(), menu_->moreFunTimeline(), menu_->titleTimeline()})
+    for (auto* t : {probe().playTimeline(), probe().moreFunTimeline(), probe().titleTimeline()})
         EXPECT_EQ(t->getCurrentAnimation(), "ani") << t->getFile();
-    EXPECT_TRUE(menu_->isTitleReady());
+    EXPECT_TRUE(probe().isTitleReady());
     EXPECT_EQ(errorsText(), "");
 }
 
 TEST_F(MainMenuTest, CharactersTakeTurnsWithTheirGestures) {
     open(true);
     wait(1.1);
-    EXPECT_EQ(menu_->characterGesture(1)->getCurrentAnimation(), "ani1");
-    EXPECT_EQ(menu_->characterGesture(2)->getCurrentAnimation(), "ani2");
+    EXPECT_EQ(probe().characterGesture(1)->getCurrentAnimation(), "ani1");
+    EXPECT_EQ(probe().characterGesture(2)->getCurrentAnimation(), "ani2");
     wait(3.333);
-    EXPECT_EQ(menu_->characterGesture(1)->getCurrentAnimation(), "ani2");
-    EXPECT_EQ(menu_->characterGesture(2)->getCurrentAnimation(), "ani1");
+    EXPECT_EQ(probe().characterGesture(1)->getCurrentAnimation(), "ani2");
+    EXPECT_EQ(probe().characterGesture(2)->getCurrentAnimation(), "ani1");
     // The loop comes round again after 1 + 3.333 + 2.333 s.
     wait(2.333 + 1.0);
-    EXPECT_EQ(menu_->characterGesture(1)->getCurrentAnimation(), "ani1");
-    EXPECT_EQ(menu_->characterBreathing(1)->getCurrentAnimation(), "breathing");
+    EXPECT_EQ(probe().characterGesture(1)->getCurrentAnimation(), "ani1");
+    EXPECT_EQ(probe().characterBreathing(1)->getCurrentAnimation(), "breathing");
     EXPECT_EQ(errorsText(), "");
 }
 
 TEST_F(MainMenuTest, FirstRunNoticeHoldsMoreFunAndPrivacyUntilASecondAfterOk) {
     openIdle(false);
-    ASSERT_TRUE(menu_->cookieBanner());
-    EXPECT_TRUE(menu_->cookieBanner()->isShown());
-    EXPECT_FALSE(menu_->isPrivacyEnabled());
-    EXPECT_FALSE(menu_->isMoreFunEnabled());
-    EXPECT_TRUE(menu_->isPlayEnabled());
+    ASSERT_TRUE(probe().cookieBanner());
+    EXPECT_TRUE(probe().cookieBanner()->isShown());
+    EXPECT_FALSE(probe().isPrivacyEnabled());
+    EXPECT_FALSE(probe().isMoreFunEnabled());
+    EXPECT_TRUE(probe().isPlayEnabled());
 
     tap("privacybtn");
     EXPECT_FALSE(popup());
 
     tap("cookiesOk");
-    EXPECT_FALSE(menu_->cookieBanner()->isVisible());
-    EXPECT_FALSE(menu_->cookieOk()->isVisible());
+    EXPECT_FALSE(probe().cookieBanner()->isVisible());
+    EXPECT_FALSE(probe().cookieOk()->isVisible());
     EXPECT_TRUE(store().getBool("cookiesShow", false));
     EXPECT_FALSE(popup()) << "OK is not the banner";
     tap("privacybtn");
     EXPECT_FALSE(popup()) << "privacy waits a second after OK";
 
     wait(1.0);
-    EXPECT_TRUE(menu_->isPrivacyEnabled());
-    EXPECT_TRUE(menu_->isMoreFunEnabled());
+    EXPECT_TRUE(probe().isPrivacyEnabled());
+    EXPECT_TRUE(probe().isMoreFunEnabled());
     // Where the banner was, nothing reacts any more.
     tap(eng::Vec2(300, 40));
     EXPECT_FALSE(popup());
-    EXPECT_FALSE(menu_->isMenuBusy());
+    EXPECT_FALSE(probe().isMenuBusy());
     tap("privacybtn");
     EXPECT_TRUE(popup());
     EXPECT_EQ(errorsText(), "");
@@ -129,12 +131,12 @@ TEST_F(MainMenuTest, FirstRunNoticeHoldsMoreFunAndPrivacyUntilASecondAfterOk) {
 
 TEST_F(MainMenuTest, AcknowledgedNoticeNeverShowsAgain) {
     openIdle(true);
-    EXPECT_FALSE(menu_->cookieBanner());
+    EXPECT_FALSE(probe().cookieBanner());
     EXPECT_FALSE(find("cookiesBg"));
-    EXPECT_TRUE(menu_->isPrivacyEnabled());
-    EXPECT_TRUE(menu_->isMoreFunEnabled());
-    EXPECT_FALSE(menu_->isCookieOkEnabled());
-    EXPECT_FALSE(menu_->isCookieBannerEnabled());
+    EXPECT_TRUE(probe().isPrivacyEnabled());
+    EXPECT_TRUE(probe().isMoreFunEnabled());
+    EXPECT_FALSE(probe().isCookieOkEnabled());
+    EXPECT_FALSE(probe().isCookieBannerEnabled());
     EXPECT_EQ(errorsText(), "");
 }
 
@@ -145,10 +147,10 @@ TEST_F(MainMenuTest, TheBannerOpensThePrivacyPopupAndAcknowledgesTheNotice) {
     EXPECT_EQ(popup()->getLocalZOrder(), 3);
     EXPECT_TRUE(popup()->pageView());
     EXPECT_TRUE(store().getBool("cookiesShow", false));
-    EXPECT_FALSE(menu_->cookieBanner()->isVisible());
-    EXPECT_TRUE(menu_->isMenuBusy());
+    EXPECT_FALSE(probe().cookieBanner()->isVisible());
+    EXPECT_TRUE(probe().isMenuBusy());
     EXPECT_FALSE(store().getBool("touchState", true));
-    EXPECT_FALSE(menu_->isPlayEnabled());
+    EXPECT_FALSE(probe().isPlayEnabled());
     EXPECT_EQ(effects("sounds/selection.mp3"), 1);
     EXPECT_EQ(errorsText(), "");
 }
@@ -160,7 +162,7 @@ TEST_F(MainMenuTest, PrivacyPopupBlocksTheMenuUntilItIsClosed) {
     ASSERT_TRUE(popup());
     ASSERT_TRUE(popup()->pageView()) << "the button always asks for a fresh page";
     EXPECT_EQ(popup()->pageView()->getURL(), game::GameSettings::instance().privacyUrl);
-    EXPECT_TRUE(menu_->isMenuBusy());
+    EXPECT_TRUE(probe().isMenuBusy());
     EXPECT_FALSE(store().getBool("touchState", true));
 
     wait(3.0);
@@ -168,8 +170,8 @@ TEST_F(MainMenuTest, PrivacyPopupBlocksTheMenuUntilItIsClosed) {
     tap("rateusbtn");
     EXPECT_EQ(layer<MainMenu>(), menu_);
     EXPECT_FALSE(eng::Director::instance().isInTransition());
-    EXPECT_EQ(menu_->rateTimeline()->getCurrentAnimation(), "");
-    EXPECT_TRUE(menu_->isMenuBusy());
+    EXPECT_EQ(probe().rateTimeline()->getCurrentAnimation(), "");
+    EXPECT_TRUE(probe().isMenuBusy());
 
     tap("policyClose");
     EXPECT_TRUE(store().getBool("privacyload", false));
@@ -177,11 +179,11 @@ TEST_F(MainMenuTest, PrivacyPopupBlocksTheMenuUntilItIsClosed) {
     EXPECT_FALSE(popup()->pageView());
     EXPECT_FALSE(find("policyPage"));
     wait(2.0);
-    EXPECT_FALSE(menu_->isMenuBusy());
+    EXPECT_FALSE(probe().isMenuBusy());
     EXPECT_TRUE(store().getBool("touchState", false));
-    EXPECT_TRUE(menu_->isPlayEnabled());
-    EXPECT_TRUE(menu_->isPrivacyEnabled());
-    EXPECT_TRUE(menu_->isMoreFunEnabled());
+    EXPECT_TRUE(probe().isPlayEnabled());
+    EXPECT_TRUE(probe().isPrivacyEnabled());
+    EXPECT_TRUE(probe().isMoreFunEnabled());
     EXPECT_EQ(errorsText(), "");
 }
 
@@ -201,14 +203,14 @@ TEST_P(MainMenuPollTest, ResumesWithinTwoSecondsOfTheKey) {
     } else {
         menu_->morefunload();
     }
-    EXPECT_TRUE(menu_->isMenuBusy());
+    EXPECT_TRUE(probe().isMenuBusy());
     wait(5.0);
-    EXPECT_TRUE(menu_->isMenuBusy());
+    EXPECT_TRUE(probe().isMenuBusy());
     store().setBool(GetParam().key, true);
     wait(2.0);
-    EXPECT_FALSE(menu_->isMenuBusy());
+    EXPECT_FALSE(probe().isMenuBusy());
     EXPECT_TRUE(store().getBool("touchState", false));
-    EXPECT_TRUE(menu_->isPlayEnabled());
+    EXPECT_TRUE(probe().isPlayEnabled());
     EXPECT_EQ(errorsText(), "");
 }
 
@@ -219,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, MainMenuPollTest,
 TEST_F(MainMenuTest, MoreFunOpensTheMoreAppsLayerAndTheMenuResumesAfterItCloses) {
     openIdle(true);
     tap("moreFun");
-    EXPECT_FALSE(menu_->isPlayEnabled());
+    EXPECT_FALSE(probe().isPlayEnabled());
     EXPECT_FALSE(store().getBool("MoreAppClick", true));
     game::GamePlay* more = nullptr;
     for (const auto& child : menu_->getChildren())
@@ -231,8 +233,8 @@ TEST_F(MainMenuTest, MoreFunOpensTheMoreAppsLayerAndTheMenuResumesAfterItCloses)
     tap(eng::worldCentre(*more->closeButton()));
     EXPECT_TRUE(store().getBool("MoreAppClick", false));
     wait(2.1);
-    EXPECT_TRUE(menu_->isPlayEnabled());
-    EXPECT_FALSE(menu_->isMenuBusy());
+    EXPECT_TRUE(probe().isPlayEnabled());
+    EXPECT_FALSE(probe().isMenuBusy());
     EXPECT_EQ(errorsText(), "");
 }
 
@@ -240,7 +242,7 @@ TEST_F(MainMenuTest, TitleAnswersOnceInTwoSeconds) {
     openIdle(true);
     tap("title");
     EXPECT_EQ(effects("welcome.mp3"), 1);
-    EXPECT_EQ(menu_->titleTimeline()->getCurrentAnimation(), "touchani");
+    EXPECT_EQ(probe().titleTimeline()->getCurrentAnimation(), "touchani");
     wait(1.0);
     tap("title");
     EXPECT_EQ(effects("welcome.mp3"), 1);
@@ -257,7 +259,7 @@ TEST_F(MainMenuTest, TheMenuHeedsItsBusyFlagAndNotTheGate) {
     tap("title");
     EXPECT_EQ(effects("welcome.mp3"), 1);
     wait(2.0);
-    ASSERT_TRUE(menu_->isTitleReady());
+    ASSERT_TRUE(probe().isTitleReady());
     game::touch_gate::open();
     // Waiting for the more-apps layer to say it has closed.
     store().setBool("MoreAppClick", false);
@@ -265,7 +267,7 @@ TEST_F(MainMenuTest, TheMenuHeedsItsBusyFlagAndNotTheGate) {
     EXPECT_EQ(menu_->refusal(), game::TouchRefusal::ScreenBusy);
     tap("title");
     EXPECT_EQ(effects("welcome.mp3"), 1);
-    EXPECT_TRUE(menu_->isTitleReady());
+    EXPECT_TRUE(probe().isTitleReady());
     EXPECT_EQ(errorsText(), "");
 }
 
@@ -280,32 +282,32 @@ TEST_P(MainMenuRateTest, AnswerClosesThePopupAndGoesQuiet) {
     openIdle(true);
     const std::string answer = std::string("rateusRoot/") + GetParam().node;
     tap("rateusbtn");
-    EXPECT_EQ(menu_->rateTimeline()->getCurrentAnimation(), "rateusShow");
-    EXPECT_TRUE(menu_->isMenuBusy());
-    EXPECT_FALSE(menu_->isPlayEnabled());
+    EXPECT_EQ(probe().rateTimeline()->getCurrentAnimation(), "rateusShow");
+    EXPECT_TRUE(probe().isMenuBusy());
+    EXPECT_FALSE(probe().isPlayEnabled());
     wait(0.5);
-    EXPECT_FALSE(menu_->isMenuBusy());
-    EXPECT_TRUE(menu_->isRateYesEnabled());
-    EXPECT_TRUE(menu_->isRateNoEnabled());
+    EXPECT_FALSE(probe().isMenuBusy());
+    EXPECT_TRUE(probe().isRateYesEnabled());
+    EXPECT_TRUE(probe().isRateNoEnabled());
 
     const eng::Vec2 where = centreOf(answer);
     tap(where);
-    EXPECT_EQ(menu_->rateTimeline()->getCurrentAnimation(), "rateusout");
-    EXPECT_TRUE(menu_->isMenuBusy());
-    EXPECT_FALSE(menu_->isRateYesEnabled());
-    EXPECT_FALSE(menu_->isRateNoEnabled());
+    EXPECT_EQ(probe().rateTimeline()->getCurrentAnimation(), "rateusout");
+    EXPECT_TRUE(probe().isMenuBusy());
+    EXPECT_FALSE(probe().isRateYesEnabled());
+    EXPECT_FALSE(probe().isRateNoEnabled());
     ASSERT_EQ(urlsOpened(), GetParam().opensStore ? 1u : 0u);
     if (GetParam().opensStore) {
         EXPECT_EQ(eng::Platform::instance().urlsOpened()[0].url,
                   "market://details?id=com.brambleton.hazelgrove");
     }
     wait(0.5);
-    EXPECT_FALSE(menu_->isMenuBusy());
-    EXPECT_TRUE(menu_->isPlayEnabled());
+    EXPECT_FALSE(probe().isMenuBusy());
+    EXPECT_TRUE(probe().isPlayEnabled());
 
     // Until the popup is opened again, the answers' places are dead.
     tap(where);
-    EXPECT_EQ(menu_->rateTimeline()->getCurrentAnimation(), "rateusout");
+    EXPECT_EQ(probe().rateTimeline()->getCurrentAnimation(), "rateusout");
     EXPECT_EQ(urlsOpened(), GetParam().opensStore ? 1u : 0u);
     EXPECT_EQ(errorsText(), "");
 }
@@ -316,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, MainMenuRateTest,
 
 TEST_F(MainMenuTest, TheTrailRestartsFollowsAndStops) {
     openIdle(true);
-    auto* trail = menu_->touchTrail();
+    auto* trail = probe().touchTrail();
     down(eng::Vec2(300, 420));
     EXPECT_EQ(trail->getPosition(), eng::Vec2(300, 420));
     EXPECT_TRUE(trail->isEmitting());
@@ -331,8 +333,8 @@ TEST_F(MainMenuTest, PlayLeavesForLevelSelectionAfterOneAndAHalfSeconds) {
     openIdle(false);  // Play does not wait for the notice
     tap("playBtn");
     EXPECT_EQ(eng::EventDispatcher::instance().listenerCount(), 0u);
-    EXPECT_EQ(menu_->playTimeline()->getCurrentAnimation(), "outGoing");
-    EXPECT_TRUE(menu_->playParticles()->isEmitting());
+    EXPECT_EQ(probe().playTimeline()->getCurrentAnimation(), "outGoing");
+    EXPECT_TRUE(probe().playParticles()->isEmitting());
     EXPECT_FALSE(store().getBool("firstLoad", true));
     EXPECT_EQ(effects("sounds/selection.mp3"), 1);
     wait(1.4);

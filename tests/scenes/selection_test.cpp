@@ -16,14 +16,14 @@ TEST_F(SelectionTest, BuildsItsScreenWithEveryPartNamed) {
           "butterFly", "moreGames", "home", "soundButton", "touchTrail", "exitMenu", "cover"})
         EXPECT_TRUE(find(name)) << name;
     EXPECT_EQ(find("cover")->getLocalZOrder(), 20);
-    EXPECT_FALSE(selection->touchTrail()->isEmitting());
+    EXPECT_FALSE(probe(selection).touchTrail()->isEmitting());
     // The exit dialog built on entry opens the gate the previous scene closed.
     EXPECT_TRUE(gate());
     EXPECT_EQ(selection->exitDialog()->getLocalZOrder(), 30);
     EXPECT_FLOAT_EQ(selection->exitDialog()->getGlobalZOrder(), 16);
     for (int i = 1; i <= 4; ++i) {
-        EXPECT_TRUE(selection->characterBreathing(i)->isPlaying()) << i;
-        EXPECT_EQ(selection->characterBreathing(i)->getCurrentAnimation(), "breathing");
+        EXPECT_TRUE(probe(selection).characterBreathing(i)->isPlaying()) << i;
+        EXPECT_EQ(probe(selection).characterBreathing(i)->getCurrentAnimation(), "breathing");
     }
     EXPECT_EQ(effects("sounds/start.mp3"), 1);
     EXPECT_EQ(errorsText(), "");
@@ -33,11 +33,11 @@ TEST_F(SelectionTest, EntrySequenceBringsTheButtonsInThenLetsTouchesThrough) {
     auto* selection = enterSelection();
     ASSERT_TRUE(selection);
     wait(0.9);
-    EXPECT_FALSE(selection->buttonsTimeline()->isPlaying());
+    EXPECT_FALSE(probe(selection).buttonsTimeline()->isPlaying());
     wait(0.2);
-    EXPECT_EQ(selection->buttonsTimeline()->getCurrentAnimation(), "incoming");
-    EXPECT_EQ(selection->selectionTimeline()->getCurrentAnimation(), "selectionAni");
-    EXPECT_TRUE(selection->isSelectionBusy());
+    EXPECT_EQ(probe(selection).buttonsTimeline()->getCurrentAnimation(), "incoming");
+    EXPECT_EQ(probe(selection).selectionTimeline()->getCurrentAnimation(), "selectionAni");
+    EXPECT_TRUE(probe(selection).isSelectionBusy());
 
     // Every button is refused until 3.5 s after the transition.
     wait(2.3);
@@ -49,16 +49,16 @@ TEST_F(SelectionTest, EntrySequenceBringsTheButtonsInThenLetsTouchesThrough) {
     // A refused touch falls through to the big banner, which clicks once for it; a press the
     // selection took would add its own sound.
     EXPECT_EQ(effects("sounds/selection.mp3"), 5);
-    EXPECT_FALSE(selection->touchTrail()->isEmitting());
-    EXPECT_TRUE(selection->isSelectionBusy());
+    EXPECT_FALSE(probe(selection).touchTrail()->isEmitting());
+    EXPECT_TRUE(probe(selection).isSelectionBusy());
 
     wait(0.2);
-    EXPECT_EQ(selection->buttonsTimeline()->getCurrentAnimation(), "btnsAni");
+    EXPECT_EQ(probe(selection).buttonsTimeline()->getCurrentAnimation(), "btnsAni");
     // The buttons are in, but the big banner still covers the scene until it is closed.
-    EXPECT_TRUE(selection->isSelectionBusy());
+    EXPECT_TRUE(probe(selection).isSelectionBusy());
     closeBigBanner();
-    EXPECT_FALSE(selection->isSelectionBusy());
-    EXPECT_TRUE(selection->buttonsTimeline()->isPlaying());
+    EXPECT_FALSE(probe(selection).isSelectionBusy());
+    EXPECT_TRUE(probe(selection).buttonsTimeline()->isPlaying());
     EXPECT_EQ(errorsText(), "");
 }
 
@@ -93,14 +93,14 @@ TEST_F(SelectionTest, CharactersTakeTurnsInPairs) {
     auto* selection = enterSelection();
     ASSERT_TRUE(selection);
     wait(1.1);
-    EXPECT_EQ(selection->characterGesture(1)->getCurrentAnimation(), "ani1");
-    EXPECT_EQ(selection->characterGesture(3)->getCurrentAnimation(), "ani1");
-    EXPECT_EQ(selection->characterGesture(2)->getCurrentAnimation(), "");
+    EXPECT_EQ(probe(selection).characterGesture(1)->getCurrentAnimation(), "ani1");
+    EXPECT_EQ(probe(selection).characterGesture(3)->getCurrentAnimation(), "ani1");
+    EXPECT_EQ(probe(selection).characterGesture(2)->getCurrentAnimation(), "");
     wait(3.333);
-    EXPECT_EQ(selection->characterGesture(2)->getCurrentAnimation(), "ani1");
-    EXPECT_EQ(selection->characterGesture(4)->getCurrentAnimation(), "ani1");
+    EXPECT_EQ(probe(selection).characterGesture(2)->getCurrentAnimation(), "ani1");
+    EXPECT_EQ(probe(selection).characterGesture(4)->getCurrentAnimation(), "ani1");
     // The gesture and the breathing run side by side on one character.
-    EXPECT_TRUE(selection->characterBreathing(2)->isPlaying());
+    EXPECT_TRUE(probe(selection).characterBreathing(2)->isPlaying());
     EXPECT_EQ(errorsText(), "");
 }
 
@@ -152,7 +152,7 @@ TEST_F(SelectionTest, MoreGamesOpensTheMoreAppsLayerUntilItIsClosed) {
     auto* selection = enterIdleSelection();
     ASSERT_TRUE(selection);
     tap("moreGames");
-    EXPECT_TRUE(selection->isSelectionBusy());
+    EXPECT_TRUE(probe(selection).isSelectionBusy());
     EXPECT_EQ(effects("sounds/selection.mp3"), 1);
     EXPECT_FALSE(store().getBool("MoreAppClick", true));
     bool layerShown = false;
@@ -162,7 +162,7 @@ TEST_F(SelectionTest, MoreGamesOpensTheMoreAppsLayerUntilItIsClosed) {
     // The layer writes the key when it closes; the next 2 s poll lets touches through again.
     store().setBool("MoreAppClick", true);
     wait(2.1);
-    EXPECT_FALSE(selection->isSelectionBusy());
+    EXPECT_FALSE(probe(selection).isSelectionBusy());
     EXPECT_EQ(errorsText(), "");
 }
 
@@ -170,15 +170,15 @@ TEST_F(SelectionTest, ClosedGateRefusesEveryTouch) {
     auto* selection = enterIdleSelection();
     ASSERT_TRUE(selection);
     store().setBool("touchState", false);
-    const eng::Vec2 trailStart = selection->touchTrail()->getPosition();
+    const eng::Vec2 trailStart = probe(selection).touchTrail()->getPosition();
     tap("btns/btn1");
     tap("home");
     tap(eng::Vec2(480, 200));
     EXPECT_EQ(layer<game::GamePlayScenceSelection>(), selection);
     // Only the big banner's click for each refused touch.
     EXPECT_EQ(effects("sounds/selection.mp3"), 3);
-    EXPECT_EQ(selection->touchTrail()->getPosition(), trailStart);
-    EXPECT_FALSE(selection->touchTrail()->isEmitting());
+    EXPECT_EQ(probe(selection).touchTrail()->getPosition(), trailStart);
+    EXPECT_FALSE(probe(selection).touchTrail()->isEmitting());
     EXPECT_EQ(errorsText(), "");
 }
 
@@ -200,7 +200,7 @@ TEST_F(SelectionTest, SoundButtonSwitchesOnlyWhileTheGateIsOpen) {
 TEST_F(SelectionTest, TouchTrailFollowsTheFingerAndStopsWhenItLifts) {
     auto* selection = enterIdleSelection();
     ASSERT_TRUE(selection);
-    auto* trail = selection->touchTrail();
+    auto* trail = probe(selection).touchTrail();
     down({480, 200});
     EXPECT_TRUE(trail->isEmitting());
     EXPECT_EQ(trail->getPosition(), eng::Vec2(480, 200));

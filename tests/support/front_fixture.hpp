@@ -6,6 +6,7 @@
 #include "scenes/game_play_scence_selection.hpp"
 #include "scenes/main_menu.hpp"
 #include "support/game_fixture.hpp"
+#include "support/selection_probe.hpp"
 
 namespace select_tests {
 
@@ -26,10 +27,13 @@ protected:
         wait(kSelectionArrival + 0.1);
         // The big banner covers the scene from its entry until it is closed.
         closeBigBanner();
-        EXPECT_FALSE(selection->isSelectionBusy());
+        EXPECT_FALSE(probe(selection).isSelectionBusy());
         return selection;
     }
 
+    static game::GamePlayScenceSelection::Probe probe(const game::GamePlayScenceSelection* s) {
+        return {*s};
+    }
     bool gate() { return store().getBool("touchState", true); }
     bool exitVisible() { return store().getBool("exitVisible", false); }
     int effects(const std::string& path) const { return audioCalls("playEffect", path); }

@@ -1,52 +1,22 @@
 #include "support/http_test_server.hpp"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <fstream>
 #include <sstream>
 
+#include "support/loopback_http.hpp"
+
 namespace testing_support {
+
+using loopback_http::sendAll;
+
 namespace {
-
-const char* reason(int status) {
-    switch (status) {
-        case 200:
-            return "OK";
-        case 302:
-            return "Found";
-        case 404:
-            return "Not Found";
-        case 500:
-            return "Internal Server Error";
-        default:
-            return "Status";
-    }
-}
-
-bool sendAll(int fd, const std::string& data) {
-    size_t sent = 0;
-    while (sent < data.size()) {
-        ssize_t n = ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) return false;
-        sent += size_t(n);
-    }
-    return true;
-}
-
-sockaddr_in loopback(uint16_t port) {
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(port);
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return addr;
-}
-
+// Far beyond any request head the game's clients send.
+constexpr size_t kMaxHead = 65536;
 }  // namespace
 
 HttpReply HttpReply::ok(std::string body) {
@@ -107,16 +77,9 @@ HttpReply HttpReply::redirectToItself() {
 
 HttpTestServer::HttpTestServer() {
     if (::pipe(wakePipe_) != 0) return;
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    int one = 1;
-    ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr = loopback(0);
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(listenFd_, 64) != 0)
-        return;
-    socklen_t len = sizeof addr;
-    ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
+    listenFd_ = loopback_http::listenOnLoopback(0, 64);
+    if (listenFd_ < 0) return;
+    port_ = loopback_http::boundPort(listenFd_);
     acceptor_ = std::thread([this] { acceptLoop(); });
 }
 
@@ -160,14 +123,11 @@ int HttpTestServer::totalRequests() const {
 }
 
 uint16_t HttpTestServer::unusedPort() {
-    // Bound and closed without listening: the kernel refuses connections to it.
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr = loopback(0);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    // Closed again before anyone connected: the kernel refuses connections to it.
+    const int fd = loopback_http::listenOnLoopback(0, 1);
+    const uint16_t port = loopback_http::boundPort(fd);
     ::close(fd);
-    return ntohs(addr.sin_port);
+    return port;
 }
 
 // Waits for the server to stop or for fd to become readable (or hang up). True when stopping.
@@ -193,17 +153,10 @@ void HttpTestServer::acceptLoop() {
 }
 
 void HttpTestServer::serve(int fd) {
-    std::string request;
-    char buffer[2048];
-    while (request.find("\r\n\r\n") == std::string::npos) {
-        if (waitUntilStopOr(fd, 5000)) return;
-        ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n <= 0) return;
-        request.append(buffer, size_t(n));
-    }
-    std::istringstream line(request.substr(0, request.find("\r\n")));
-    std::string method, path;
-    line >> method >> path;
+    const auto request =
+        loopback_http::readRequest(fd, kMaxHead, [&] { return !waitUntilStopOr(fd, 5000); });
+    if (!request) return;
+    const std::string& path = request->target;
 
     HttpReply reply = HttpReply::code(404, "not found");
     {
@@ -213,12 +166,12 @@ void HttpTestServer::serve(int fd) {
         if (it != routes_.end()) reply = it->second;
     }
 
-    std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) +
-                       "\r\nConnection: close\r\n";
-    if (reply.kind == HttpReply::Kind::Redirect)
-        head += "Location: " + (reply.location.empty() ? path : reply.location) + "\r\n";
-    if (reply.sendLength) head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
-    head += "\r\n";
+    const std::string location =
+        reply.kind == HttpReply::Kind::Redirect
+            ? "Location: " + (reply.location.empty() ? path : reply.location) + "\r\n"
+            : "";
+    const std::string head = loopback_http::replyHead(
+        reply.status, reply.sendLength ? std::optional(reply.body.size()) : std::nullopt, location);
     if (!sendAll(fd, head)) return;
 
     switch (reply.kind) {
@@ -229,6 +182,7 @@ void HttpTestServer::serve(int fd) {
         case HttpReply::Kind::HeadersThenSilence:
             // Until the client gives up (its time-out) or the server stops.
             while (!waitUntilStopOr(fd, 100)) {
+                char buffer[2048];
                 ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
                 if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) break;
             }

@@ -29,4 +29,22 @@ private:
     std::string path_;
 };
 
+// The working directory for as long as the object lives, put back afterwards (also when an
+// assertion ends the test early).
+class InDirectory {
+public:
+    explicit InDirectory(const std::string& dir) : before_(std::filesystem::current_path()) {
+        std::filesystem::current_path(dir);
+    }
+    ~InDirectory() {
+        std::error_code ec;
+        std::filesystem::current_path(before_, ec);
+    }
+    InDirectory(const InDirectory&) = delete;
+    InDirectory& operator=(const InDirectory&) = delete;
+
+private:
+    std::filesystem::path before_;
+};
+
 }  // namespace testing_support

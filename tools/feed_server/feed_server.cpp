@@ -8,8 +8,6 @@
 // --privacy-url. "/pictures/<name>" is the file of that name in --pictures when given and
 // present there, otherwise a picture drawn on the fly. The samples name the server as
 // "http://127.0.0.1:8765/"; on another port that prefix is rewritten to the server's own.
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -29,6 +27,7 @@
 #include <string>
 
 #include "feed_pictures.hpp"
+#include "support/loopback_http.hpp"
 
 namespace {
 
@@ -114,28 +113,15 @@ public:
     }
 
     void handle(int fd) {
-        std::string request;
-        char buffer[4096];
-        while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
-            ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-            if (n <= 0) return;
-            request.append(buffer, size_t(n));
-        }
-        std::istringstream line(request.substr(0, request.find("\r\n")));
-        std::string method, target;
-        line >> method >> target;
+        const auto request = loopback_http::readRequest(fd, 65536);
+        if (!request) return;
+        const std::string& method = request->method;
+        const std::string& target = request->target;
         Reply reply = answer(method, target);
-        std::string head = "HTTP/1.1 " + std::to_string(reply.status) +
-                           (reply.status == 200 ? " OK" : " Error") +
-                           "\r\nContent-Type: " + reply.type +
-                           "\r\nContent-Length: " + std::to_string(reply.body.size()) +
-                           "\r\nConnection: close\r\n\r\n";
-        std::string out = method == "HEAD" ? head : head + reply.body;
-        for (size_t sent = 0; sent < out.size();) {
-            ssize_t n = ::send(fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) break;
-            sent += size_t(n);
-        }
+        const std::string head = loopback_http::replyHead(reply.status, reply.body.size(),
+                                                          "Content-Type: " + reply.type + "\r\n");
+        if (loopback_http::sendAll(fd, head) && method != "HEAD")
+            loopback_http::sendAll(fd, reply.body);
         if (!options_.quiet)
             std::printf("%s %s -> %d (%zu bytes)\n", method.c_str(), target.c_str(), reply.status,
                         reply.body.size());
@@ -143,15 +129,9 @@ public:
     }
 
     int run() {
-        int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        int one = 1;
-        ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(uint16_t(options_.port));
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);  // development only: never reachable
-        if (::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-            ::listen(listener, 16) != 0) {
+        // Development only: never reachable from another machine.
+        const int listener = loopback_http::listenOnLoopback(uint16_t(options_.port), 16);
+        if (listener < 0) {
             std::fprintf(stderr, "feed_server: cannot listen on 127.0.0.1:%d: %s\n", options_.port,
                          std::strerror(errno));
             return 1;

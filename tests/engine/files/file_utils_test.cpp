@@ -9,23 +9,11 @@
 
 namespace {
 
-// The working directory for one test, put back afterwards.
-class InDirectory {
-public:
-    explicit InDirectory(const std::string& dir) : before_(std::filesystem::current_path()) {
-        std::filesystem::current_path(dir);
-    }
-    ~InDirectory() { std::filesystem::current_path(before_); }
-
-private:
-    std::filesystem::path before_;
-};
-
 TEST(WritablePathTest, ARelativeDirectoryIsMadeAbsoluteOnceFromTheWorkingDirectory) {
     testing_support::TempDir work;
     auto& files = eng::FileUtils::instance();
     {
-        InDirectory in(work.path());
+        testing_support::InDirectory in(work.path());
         files.setWritablePath("saves/../data");
     }
     // Read from elsewhere, the path still names the directory made under the old one.

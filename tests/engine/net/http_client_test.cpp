@@ -39,10 +39,6 @@ protected:
     eng::net::TransferLimits saved_;
 };
 
-std::string bytes(const std::vector<char>& body) {
-    return std::string(body.begin(), body.end());
-}
-
 TEST_F(HttpClientTest, DeliversStatusBodyAndTagOnTheMainThread) {
     server.route("/feed.xml", HttpReply::ok("<name>A</name>"));
     auto seen = get(server.url("feed.xml"), "Get Response");
@@ -50,7 +46,7 @@ TEST_F(HttpClientTest, DeliversStatusBodyAndTagOnTheMainThread) {
     EXPECT_TRUE(seen[0].succeeded);
     EXPECT_EQ(seen[0].statusCode, 200);
     EXPECT_EQ(seen[0].tag, "Get Response");
-    EXPECT_EQ(bytes(seen[0].body), "<name>A</name>");
+    EXPECT_EQ(seen[0].body, "<name>A</name>");
     EXPECT_EQ(server.requests("/feed.xml"), 1);
 }
 
@@ -74,7 +70,7 @@ TEST_F(HttpClientTest, KeepsZeroBytesAndEmptyBodies) {
     auto zero = get(server.url("zero"));
     ASSERT_EQ(zero.size(), 1u);
     EXPECT_TRUE(zero[0].succeeded);
-    EXPECT_EQ(bytes(zero[0].body), std::string("ab\0cd", 5));
+    EXPECT_EQ(zero[0].body, std::string("ab\0cd", 5));
     auto empty = get(server.url("empty"));
     ASSERT_EQ(empty.size(), 1u);
     EXPECT_TRUE(empty[0].succeeded);
@@ -87,7 +83,7 @@ TEST_F(HttpClientTest, FollowsARedirectOnTheSameScheme) {
     auto seen = get(server.url("old"));
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_TRUE(seen[0].succeeded);
-    EXPECT_EQ(bytes(seen[0].body), "moved");
+    EXPECT_EQ(seen[0].body, "moved");
 }
 
 TEST_F(HttpClientTest, OverlappingRequestsEachGetTheirOwnResponse) {
@@ -95,7 +91,7 @@ TEST_F(HttpClientTest, OverlappingRequestsEachGetTheirOwnResponse) {
     server.route("/fast", HttpReply::ok("fast"));
     std::vector<std::string> order;
     auto record = [&order](HttpClient*, const HttpResponse& r) {
-        order.push_back(r.tag + "=" + bytes(r.body));
+        order.push_back(r.tag + "=" + r.body);
     };
     HttpClient::instance().send({server.url("slow"), "s", record});
     HttpClient::instance().send({server.url("fast"), "f", record});

@@ -65,7 +65,7 @@ TEST_F(CleaningTest, FriendsHopInTurnsEveryCycle) {
 
 TEST_F(CleaningTest, BlockedTouchesDoNothingNotEvenTheSparkles) {
     enterLevel();  // the big banner still blocks the level
-    EXPECT_TRUE(level_->promoBlock());
+    EXPECT_TRUE(level_->promotionBlocking());
     EXPECT_FALSE(touchBeganAt(at(item(Group::Shelf, 1))));
     EXPECT_FALSE(level_->touchParticle()->isActive());
     closeBigBanner();
@@ -85,7 +85,7 @@ TEST_F(CleaningTest, HomeStillRunsTheRestOfTheTouch) {
     ASSERT_TRUE(GamePlaySceneCleaning::hits(level_->homeButton(), both));
     ASSERT_TRUE(GamePlaySceneCleaning::hits(level_->moreGamesButton(), both));
     EXPECT_TRUE(touchBeganAt(both));
-    EXPECT_TRUE(level_->promoBlock());
+    EXPECT_TRUE(level_->promotionBlocking());
     EXPECT_FALSE(gate());
     EXPECT_EQ(store().getInt("HandPointerPosition"), 1);
     wait(1.5);

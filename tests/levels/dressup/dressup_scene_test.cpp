@@ -82,7 +82,7 @@ TEST_P(EachLevel, EntrySpeaksBringsTheBarInAndPulsesItsButtons) {
 
 TEST_P(EachLevel, IgnoresEveryTouchWhileThePromotionOrTheGateHoldsIt) {
     auto* level = enterLevel(GetParam());
-    ASSERT_TRUE(level->promoBlock());
+    ASSERT_TRUE(level->promotionBlocking());
     EXPECT_FALSE(touchBeganAt(centreOf("moreGames")));
     EXPECT_FALSE(level->touchParticle()->isEmitting());
     closeBigBanner();
@@ -97,7 +97,7 @@ TEST_P(EachLevel, IgnoresEveryTouchWhileThePromotionOrTheGateHoldsIt) {
 TEST_P(EachLevel, MoreGamesBlocksTheLevelAndTheTouchGoesOnToBeClaimed) {
     auto* level = enterPlaying();
     EXPECT_TRUE(touchBeganAt(centreOf("moreGames")));
-    EXPECT_TRUE(level->promoBlock());
+    EXPECT_TRUE(level->promotionBlocking());
     EXPECT_EQ(store().getBool("MoreAppClick", true), false);
     EXPECT_EQ(effects("sounds/selection.mp3"), 1);
     EXPECT_FALSE(touchBeganAt({480, 320}));
