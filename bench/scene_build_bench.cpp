@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "app/scene_router.hpp"
 #include "bench/play_through.hpp"
 #include "bench/spread.hpp"
 #include "engine/director/director.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/scene/texture.hpp"
+#include "frame/scene_router.hpp"
 
 namespace {
 

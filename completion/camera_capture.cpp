@@ -1,10 +1,10 @@
 #include "completion/camera_capture.hpp"
 
-#include "app/sound_paths.hpp"
-#include "app/touch_gate.hpp"
 #include "engine/base/log.hpp"
 #include "engine/render/screen_capture.hpp"
 #include "engine/scene/texture.hpp"
+#include "frame/sound_paths.hpp"
+#include "frame/touch_gate.hpp"
 
 namespace game::camera_capture {
 

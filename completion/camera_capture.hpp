@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/music.hpp"
 #include "engine/scene/node.hpp"
+#include "frame/music.hpp"
 
 namespace game {
 

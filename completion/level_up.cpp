@@ -1,18 +1,18 @@
 #include "completion/level_up.hpp"
 
-#include "app/content_files.hpp"
-#include "app/node_names.hpp"
-#include "app/scene_file.hpp"
-#include "app/scene_router.hpp"
-#include "app/screen_layout.hpp"
-#include "app/sound_paths.hpp"
-#include "app/swallowing_listener.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/input/touch.hpp"
 #include "engine/particles/particle_system.hpp"
+#include "frame/content_files.hpp"
+#include "frame/node_names.hpp"
+#include "frame/scene_file.hpp"
+#include "frame/scene_router.hpp"
+#include "frame/screen_layout.hpp"
+#include "frame/sound_paths.hpp"
+#include "frame/swallowing_listener.hpp"
 
 namespace game {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "app/music.hpp"
 #include "engine/csb/timeline.hpp"
 #include "engine/input/event_listener.hpp"
 #include "engine/input/menu.hpp"
 #include "engine/scene/layer.hpp"
+#include "frame/music.hpp"
 
 namespace eng {
 class ParticleSystem;

@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "app/node_names.hpp"
 #include "engine/base/game_clock.hpp"
 #include "engine/director/director.hpp"
 #include "engine/input/touch.hpp"
 #include "engine/scene/node.hpp"
 #include "engine/scene/node_lookup.hpp"
 #include "engine/scene/scene.hpp"
+#include "frame/node_names.hpp"
 #include "host/host_session.hpp"
 
 namespace host {

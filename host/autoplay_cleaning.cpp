@@ -6,11 +6,11 @@
 #include <functional>
 #include <string>
 
-#include "app/node_names.hpp"
-#include "app/screen_layout.hpp"
 #include "engine/base/game_clock.hpp"
 #include "engine/scene/node.hpp"
 #include "engine/scene/node_lookup.hpp"
+#include "frame/node_names.hpp"
+#include "frame/screen_layout.hpp"
 #include "host/autoplay.hpp"
 #include "host/host_session.hpp"
 

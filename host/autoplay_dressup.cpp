@@ -2,10 +2,10 @@
 // turn, a picture from the grid dragged onto the friend, then the tick once it shows.
 #include <string>
 
-#include "app/node_names.hpp"
 #include "engine/base/game_clock.hpp"
 #include "engine/scene/node.hpp"
 #include "engine/scene/node_lookup.hpp"
+#include "frame/node_names.hpp"
 #include "host/autoplay.hpp"
 #include "host/host_session.hpp"
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/screen_layout.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/screen_capture.hpp"
+#include "frame/screen_layout.hpp"
 #include "host/host_session.hpp"
 
 namespace host {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/game_settings.hpp"
 #include "engine/platform/platform.hpp"
+#include "frame/game_settings.hpp"
 #include "host/autoplay.hpp"
 
 namespace host {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_settings.hpp"
+#include "frame/game_settings.hpp"
 
 namespace host {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/game_session.hpp"
 #include "engine/base/geometry.hpp"
 #include "engine/input/touch.hpp"
 #include "host/host_options.hpp"
+#include "root/game_session.hpp"
 
 namespace eng {
 class Node;

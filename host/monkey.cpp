@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "app/scene_frame.hpp"
-#include "app/touch_gate.hpp"
 #include "engine/base/diagnostics.hpp"
 #include "engine/base/game_clock.hpp"
 #include "engine/director/director.hpp"
@@ -12,6 +10,8 @@
 #include "engine/scene/node_lookup.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/store/user_default.hpp"
+#include "frame/scene_frame.hpp"
+#include "frame/touch_gate.hpp"
 #include "host/autoplay.hpp"
 #include "host/drawn_cover.hpp"
 #include "host/headless_drawing.hpp"

@@ -4,8 +4,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "app/stored_keys.hpp"
-#include "app/touch_gate.hpp"
 #include "completion/level_up.hpp"
 #include "engine/audio/audio_engine.hpp"
 #include "engine/base/diagnostics.hpp"
@@ -14,6 +12,8 @@
 #include "engine/platform/platform.hpp"
 #include "engine/render/screen_capture.hpp"
 #include "engine/store/user_default.hpp"
+#include "frame/stored_keys.hpp"
+#include "frame/touch_gate.hpp"
 #include "host/host_session.hpp"
 
 namespace host {

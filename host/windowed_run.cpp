@@ -5,19 +5,19 @@
 #include <memory>
 #include <thread>
 
-#include "app/game_session.hpp"
-#include "app/screen_layout.hpp"
 #include "engine/audio/audio_engine.hpp"
 #include "engine/audio/sdl_audio_backend.hpp"
 #include "engine/base/game_clock.hpp"
 #include "engine/director/director.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/render/renderer.hpp"
+#include "frame/screen_layout.hpp"
 #include "host/autoplay.hpp"
 #include "host/host_runs.hpp"
 #include "host/host_session.hpp"
 #include "host/input_recorder.hpp"
 #include "host/state_report.hpp"
+#include "root/game_session.hpp"
 
 namespace host {
 

@@ -1,12 +1,12 @@
 #include "levels/level_furniture.hpp"
 
-#include "app/content_files.hpp"
-#include "app/music.hpp"
-#include "app/node_names.hpp"
-#include "app/scene_file.hpp"
-#include "app/screen_layout.hpp"
 #include "engine/particles/particle_system.hpp"
 #include "engine/scene/sprite.hpp"
+#include "frame/content_files.hpp"
+#include "frame/music.hpp"
+#include "frame/node_names.hpp"
+#include "frame/scene_file.hpp"
+#include "frame/screen_layout.hpp"
 
 namespace game::level_furniture {
 

@@ -2,9 +2,9 @@
 
 #include <span>
 
-#include "app/numbered_name.hpp"
 #include "engine/base/geometry.hpp"
 #include "engine/csb/timeline.hpp"
+#include "frame/numbered_name.hpp"
 
 namespace eng {
 class Node;

@@ -2,17 +2,17 @@
 
 #include <cstdlib>
 
-#include "app/content_files.hpp"
-#include "app/node_names.hpp"
-#include "app/screen_layout.hpp"
-#include "app/sound_paths.hpp"
-#include "app/stored_keys.hpp"
-#include "app/touch_gate.hpp"
 #include "completion/camera_capture.hpp"
 #include "completion/level_up.hpp"
 #include "engine/base/log.hpp"
 #include "engine/particles/particle_system.hpp"
 #include "engine/scene/sprite.hpp"
+#include "frame/content_files.hpp"
+#include "frame/node_names.hpp"
+#include "frame/screen_layout.hpp"
+#include "frame/sound_paths.hpp"
+#include "frame/stored_keys.hpp"
+#include "frame/touch_gate.hpp"
 #include "levels/level_furniture.hpp"
 
 namespace game {

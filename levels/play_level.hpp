@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/scene_frame.hpp"
+#include "frame/scene_frame.hpp"
 #include "levels/play_level_rows.hpp"
 #include "promotion/scene_promotion.hpp"
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "app/scene_router.hpp"
 #include "engine/base/geometry.hpp"
+#include "frame/scene_router.hpp"
 #include "promotion/scene_promotion.hpp"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/game_session.hpp"
+#include "root/game_session.hpp"
 
 namespace phone {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/game_session.hpp"
 #include "engine/input/touch.hpp"
+#include "root/game_session.hpp"
 
 namespace eng {
 class Renderer;

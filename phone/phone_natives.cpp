@@ -12,11 +12,11 @@
 #include <android/log.h>
 #endif
 
-#include "app/java_host.hpp"
 #include "engine/base/log.hpp"
 #include "phone/launch_environment.hpp"
 #include "phone/main_thread_gate.hpp"
 #include "phone/phone_game.hpp"
+#include "root/java_host.hpp"
 
 namespace {
 

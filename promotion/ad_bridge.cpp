@@ -1,9 +1,5 @@
 #include "promotion/ad_bridge.hpp"
 
-#include "app/content_files.hpp"
-#include "app/node_names.hpp"
-#include "app/screen_layout.hpp"
-#include "app/stored_keys.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
@@ -12,6 +8,10 @@
 #include "engine/platform/platform.hpp"
 #include "engine/scene/progress_bar.hpp"
 #include "engine/scene/sprite.hpp"
+#include "frame/content_files.hpp"
+#include "frame/node_names.hpp"
+#include "frame/screen_layout.hpp"
+#include "frame/stored_keys.hpp"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/music.hpp"
 #include "engine/base/geometry.hpp"
+#include "frame/music.hpp"
 
 namespace eng {
 class Menu;

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/music.hpp"
 #include "engine/csb/timeline.hpp"
 #include "engine/input/event_listener.hpp"
 #include "engine/scene/layer.hpp"
+#include "frame/music.hpp"
 #include "promotion/promotion_screen.hpp"
 
 namespace game {

@@ -1,12 +1,5 @@
 #include "promotion/exit_menu.hpp"
 
-#include "app/content_files.hpp"
-#include "app/node_names.hpp"
-#include "app/scene_file.hpp"
-#include "app/screen_layout.hpp"
-#include "app/stored_keys.hpp"
-#include "app/swallowing_listener.hpp"
-#include "app/touch_gate.hpp"
 #include "engine/actions/after.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
@@ -16,6 +9,13 @@
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/input/touch.hpp"
 #include "engine/platform/platform.hpp"
+#include "frame/content_files.hpp"
+#include "frame/node_names.hpp"
+#include "frame/scene_file.hpp"
+#include "frame/screen_layout.hpp"
+#include "frame/stored_keys.hpp"
+#include "frame/swallowing_listener.hpp"
+#include "frame/touch_gate.hpp"
 
 namespace game {
 

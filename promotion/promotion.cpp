@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/stored_keys.hpp"
 #include "engine/base/log.hpp"
 #include "engine/files/file_utils.hpp"
 #include "engine/scene/picture_file.hpp"
 #include "engine/store/user_default.hpp"
+#include "frame/stored_keys.hpp"
 #include "promotion/feed_data.hpp"
 
 using eng::LogPriority;

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "app/scene_frame.hpp"
 #include "engine/csb/timeline.hpp"
+#include "frame/scene_frame.hpp"
 #include "promotion/scene_promotion.hpp"
 
 namespace eng {

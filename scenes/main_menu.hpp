@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "app/scene_frame.hpp"
-#include "app/stored_key.hpp"
 #include "engine/csb/timeline.hpp"
+#include "frame/scene_frame.hpp"
+#include "frame/stored_key.hpp"
 
 namespace eng {
 class ParticleSystem;

@@ -1,14 +1,14 @@
 #include "scenes/splash.hpp"
 
-#include "app/content_files.hpp"
-#include "app/scene_file.hpp"
-#include "app/scene_router.hpp"
-#include "app/screen_layout.hpp"
-#include "app/stored_keys.hpp"
-#include "app/touch_gate.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
+#include "frame/content_files.hpp"
+#include "frame/scene_file.hpp"
+#include "frame/scene_router.hpp"
+#include "frame/screen_layout.hpp"
+#include "frame/stored_keys.hpp"
+#include "frame/touch_gate.hpp"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/scene_frame.hpp"
 #include "engine/csb/timeline.hpp"
+#include "frame/scene_frame.hpp"
 
 namespace game {
 

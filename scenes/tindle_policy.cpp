@@ -1,17 +1,17 @@
 #include "scenes/tindle_policy.hpp"
 
-#include "app/content_files.hpp"
-#include "app/game_settings.hpp"
-#include "app/node_names.hpp"
-#include "app/scene_frame.hpp"
-#include "app/screen_layout.hpp"
-#include "app/stored_keys.hpp"
-#include "app/swallowing_listener.hpp"
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/input/menu.hpp"
 #include "engine/input/touch.hpp"
 #include "engine/scene/sprite.hpp"
 #include "engine/scene/web_view.hpp"
+#include "frame/content_files.hpp"
+#include "frame/game_settings.hpp"
+#include "frame/node_names.hpp"
+#include "frame/scene_frame.hpp"
+#include "frame/screen_layout.hpp"
+#include "frame/stored_keys.hpp"
+#include "frame/swallowing_listener.hpp"
 
 namespace game {
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "app/music.hpp"
 #include "engine/input/event_listener.hpp"
 #include "engine/scene/layer.hpp"
+#include "frame/music.hpp"
 
 namespace eng {
 class Menu;

@@ -1,11 +1,11 @@
 // The dining room: six foods offered one at a time, each to its own mouth, and the end of the
 // level.
-#include "app/sound_paths.hpp"
-#include "app/touch_gate.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/actions/node_actions.hpp"
 #include "engine/particles/particle_system.hpp"
+#include "frame/sound_paths.hpp"
+#include "frame/touch_gate.hpp"
 #include "levels/care/game_play_scene_level1.hpp"
 
 namespace game {

@@ -1,16 +1,16 @@
 // The care level's scene: what it loads, its entry, its scene buttons and how touches are handed
 
 // on to the tools and foods.
-#include "app/content_files.hpp"
-#include "app/node_names.hpp"
-#include "app/scene_file.hpp"
-#include "app/screen_layout.hpp"
-#include "app/sound_paths.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
 #include "engine/particles/particle_system.hpp"
 #include "engine/scene/sprite.hpp"
+#include "frame/content_files.hpp"
+#include "frame/node_names.hpp"
+#include "frame/scene_file.hpp"
+#include "frame/screen_layout.hpp"
+#include "frame/sound_paths.hpp"
 #include "levels/care/game_play_scene_level1.hpp"
 #include "levels/level_furniture.hpp"
 

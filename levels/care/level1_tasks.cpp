@@ -3,11 +3,11 @@
 #include <functional>
 #include <vector>
 
-#include "app/sound_paths.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/actions/node_actions.hpp"
 #include "engine/particles/particle_system.hpp"
+#include "frame/sound_paths.hpp"
 #include "levels/care/game_play_scene_level1.hpp"
 
 namespace game {

@@ -1,10 +1,10 @@
 // Taking a tool from its button and letting it go before its task is done.
-#include "app/sound_paths.hpp"
-#include "app/touch_gate.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/actions/node_actions.hpp"
 #include "engine/particles/particle_system.hpp"
+#include "frame/sound_paths.hpp"
+#include "frame/touch_gate.hpp"
 #include "levels/care/game_play_scene_level1.hpp"
 
 namespace game {

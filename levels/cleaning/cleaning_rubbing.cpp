@@ -3,12 +3,12 @@
 #include <functional>
 #include <vector>
 
-#include "app/sound_paths.hpp"
-#include "app/touch_gate.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/actions/node_actions.hpp"
 #include "engine/particles/particle_system.hpp"
+#include "frame/sound_paths.hpp"
+#include "frame/touch_gate.hpp"
 #include "levels/cleaning/game_play_scene_cleaning.hpp"
 
 namespace game {

@@ -3,17 +3,17 @@
 // handed on to the tasks, and the end of the level.
 #include <cstdlib>
 
-#include "app/content_files.hpp"
-#include "app/node_names.hpp"
-#include "app/scene_file.hpp"
-#include "app/screen_layout.hpp"
-#include "app/sound_paths.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
 #include "engine/particles/particle_system.hpp"
 #include "engine/scene/sprite.hpp"
 #include "engine/scene/texture.hpp"
+#include "frame/content_files.hpp"
+#include "frame/node_names.hpp"
+#include "frame/scene_file.hpp"
+#include "frame/screen_layout.hpp"
+#include "frame/sound_paths.hpp"
 #include "levels/cleaning/game_play_scene_cleaning.hpp"
 #include "levels/level_furniture.hpp"
 

@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdint>
 
-#include "app/node_names.hpp"
-#include "app/sound_paths.hpp"
 #include "engine/base/geometry.hpp"
+#include "frame/node_names.hpp"
+#include "frame/sound_paths.hpp"
 
 namespace eng {
 class Node;

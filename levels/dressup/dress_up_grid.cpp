@@ -2,16 +2,16 @@
 // item, dragging it onto the friend, and what she then wears.
 #include <cstdlib>
 
-#include "app/content_files.hpp"
-#include "app/node_names.hpp"
-#include "app/sound_paths.hpp"
-#include "app/touch_gate.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/actions/node_actions.hpp"
 #include "engine/base/log.hpp"
 #include "engine/particles/particle_system.hpp"
 #include "engine/scene/sprite.hpp"
+#include "frame/content_files.hpp"
+#include "frame/node_names.hpp"
+#include "frame/sound_paths.hpp"
+#include "frame/touch_gate.hpp"
 #include "levels/dressup/dress_up_level.hpp"
 
 namespace game {

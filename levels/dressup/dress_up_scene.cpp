@@ -1,18 +1,18 @@
 // The dress-up levels' scene: what they load, their entry, the friends' idle loops, the corner
 
 // buttons, the tick button that ends the level and the camera.
-#include "app/content_files.hpp"
-#include "app/node_names.hpp"
-#include "app/scene_file.hpp"
-#include "app/screen_layout.hpp"
-#include "app/sound_paths.hpp"
-#include "app/stored_keys.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
 #include "engine/particles/particle_system.hpp"
 #include "engine/scene/sprite.hpp"
 #include "engine/scene/texture.hpp"
+#include "frame/content_files.hpp"
+#include "frame/node_names.hpp"
+#include "frame/scene_file.hpp"
+#include "frame/screen_layout.hpp"
+#include "frame/sound_paths.hpp"
+#include "frame/stored_keys.hpp"
 #include "levels/dressup/dress_up_level.hpp"
 #include "levels/level_furniture.hpp"
 

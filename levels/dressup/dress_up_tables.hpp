@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "app/content_files.hpp"
-#include "app/node_names.hpp"
-#include "app/sound_paths.hpp"
 #include "engine/base/geometry.hpp"
+#include "frame/content_files.hpp"
+#include "frame/node_names.hpp"
+#include "frame/sound_paths.hpp"
 
 namespace game::dressup {
 
@@ -22,7 +22,7 @@ inline constexpr int kMaxPartsPerCategory = 4;
 struct WornPart {
     const char* path = nullptr;  // child look-ups from the dressed character, "/"-separated
     // Folder below the category's folder that holds this part's pictures: one of the worn
-    // parts of app/content_files.hpp (pictures::kMainPart for the main part's large picture).
+    // parts of frame/content_files.hpp (pictures::kMainPart for the main part's large picture).
     const char* pictures = pictures::kMainPart;
     bool hiddenAtStart = false;
 };

@@ -5,11 +5,11 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "app/content_files.hpp"
 #include "engine/base/diagnostics.hpp"
 #include "engine/csb/scene_reader.hpp"
 #include "engine/files/file_utils.hpp"
 #include "engine/particles/particle_system.hpp"
+#include "frame/content_files.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/game_settings.hpp"
 #include "engine/base/diagnostics.hpp"
 #include "engine/base/game_clock.hpp"
 #include "engine/csb/scene_reader.hpp"
@@ -18,6 +17,7 @@
 #include "engine/input/event_listener.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/store/user_default.hpp"
+#include "frame/game_settings.hpp"
 #include "host/input_script.hpp"
 #include "host/script_runner.hpp"
 #include "host/state_report.hpp"

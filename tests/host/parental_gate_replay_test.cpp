@@ -12,8 +12,8 @@
 #include <tuple>
 #include <vector>
 
-#include "app/parental_gate.hpp"
 #include "engine/store/user_default.hpp"
+#include "frame/parental_gate.hpp"
 #include "host/state_report.hpp"
 #include "support/headless_host_fixture.hpp"
 #include "support/http_test_server.hpp"

@@ -2,10 +2,10 @@
 #include <fstream>
 #include <ostream>
 
-#include "app/content_files.hpp"
 #include "engine/base/log.hpp"
 #include "engine/files/file_utils.hpp"
 #include "engine/scene/progress_bar.hpp"
+#include "frame/content_files.hpp"
 #include "promo_fixture.hpp"
 
 namespace promo_test {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/scene_frame.hpp"
 #include "engine/scene/sprite.hpp"
+#include "frame/scene_frame.hpp"
 #include "promotion/big_banner.hpp"
 #include "promotion/exit_menu.hpp"
 #include "promotion/game_play.hpp"

@@ -1,9 +1,9 @@
 #include "scenes/main_menu.hpp"
 
-#include "app/game_settings.hpp"
-#include "app/touch_gate.hpp"
 #include "engine/particles/particle_system.hpp"
 #include "engine/scene/web_view.hpp"
+#include "frame/game_settings.hpp"
+#include "frame/touch_gate.hpp"
 #include "promotion/exit_menu.hpp"
 #include "promotion/game_play.hpp"
 #include "scenes/game_play_scence_selection.hpp"

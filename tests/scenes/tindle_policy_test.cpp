@@ -1,8 +1,8 @@
 #include "scenes/tindle_policy.hpp"
 
-#include "app/game_settings.hpp"
 #include "engine/input/menu.hpp"
 #include "engine/scene/web_view.hpp"
+#include "frame/game_settings.hpp"
 #include "support/game_fixture.hpp"
 
 namespace {

@@ -7,9 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "app/content_files.hpp"
-#include "app/process_reset.hpp"
-#include "app/screen_layout.hpp"
 #include "engine/audio/audio_engine.hpp"
 #include "engine/base/diagnostics.hpp"
 #include "engine/base/game_clock.hpp"
@@ -22,21 +19,27 @@
 #include "engine/scene/scene.hpp"
 #include "engine/scene/texture.hpp"
 #include "engine/store/user_default.hpp"
+#include "frame/content_files.hpp"
+#include "frame/screen_layout.hpp"
+#include "root/process_reset.hpp"
+#include "root/scene_table.hpp"
 #include "support/temp_dir.hpp"
 
 namespace testing_support {
 
 // The game's world for one test: a fresh process as the host's sessions have it (the same
-// game::resetProcess before and after each case), the game's view of its design screen, a fresh
-// store in a temporary directory, the built content with the game's search paths, a recording
-// audio engine, and the director stepped in frames of 1/30 s. Scenes under test are run directly,
-// without going through the loading scene.
+// game::resetProcess before and after each case), the root's scene table, the game's view of its
+// design screen, a fresh store in a temporary directory, the built content with the game's search
+// paths, a recording audio engine, and the director stepped in frames of 1/30 s. Scenes under
+// test are run directly, without going through the loading scene.
 class GameTest : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 30;
 
     void SetUp() override {
         game::resetProcess();
+        // Where the screens under test go, as the game's start registers it.
+        game::registerScenes(game::gameScenes());
         // The game's screen, as its launch gives it.
         eng::Director::instance().setView(
             std::make_unique<eng::FrameView>("test", game::kDesignSize));

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/scene_router.hpp"
+#include "frame/scene_router.hpp"
 #include "levels/play_level.hpp"
 #include "support/game_fixture.hpp"
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/content_files.hpp"
+#include "frame/content_files.hpp"
 
 namespace fs = std::filesystem;
 

@@ -9,12 +9,12 @@
 
 #include "engine/base/log.hpp"
 
-#include "app/game_settings.hpp"
-#include "app/java_host.hpp"
 #include "engine/audio/jni_audio_backend.hpp"
 #include "engine/files/file_utils.hpp"
 #include "engine/platform/platform.hpp"
+#include "frame/game_settings.hpp"
 #include "promotion/ad_bridge.hpp"
+#include "root/java_host.hpp"
 
 namespace {
 

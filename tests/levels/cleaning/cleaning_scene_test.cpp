@@ -2,12 +2,12 @@
 // play-through to the level-complete overlay.
 #include <gtest/gtest.h>
 
-#include "app/touch_gate.hpp"
 #include "cleaning_fixture.hpp"
 #include "completion/camera_capture.hpp"
 #include "completion/level_up.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/screen_capture.hpp"
+#include "frame/touch_gate.hpp"
 #include "scenes/game_play_scence_selection.hpp"
 
 namespace cleaning_tests {

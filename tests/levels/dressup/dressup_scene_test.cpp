@@ -4,13 +4,13 @@
 
 #include <filesystem>
 
-#include "app/touch_gate.hpp"
 #include "completion/level_up.hpp"
 #include "dressup_fixture.hpp"
 #include "engine/input/menu.hpp"
 #include "engine/particles/particle_system.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/screen_capture.hpp"
+#include "frame/touch_gate.hpp"
 #include "scenes/game_play_scence_selection.hpp"
 
 namespace dressup_tests {

@@ -1,0 +1,31 @@
+#include "frame/scene_file.hpp"
+
+#include "engine/csb/scene_reader.hpp"
+#include "frame/screen_layout.hpp"
+
+namespace game {
+
+eng::TimelinePtr runTimeline(eng::Node* node, const std::string& file, TimelineStart start) {
+    auto timeline = eng::SceneReader::createTimeline(file);
+    if (!node) return timeline;
+    node->runAction(timeline);
+    if (start == TimelineStart::OnFirstFrame) timeline->gotoFrameAndPause(0);
+    return timeline;
+}
+
+SceneFile loadSceneFile(const std::string& file, TimelineStart start) {
+    SceneFile loaded{eng::SceneReader::createNode(file), nullptr};
+    loaded.timeline = runTimeline(loaded.root.get(), file, start);
+    return loaded;
+}
+
+SceneFile addCentredSceneFile(eng::Node& parent, const std::string& file, int z,
+                              TimelineStart start) {
+    SceneFile loaded = loadSceneFile(file, start);
+    loaded.root->setPosition(kScreenCentre);
+    loaded.root->setAnchorPoint({0.5f, 0.5f});
+    parent.addChild(loaded.root, z);
+    return loaded;
+}
+
+}  // namespace game

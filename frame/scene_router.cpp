@@ -1,0 +1,72 @@
+#include "frame/scene_router.hpp"
+
+#include <string>
+
+#include "engine/base/log.hpp"
+#include "frame/scene_frame.hpp"
+
+namespace game {
+
+namespace {
+
+SceneTable& table() {
+    static SceneTable scenes;
+    return scenes;
+}
+
+SceneMaker factoryOf(Destination to) {
+    const SceneTable& scenes = table();
+    switch (to.kind) {
+        case Destination::Kind::Loading:
+            return scenes.loading;
+        case Destination::Kind::MainMenu:
+            return scenes.mainMenu;
+        case Destination::Kind::LevelSelection:
+            return scenes.levelSelection;
+        case Destination::Kind::Level:
+            if (to.level < 1 || to.level > kLevelCount) return nullptr;
+            return scenes.levels[size_t(to.level - 1)];
+    }
+    return nullptr;
+}
+
+std::string nameOf(Destination to) {
+    switch (to.kind) {
+        case Destination::Kind::Loading:
+            return "the loading scene";
+        case Destination::Kind::MainMenu:
+            return "the main menu";
+        case Destination::Kind::LevelSelection:
+            return "level selection";
+        case Destination::Kind::Level:
+            return "level " + std::to_string(to.level);
+    }
+    return "";
+}
+
+}  // namespace
+
+void registerScenes(const SceneTable& scenes) {
+    table() = scenes;
+}
+
+std::shared_ptr<eng::Scene> buildScene(Destination to) {
+    const SceneMaker make = factoryOf(to);
+    return make ? make() : nullptr;
+}
+
+bool leaveFor(Destination to) {
+    if (to.kind == Destination::Kind::Level && (to.level < 1 || to.level > kLevelCount)) {
+        eng::Log::printf(eng::LogPriority::Debug, "router", "no level %d", to.level);
+        return false;
+    }
+    if (!factoryOf(to)) {
+        eng::Log::printf(eng::LogPriority::Debug, "router", "no scene registered for %s",
+                         nameOf(to).c_str());
+        return false;
+    }
+    SceneFrame::leaveTo([to] { return buildScene(to); });
+    return true;
+}
+
+}  // namespace game

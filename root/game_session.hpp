@@ -1,0 +1,79 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/base/geometry.hpp"
+#include "engine/input/finger.hpp"
+#include "engine/input/touch.hpp"
+#include "frame/game_settings.hpp"
+
+namespace eng {
+class Node;
+}
+
+namespace game {
+
+// What whoever runs the game hands it at launch: the phone's activity or the desktop host.
+struct LaunchSettings {
+    std::string dataDir;      // writable: store, downloaded pictures, screenshots
+    std::string contentRoot;  // read-only: scene files, pictures, sounds
+    std::string feedUrl = GameSettings::kDefaultFeedUrl;
+    std::string privacyUrl = GameSettings::kDefaultPrivacyUrl;
+    std::string storeLink = GameSettings::kDefaultStoreLink;
+    std::string hostActivityClass = GameSettings::kDefaultHostActivityClass;
+    bool parentalGate = false;
+};
+
+// The game as a host runs it, the same on the phone and on the desktop: start-up in the order
+// the phone's activity does it, then one step per frame (the game logic, then the drawing), and
+// input as it arrives. One finger, as a child plays. Main thread only.
+class GameSession {
+public:
+    GameSession() = default;
+    // Stops the game if it is still running.
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Puts the process back to its first state, applies the settings, lets the host install its
+    // activity and link opener (attachHost, once the platform is fresh), opens the store and
+    // starts the game on its first scene. Empty when it started, else why not.
+    std::string start(const LaunchSettings& settings, const std::function<void()>& attachHost);
+    bool started() const { return started_; }
+
+    // One frame: dt seconds of game logic, then the drawer, when there is one.
+    void frame(double dt);
+    void setDrawer(std::function<void()> drawer) { drawer_ = std::move(drawer); }
+    // The game asked to quit.
+    bool ended() const;
+
+    // The finger, at world points (design space, y up).
+    void touch(eng::TouchPhase phase, eng::Vec2 world);
+    bool fingerDown() const { return finger_.isDown(); }
+    eng::Vec2 fingerAt() const { return finger_.position(); }
+    // The key pressed and released.
+    void key(eng::KeyCode code);
+
+    // The app left the screen, and is coming back to it.
+    void enterBackground();
+    void enterForeground();
+
+    // Ends the game: the transfer thread is stopped, the store closed, every service reset.
+    void stop();
+
+    // The surface's size in pixels; touches and the web view go through its exact-fit stretch.
+    static void setSurfaceSize(int width, int height);
+    // A surface pixel (y down) to the world point the game sees there.
+    static eng::Vec2 pixelToWorld(float x, float y);
+
+private:
+    eng::Finger finger_;
+    std::function<void()> drawer_;
+    bool started_ = false;
+};
+
+// The class name of the scene's game layer: its first child, or the scene itself when empty.
+std::string sceneLayerName(const eng::Node* scene);
+
+}  // namespace game

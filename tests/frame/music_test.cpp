@@ -1,0 +1,189 @@
+#include "frame/music.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/input/menu.hpp"
+#include "engine/scene/layer.hpp"
+#include "engine/scene/sprite.hpp"
+#include "frame/touch_gate.hpp"
+#include "support/game_fixture.hpp"
+
+namespace {
+
+class MusicTest : public testing_support::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        scene_ = eng::Scene::create();
+        owner_ = eng::Layer::create();
+        scene_->addChild(owner_);
+        start(scene_);
+    }
+    std::string buttonPicture(const game::Music& m) const {
+        auto* sprite = dynamic_cast<eng::Sprite*>(m.soundButton()->getNormalImage());
+        return sprite ? sprite->getFile() : "";
+    }
+
+    std::shared_ptr<eng::Scene> scene_;
+    std::shared_ptr<eng::Layer> owner_;
+};
+
+TEST_F(MusicTest, FreshStoreMeansSoundOnAndOpenGate) {
+    audio().setBackgroundMusicVolume(0.3f);
+    game::Music music;
+    EXPECT_TRUE(music.isSoundOn());
+    EXPECT_FLOAT_EQ(audio().backgroundMusicVolume(), 1.0f);
+    EXPECT_TRUE(game::touch_gate::isOpen());
+    game::touch_gate::close();
+    EXPECT_FALSE(store().getBool("touchState", true));
+    game::touch_gate::open();
+    EXPECT_TRUE(store().getBool("touchState", false));
+}
+
+TEST_F(MusicTest, StoredSoundOffSilencesMusicButNotEffects) {
+    store().setBool("soundState", false);
+    game::Music music;
+    EXPECT_FLOAT_EQ(audio().backgroundMusicVolume(), 0.0f);
+    music.playbackGroundMusic("bg.mp3");
+    EXPECT_EQ(audioCalls("playMusic", "bg.mp3"), 0);
+    music.playEffect("sounds/welcome.mp3", false);
+    EXPECT_EQ(audioCalls("playEffect", "sounds/welcome.mp3"), 1);
+
+    // Switching on starts the music the menu could not, with the matching picture.
+    music.addSoundButton(460, 40, owner_.get());
+    EXPECT_EQ(buttonPicture(music), "soundOff.png");
+    music.toggleSound();
+    EXPECT_EQ(audioCalls("playMusic", "bg.mp3"), 1);
+    EXPECT_TRUE(store().getBool("soundState", false));
+    EXPECT_EQ(buttonPicture(music), "soundOn.png");
+}
+
+TEST_F(MusicTest, SwitchingOffKeepsTheMusicRunningSilently) {
+    game::Music music;
+    music.addSoundButton({460, 40}, owner_.get());
+    EXPECT_EQ(music.soundButtonMenu()->getLocalZOrder(), 1);
+    EXPECT_EQ(music.soundButton()->getPosition(), eng::Vec2(460, 40));
+    music.playbackGroundMusic("bg.mp3");
+    music.toggleSound();
+    EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+    EXPECT_FLOAT_EQ(audio().backgroundMusicVolume(), 0.0f);
+    EXPECT_FALSE(store().getBool("soundState", true));
+    EXPECT_EQ(buttonPicture(music), "soundOff.png");
+    music.toggleSound();
+    EXPECT_EQ(audioCalls("playMusic", "bg.mp3"), 2);  // from its beginning again
+    EXPECT_FLOAT_EQ(audio().backgroundMusicVolume(), 1.0f);
+}
+
+// A scene, its overlays and its panels each hold a Music: what one switches, all of them hear.
+TEST_F(MusicTest, EveryMusicFollowsTheSwitchMadeThroughAnother) {
+    game::Music scene, overlay;
+    scene.addSoundButton(460, 40, owner_.get());
+    overlay.addSoundButton(100, 40, owner_.get());
+    scene.playbackGroundMusic("bg.mp3");
+    scene.toggleSound();
+    EXPECT_FALSE(overlay.isSoundOn());
+    overlay.playbackGroundMusic("bg.mp3");
+    EXPECT_EQ(audioCalls("playMusic", "bg.mp3"), 1);
+    overlay.stopbackGroundMusic();
+    EXPECT_EQ(audioCalls("stopMusic", "bg.mp3"), 0);
+    EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+
+    // The overlay's button switches the sound back on, not off a second time.
+    overlay.toggleSound();
+    EXPECT_TRUE(store().getBool("soundState", false));
+    EXPECT_TRUE(scene.isSoundOn());
+    EXPECT_EQ(audioCalls("playMusic", "bg.mp3"), 2);
+    EXPECT_FLOAT_EQ(audio().backgroundMusicVolume(), 1.0f);
+    EXPECT_EQ(buttonPicture(overlay), "soundOn.png");
+    scene.stopbackGroundMusic();
+    EXPECT_EQ(audioCalls("stopMusic", "bg.mp3"), 1);
+}
+
+TEST_F(MusicTest, ClosedGateGivesOnlyThePressFeedback) {
+    game::Music music;
+    music.addSoundButton(460, 40, owner_.get());
+    game::touch_gate::close();
+    music.toggleSound();
+    EXPECT_TRUE(store().getBool("soundState", true));
+    EXPECT_TRUE(music.isSoundOn());
+    EXPECT_EQ(buttonPicture(music), "soundOn.png");
+    wait(0.2);
+    EXPECT_NEAR(music.soundButton()->getScale(), 0.8f, 1e-4);
+    wait(0.2);
+    EXPECT_NEAR(music.soundButton()->getScale(), 1.0f, 1e-4);
+}
+
+TEST_F(MusicTest, HiddenButtonCannotBePressed) {
+    game::Music music;
+    music.hideSoundBtn();  // before the button exists: nothing
+    music.addSoundButton(460, 40, owner_.get());
+    music.hideSoundBtn();
+    EXPECT_FALSE(music.soundButtonMenu()->isVisible());
+    tap(eng::Vec2(460, 40));
+    EXPECT_TRUE(store().getBool("soundState", true));
+    music.showSoundBtn();
+    tap(eng::Vec2(460, 40));
+    EXPECT_FALSE(store().getBool("soundState", true));
+}
+
+TEST_F(MusicTest, DelayedEffectPlaysOnTimeAndStopsWithTheLayer) {
+    game::Music music;
+    music.playEffectWithDelay(std::string("sounds/start.mp3"), 1.0f, owner_.get());
+    wait(29.0 / 30);
+    EXPECT_EQ(audioCalls("playEffect", "sounds/start.mp3"), 0);
+    frame();
+    EXPECT_EQ(audioCalls("playEffect", "sounds/start.mp3"), 1);
+    music.playEffectWithDelay("sounds/start.mp3", 1.0f, owner_.get());
+    owner_->stopAllActions();
+    wait(2);
+    EXPECT_EQ(audioCalls("playEffect", "sounds/start.mp3"), 1);
+}
+
+TEST_F(MusicTest, SceneChangeIsAHalfSecondFadeThroughBlack) {
+    game::Music music;
+    music.runScene(eng::Scene::create());
+    frame();
+    EXPECT_TRUE(eng::Director::instance().isInTransition());
+    wait(0.5 - 2.0 / 30);
+    EXPECT_TRUE(eng::Director::instance().isInTransition());
+    frame();
+    EXPECT_FALSE(eng::Director::instance().isInTransition());
+}
+
+// Frame animations count their numbered pictures the two ways the game asks for.
+TEST_F(MusicTest, PlayAnimationPicksTheNumberedFrames) {
+    testing_support::TempDir pictures;
+    SDL_Surface* dot = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int i = 0; i < 5; ++i)
+        IMG_SavePNG(dot, pictures.file("fly" + std::to_string(i) + ".png").c_str());
+    SDL_FreeSurface(dot);
+    const std::string prefix = pictures.path() + "/fly";
+
+    struct Case {
+        bool reverse;
+        std::vector<int> shown;
+    };
+    for (const Case& c : {Case{false, {1, 2, 3}}, Case{true, {3, 2, 1, 0}}}) {
+        auto sprite = eng::Sprite::create();
+        owner_->addChild(sprite);
+        game::Music music;
+        music.playAnimation(sprite.get(), 4, prefix, 0.1f, uint32_t(-1), c.reverse);
+        std::vector<int> seen;
+        for (int f = 0; f < 3 * 2 * int(c.shown.size()) - 1; ++f) {
+            frame();
+            const auto& tex = sprite->getTexture();
+            if (!tex) continue;
+            const std::string& path = tex->path();
+            const int index = path[path.size() - 5] - '0';
+            if (seen.empty() || seen.back() != index) seen.push_back(index);
+        }
+        std::vector<int> expected = c.shown;
+        expected.insert(expected.end(), c.shown.begin(), c.shown.end());
+        EXPECT_EQ(seen, expected) << (c.reverse ? "reverse" : "forward");
+        // The unsigned count of -1 is as good as endless.
+        EXPECT_EQ(sprite->getNumberOfRunningActions(), 1u);
+    }
+}
+
+}  // namespace
