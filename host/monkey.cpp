@@ -10,8 +10,6 @@
 #include "engine/scene/node_lookup.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/store/user_default.hpp"
-#include "frame/scene_frame.hpp"
-#include "frame/touch_gate.hpp"
 #include "host/autoplay.hpp"
 #include "host/drawn_cover.hpp"
 #include "host/headless_drawing.hpp"
@@ -185,11 +183,8 @@ void Monkey::check() {
     }
     auto& director = eng::Director::instance();
     const eng::Scene* scene = director.getRunningScene();
-    const auto* screen =
-        scene && !scene->getChildren().empty()
-            ? dynamic_cast<const game::SceneFrame*>(scene->getChildren().front().get())
-            : nullptr;
-    const bool refusing = !game::touch_gate::isOpen() || (screen && screen->promotionBlocking());
+    const bool gateOpen = game::GameSession::touchGateOpen();
+    const bool refusing = !gateOpen || game::GameSession::promotionBlocking();
     // A screen cover (a dialog, a popup, a promotion screen, a loading overlay) or a fade
     // explains a refusing scene; nothing else does for long.
     auto& dispatcher = eng::EventDispatcher::instance();
@@ -202,8 +197,7 @@ void Monkey::check() {
     } else if (now - stuckSince_ > kStuckSeconds) {
         finding_ = "locked up: touches refused for 10 s with nothing on screen to say why (" +
                    sceneLayerName(scene) + ", " +
-                   (game::touch_gate::isOpen() ? "blocked by its promotion" : "touch gate closed") +
-                   ")";
+                   (gateOpen ? "blocked by its promotion" : "touch gate closed") + ")";
     }
 }
 

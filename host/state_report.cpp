@@ -4,7 +4,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "completion/level_up.hpp"
 #include "engine/audio/audio_engine.hpp"
 #include "engine/base/diagnostics.hpp"
 #include "engine/base/game_clock.hpp"
@@ -13,7 +12,6 @@
 #include "engine/render/screen_capture.hpp"
 #include "engine/store/user_default.hpp"
 #include "frame/stored_keys.hpp"
-#include "frame/touch_gate.hpp"
 #include "host/host_session.hpp"
 
 namespace host {
@@ -112,14 +110,14 @@ json buildStateReport(const HostSession& session, const std::string& scriptError
         {"framesDrawn", session.framesDrawn()},
         {"scene", sceneLayerName(running)},
         {"scenes", std::move(scenes)},
-        {"touchGate", game::touch_gate::isOpen()},
+        {"touchGate", game::GameSession::touchGateOpen()},
         {"store", storeJson()},
         {"audio", audioJson()},
         {"urlsOpened", urlsJson(platform.urlsOpened())},
         {"webPages", urlsJson(platform.webPages())},
         {"hostCalls", std::move(hostCalls)},
         {"captures", capturesJson()},
-        {"levelsCompleted", game::LevelUp::createdLevels()},
+        {"levelsCompleted", game::GameSession::levelsCompleted()},
         {"exit", platform.exitStatus() ? json(*platform.exitStatus()) : json(nullptr)},
         {"errors", std::move(errors)},
         {"settled", session.settled()},

@@ -3,12 +3,15 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "completion/level_up.hpp"
 #include "engine/director/director.hpp"
 #include "engine/files/file_utils.hpp"
 #include "engine/input/event_dispatcher.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/scene/node.hpp"
 #include "engine/store/user_default.hpp"
+#include "frame/scene_frame.hpp"
+#include "frame/touch_gate.hpp"
 #include "root/game_application.hpp"
 #include "root/process_reset.hpp"
 
@@ -116,6 +119,21 @@ void GameSession::setSurfaceSize(int width, int height) {
 
 eng::Vec2 GameSession::pixelToWorld(float x, float y) {
     return eng::Director::instance().convertFrameToWorld({x, y});
+}
+
+std::vector<int> GameSession::levelsCompleted() {
+    return LevelUp::createdLevels();
+}
+
+bool GameSession::touchGateOpen() {
+    return touch_gate::isOpen();
+}
+
+bool GameSession::promotionBlocking() {
+    const eng::Scene* scene = eng::Director::instance().getRunningScene();
+    if (!scene || scene->getChildren().empty()) return false;
+    const auto* screen = dynamic_cast<const SceneFrame*>(scene->getChildren().front().get());
+    return screen && screen->promotionBlocking();
 }
 
 std::string sceneLayerName(const eng::Node* scene) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/base/geometry.hpp"
 #include "engine/input/finger.hpp"
@@ -66,6 +67,13 @@ public:
     static void setSurfaceSize(int width, int height);
     // A surface pixel (y down) to the world point the game sees there.
     static eng::Vec2 pixelToWorld(float x, float y);
+
+    // What the hosts report and watch for, without reaching into the screens: the levels whose
+    // level-complete panel has been shown, in that order; whether the touch gate lets touches
+    // through; whether the running screen's promotion holds its touches back.
+    static std::vector<int> levelsCompleted();
+    static bool touchGateOpen();
+    static bool promotionBlocking();
 
 private:
     eng::Finger finger_;
