@@ -1,11 +1,15 @@
 # The include faces (cmake/include_faces.cmake) stop a wrong include when it is compiled. This
 # catches what they cannot: an include that climbs out with ".." or names an absolute path (it
 # is found next to the including file, whatever the faces hold), code the desktop build never
-# compiles (the phone's JNI glue, code behind a platform #ifdef), and inside the engine, whose
-# face is one, a folder that includes one after it in the engine's folder order.
+# compiles (the phone's JNI glue, code behind a platform #ifdef), inside the engine and inside
+# the game, whose faces are one each, a folder that includes one after it in its folder order,
+# and a host (desktop or phone) that reaches into the game other than through its composition
+# root and the frame's vocabulary headers.
 #
-#   cmake -DSOURCE_DIR=<root> -DGAME_FOLDERS=app,scenes,... -DENGINE_ORDER=base,files,...
-#         -DBACKEND_HEADERS=audio/x.hpp,... -P check_includes.cmake
+#   cmake -DSOURCE_DIR=<root> -DGAME_FOLDERS=frame,scenes,...,root -DENGINE_ORDER=base,files,...
+#         -DBACKEND_HEADERS=audio/x.hpp,... -DHOST_HEADERS=frame/x.hpp,... -P check_includes.cmake
+#
+# GAME_FOLDERS is in the game's order, from the bottom; its last folder is the root.
 #
 # Prints one "layering: <file>: <what>: <include>" line for each include that breaks the
 # direction, and fails when there is any.
@@ -19,6 +23,8 @@ endforeach()
 string(REPLACE "," ";" game_folders "${GAME_FOLDERS}")
 string(REPLACE "," ";" backend_headers "${BACKEND_HEADERS}")
 string(REPLACE "," ";" engine_order "${ENGINE_ORDER}")
+string(REPLACE "," ";" host_headers "${HOST_HEADERS}")
+list(GET game_folders -1 game_root)
 
 # Files of one folder, relative to the root, in a stable order.
 function(sources_of folder out)
@@ -61,14 +67,25 @@ function(check file kind)
       if(path MATCHES "^(host|phone)/")
         set(what "game code includes the host")
       endif()
+      string(REGEX REPLACE "^([^/]+)/.*$" "\\1" from "${file}")
+      string(REGEX REPLACE "^([^/]+)/.*$" "\\1" to "${path}")
+      list(FIND game_folders ${from} from_place)
+      list(FIND game_folders ${to} to_place)
+      if(to_place GREATER from_place)
+        set(what "${from}/ includes ${to}/, which comes after it in the game's folder order")
+      endif()
       foreach(header ${backend_headers})
         if(path STREQUAL "engine/${header}")
           set(what "game code includes an engine backend")
         endif()
       endforeach()
-    elseif(kind STREQUAL "phone")
-      if(path MATCHES "^host/")
+    else()
+      if(kind STREQUAL "phone" AND path MATCHES "^host/")
         set(what "phone code includes the desktop host")
+      endif()
+      string(REGEX REPLACE "^([^/]+)/.*$" "\\1" to "${path}")
+      if(to IN_LIST game_folders AND NOT to STREQUAL game_root AND NOT path IN_LIST host_headers)
+        set(what "${kind} code reaches the game past ${game_root}/ and the frame's vocabulary")
       endif()
     endif()
     if(what)
@@ -97,5 +114,5 @@ check_folder(phone phone)
 
 if(findings GREATER 0)
   message(FATAL_ERROR "${findings} include(s) break the direction engine <- game <- host, or "
-                      "the engine's folder order")
+                      "the engine's or the game's folder order")
 endif()
