@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,16 +28,27 @@ host::HostOptions monkeyOptions(const std::string& dataDir, const std::string& c
     return o;
 }
 
+// How many of a campaign's inputs this run plays: all of them, unless GAME_MONKEY_SHARE says a
+// part (0 to 1). The suite built for the phone's processor runs under an emulator some ten times
+// slower and plays a tenth (tools/test-arm64.sh); the native run under the sanitizers plays all.
+int campaignInputs(int all) {
+    const char* share = std::getenv("GAME_MONKEY_SHARE");
+    const double part = share ? std::strtod(share, nullptr) : 1.0;
+    if (!(part > 0.0) || part >= 1.0) return all;
+    return std::max(100, int(all * part));
+}
+
 // The test command's share of the campaign: a few thousand inputs for each of ten seeds.
 class MonkeyRunTest : public ::testing::TestWithParam<uint32_t> {};
 
 TEST_P(MonkeyRunTest, FindsNoEngineErrorAndNoLockUp) {
     testing_support::TempDir data;
     host::Monkey monkey(monkeyOptions(data.path()), GetParam());
-    EXPECT_TRUE(monkey.play(4000))
+    const int inputs = campaignInputs(4000);
+    EXPECT_TRUE(monkey.play(inputs))
         << monkey.finding()
         << "\n(last input: " << (monkey.inputs().empty() ? "" : monkey.inputs().back()) << ")";
-    EXPECT_EQ(monkey.eventsPlayed(), 4000);
+    EXPECT_EQ(monkey.eventsPlayed(), inputs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyRunTest, ::testing::Range(uint32_t(1), uint32_t(11)));
@@ -48,7 +60,7 @@ class MonkeyFromPlayTest : public ::testing::TestWithParam<double> {};
 TEST_P(MonkeyFromPlayTest, FindsNoEngineErrorAndNoLockUp) {
     testing_support::TempDir data;
     host::Monkey monkey(monkeyOptions(data.path()), 3);
-    EXPECT_TRUE(monkey.play(2000, GetParam())) << monkey.finding();
+    EXPECT_TRUE(monkey.play(campaignInputs(2000), GetParam())) << monkey.finding();
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, MonkeyFromPlayTest, ::testing::Values(20.0, 140.0, 200.0));
