@@ -43,18 +43,9 @@ public:
     // From showLevel() until the buttons answer.
     static constexpr double kRewardSeconds = 1.48;
 
-    bool isTouchEnabled() const { return touchEnabled_; }
-    int level() const { return level_; }
-    eng::Node* ownerLayer() const { return ownerLayer_; }
-    eng::Node* panel() const { return panel_; }
-    eng::Timeline* panelTimeline() const { return panelTimeline_.get(); }
-    eng::Node* homeButton() const { return homeButton_; }
-    eng::Node* replayButton() const { return replayButton_; }
-    eng::Node* nextButton() const { return nextButton_; }
-    eng::Node* popup() const { return popup_; }
-    eng::ParticleSystem* heart(int i) const { return i == 0 ? heart0_ : heart1_; }
-    eng::ParticleSystem* star() const { return star_; }
-    eng::EventListenerTouchOneByOne* touchListener() const { return touchListener_.get(); }
+    // What the overlay's tests read of its state and parts, which the game itself never asks; the
+    // tests define it (tests/support/level_up_probe.hpp).
+    struct Probe;
 
 private:
     // The button is hit where the touch lands in the button's parent's space; edges count.

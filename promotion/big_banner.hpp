@@ -27,11 +27,9 @@ public:
     void onTouchMoved(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
     void onTouchEnded(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
 
-    eng::Timeline* bannerTimeline() const { return bannerTimeline_.get(); }
-    eng::Node* closeButton() const { return closeButton_; }
-    eng::Node* bannerPicture() const { return bannerPicture_; }
-    bool feedReady() const { return feedReady_; }
-    eng::Vec2 lastTouch() const { return lastTouch_; }
+    // What the banner's tests read of its state and parts, which the game itself never asks; the
+    // tests define it (tests/support/big_banner_probe.hpp).
+    struct Probe;
 
 private:
     void recordTouch(const std::vector<eng::Touch*>& touches);

@@ -28,10 +28,9 @@ public:
     void onKeyReleased(eng::KeyCode code, eng::Event* event);
     bool onTouchBegan(eng::Touch* touch, eng::Event* event);
 
-    bool isOpen() const { return isOpen_; }
-    eng::Node* ownerLayer() const { return ownerLayer_; }
-    eng::Node* blackOverlay() const { return blackOverlay_; }
-    eng::Timeline* dialogTimeline() const { return dialogTimeline_.get(); }
+    // What the dialog's tests read of its state and parts, which the game itself never asks; the
+    // tests define it (tests/support/exit_menu_probe.hpp).
+    struct Probe;
 
 private:
     void open();

@@ -35,13 +35,9 @@ public:
     void onTouchMoved(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
     void onTouchEnded(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
 
-    eng::Timeline* moreTimeline() const { return moreTimeline_.get(); }
-    eng::Node* closeButton() const { return closeButton_; }
-    eng::Node* nextPageButton() const { return nextPageButton_; }
-    eng::Node* backPageButton() const { return backPageButton_; }
-    eng::Node* gameTile(int i) const { return gameTiles_.at(size_t(i)); }
-    bool feedReady() const { return feedReady_; }
-    eng::Vec2 lastTouch() const { return lastTouch_; }
+    // What the screen's tests read of its state and parts, which the game itself never asks; the
+    // tests define it (tests/support/more_games_probe.hpp).
+    struct Probe;
 
 private:
     void recordTouch(const std::vector<eng::Touch*>& touches);

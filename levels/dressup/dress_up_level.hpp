@@ -35,44 +35,21 @@ public:
     // closed, whatever the result.
     void onScreenShot(bool succeeded, const std::string& path) override;
 
-    // What the level is doing, for the tests and the host's reports.
-    const dressup::LevelConfig& config() const { return config_; }
-    int currentCategory() const { return currentCategory_; }
-    int currentPage() const { return currentPage_; }
-    int pickedItem() const { return pickedItem_; }
-    int pickedCategory() const { return pickedCategory_; }
-    bool itemPicked() const { return itemPicked_; }
-    bool itemGrabbed() const { return itemGrabbed_; }
-    bool undressed(int category) const { return undressedCategories_[size_t(category)]; }
-    bool doneEnabled() const { return doneEnabled_; }
-    eng::Node* sceneRoot() const { return sceneRoot_; }
+    // The parts the grid and the dressing look up as they go, which the tests read as well.
+    // Friend i, 1 or 2, and the one being dressed.
     eng::Node* character(int i) const { return i == 1 ? charNode1_ : charNode2_; }
     eng::Node* dressedCharacter() const { return character(config_.dressedCharacter); }
-    eng::Timeline* sceneTimeline() const { return sceneTimeline_.get(); }
-    eng::Timeline* charTimeline(int i) const {
-        return (i == 1 ? charTimeline1_ : charTimeline2_).get();
-    }
-    eng::Timeline* breathTimeline(int i) const {
-        return (i == 1 ? breathTimeline1_ : breathTimeline2_).get();
-    }
-    eng::Timeline* curtainsTimeline() const { return curtainsTimeline_.get(); }
-    eng::Node* gridPanel() const { return gridPanel_; }
-    eng::Node* gridUpArrow() const { return gridUpArrow_; }
-    eng::Node* gridDownArrow() const { return gridDownArrow_; }
-    eng::Node* categoryBar() const { return categoryBar_; }
-    eng::Node* categoryButton(int j) const { return categoryButtons_[size_t(j)]; }
     eng::Sprite* itemPicture(int category, int page, int slot) const {
         return itemPictures_[size_t(category)][size_t(page)][size_t(slot)];
     }
     eng::Node* hintHand(int category) const { return hintHands_[size_t(category)]; }
     eng::Vec2 hintHandPosition(int category) const { return hintHandPositions_[size_t(category)]; }
-    eng::Sprite* dragItem() const { return dragItem_; }
-    eng::Node* dropZone() const { return dropZone_; }
     eng::Sprite* wornPart(int category, int part) const {
         return wornParts_[size_t(category)][size_t(part)];
     }
-    eng::Node* tickButton() const { return tickButton_; }
-    eng::ParticleSystem* shineParticle() const { return shineParticle_; }
+    // What the level's tests read of the rest of its state and parts, which the game itself never
+    // asks; the tests define it (tests/support/dress_up_probe.hpp).
+    struct Probe;
 
     // The picture names of an item (n = 1..12) of a category.
     std::string smallPicture(int category, int n) const;

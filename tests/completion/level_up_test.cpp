@@ -4,6 +4,7 @@
 #include "engine/particles/particle_system.hpp"
 #include "levels/care/game_play_scene_level1.hpp"
 #include "scenes/main_menu.hpp"
+#include "support/level_up_probe.hpp"
 
 namespace completion_tests {
 namespace {
@@ -17,6 +18,7 @@ const eng::Vec2 kOffButtons{60, 600};
 
 class LevelUpTest : public CompletionTest {
 protected:
+    static game::LevelUp::Probe probe(const game::LevelUp* overlay) { return {*overlay}; }
     // The way a level finishes: the overlay goes on the level at z-order 20 and starts.
     game::LevelUp* finish(int levelNumber, bool lastLevelForm = false) {
         level_ = enterLevel();
@@ -31,7 +33,7 @@ protected:
     game::LevelUp* finishAndWait(int levelNumber, bool lastLevelForm = false) {
         auto* overlay = finish(levelNumber, lastLevelForm);
         wait(game::LevelUp::kRewardSeconds + 0.1);
-        EXPECT_TRUE(overlay && overlay->isTouchEnabled());
+        EXPECT_TRUE(overlay && probe(overlay).isTouchEnabled());
         return overlay;
     }
     bool stillOnLevel() const { return layer<LevelStandIn>() == level_; }
@@ -50,23 +52,23 @@ TEST_F(LevelUpTest, BuildsThePanelWithEveryPartAndQuietEmitters) {
          {kHome, kReplay, kNext, "levelUpMenu/popup/Text", "levelUpMenu/popup/Text1",
           "levelUpMenu/heart0", "levelUpMenu/heart1", "levelUpMenu/star"})
         EXPECT_TRUE(find(name)) << name;
-    EXPECT_EQ(overlay->ownerLayer(), level_);
+    EXPECT_EQ(probe(overlay).ownerLayer(), level_);
     EXPECT_EQ(overlay->getLocalZOrder(), 20);
-    eng::Node* panel = overlay->panel();
+    eng::Node* panel = probe(overlay).panel();
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->getLocalZOrder(), 15);
     EXPECT_FLOAT_EQ(panel->getGlobalZOrder(), 10);
     EXPECT_EQ(panel->getPosition(), (eng::Vec2{480, 320}));
     EXPECT_EQ(panel->getAnchorPoint(), (eng::Vec2{0.5f, 0.5f}));
     EXPECT_FALSE(find("levelUpMenu/popup/Text1")->isVisible());
-    EXPECT_TRUE(overlay->nextButton()->isVisible());
+    EXPECT_TRUE(probe(overlay).nextButton()->isVisible());
     // Buttons a small finger can find.
-    for (eng::Node* button :
-         {overlay->homeButton(), overlay->replayButton(), overlay->nextButton()}) {
+    for (eng::Node* button : {probe(overlay).homeButton(), probe(overlay).replayButton(),
+                              probe(overlay).nextButton()}) {
         EXPECT_GE(button->getContentSize().width, 64);
         EXPECT_GE(button->getContentSize().height, 64);
     }
-    EXPECT_TRUE(overlay->touchListener()->isSwallowTouches());
+    EXPECT_TRUE(probe(overlay).touchListener()->isSwallowTouches());
     EXPECT_EQ(game::LevelUp::createdLevels(), std::vector<int>{1});
     EXPECT_EQ(errorsText(), "");
 }
@@ -74,34 +76,34 @@ TEST_F(LevelUpTest, BuildsThePanelWithEveryPartAndQuietEmitters) {
 TEST_F(LevelUpTest, RewardSequenceRunsOnItsTimes) {
     auto* overlay = finish(2);
     ASSERT_TRUE(overlay);
-    for (int i = 0; i < 2; ++i) EXPECT_FALSE(overlay->heart(i)->isEmitting());
-    EXPECT_FALSE(overlay->star()->isEmitting());
+    for (int i = 0; i < 2; ++i) EXPECT_FALSE(probe(overlay).heart(i)->isEmitting());
+    EXPECT_FALSE(probe(overlay).star()->isEmitting());
     frame();
     EXPECT_EQ(effects("sounds/when-sparkles-drop.mp3"), 1);
-    EXPECT_EQ(overlay->panelTimeline()->getCurrentAnimation(), "ToyRewardGiven");
-    EXPECT_TRUE(overlay->panelTimeline()->isPlaying());
+    EXPECT_EQ(probe(overlay).panelTimeline()->getCurrentAnimation(), "ToyRewardGiven");
+    EXPECT_TRUE(probe(overlay).panelTimeline()->isPlaying());
 
     wait(0.27);  // 0.30 s
-    EXPECT_FALSE(overlay->heart(0)->isEmitting());
+    EXPECT_FALSE(probe(overlay).heart(0)->isEmitting());
     wait(0.07);  // 0.37 s
-    EXPECT_TRUE(overlay->heart(0)->isEmitting());
-    EXPECT_FALSE(overlay->heart(1)->isEmitting());
+    EXPECT_TRUE(probe(overlay).heart(0)->isEmitting());
+    EXPECT_FALSE(probe(overlay).heart(1)->isEmitting());
     wait(0.17);  // 0.53 s
-    EXPECT_TRUE(overlay->heart(1)->isEmitting());
+    EXPECT_TRUE(probe(overlay).heart(1)->isEmitting());
 
     wait(0.9);  // 1.43 s
-    EXPECT_FALSE(overlay->star()->isEmitting());
+    EXPECT_FALSE(probe(overlay).star()->isEmitting());
     EXPECT_EQ(effects("sounds/congratulation.mp3"), 0);
-    EXPECT_FALSE(overlay->isTouchEnabled());
+    EXPECT_FALSE(probe(overlay).isTouchEnabled());
     wait(0.1);  // 1.53 s
-    EXPECT_TRUE(overlay->star()->isEmitting());
+    EXPECT_TRUE(probe(overlay).star()->isEmitting());
     EXPECT_EQ(effects("sounds/congratulation.mp3"), 1);
-    EXPECT_EQ(overlay->panelTimeline()->getCurrentAnimation(), "TextAni");
-    EXPECT_TRUE(overlay->isTouchEnabled());
+    EXPECT_EQ(probe(overlay).panelTimeline()->getCurrentAnimation(), "TextAni");
+    EXPECT_TRUE(probe(overlay).isTouchEnabled());
     // TextAni loops for as long as the overlay is up.
     wait(3.0);
-    EXPECT_TRUE(overlay->panelTimeline()->isPlaying());
-    EXPECT_EQ(overlay->panelTimeline()->getCurrentAnimation(), "TextAni");
+    EXPECT_TRUE(probe(overlay).panelTimeline()->isPlaying());
+    EXPECT_EQ(probe(overlay).panelTimeline()->getCurrentAnimation(), "TextAni");
     EXPECT_EQ(effects("sounds/when-sparkles-drop.mp3"), 1);
     EXPECT_EQ(errorsText(), "");
 }
@@ -152,7 +154,7 @@ TEST_F(LevelUpTest, DisablesAndHidesTheMenuItIsGiven) {
     ASSERT_TRUE(overlay);
     EXPECT_FALSE(menu->isEnabled());
     EXPECT_FALSE(menu->isVisible());
-    EXPECT_EQ(overlay->level(), 2);
+    EXPECT_EQ(probe(overlay.get()).level(), 2);
     EXPECT_EQ(errorsText(), "");
 }
 
@@ -161,9 +163,9 @@ TEST_F(LevelUpTest, LastLevelFormHidesNextAndShowsTheOtherText) {
     ASSERT_TRUE(overlay);
     EXPECT_FALSE(find("levelUpMenu/popup/Text")->isVisible());
     EXPECT_TRUE(find("levelUpMenu/popup/Text1")->isVisible());
-    EXPECT_FALSE(overlay->nextButton()->isVisible());
+    EXPECT_FALSE(probe(overlay).nextButton()->isVisible());
     // Where the next button was, a touch is handled (its sound) but leads nowhere.
-    tap(eng::worldCentre(*overlay->nextButton()));
+    tap(eng::worldCentre(*probe(overlay).nextButton()));
     EXPECT_EQ(effects(kPress), 1);
     wait(1.0);
     EXPECT_TRUE(stillOnLevel());

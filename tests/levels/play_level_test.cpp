@@ -7,6 +7,7 @@
 
 #include "engine/scene/sprite.hpp"
 #include "levels/dressup/dress_up_level.hpp"
+#include "support/dress_up_probe.hpp"
 #include "support/level_fixture.hpp"
 
 namespace levels_tests {
@@ -97,7 +98,7 @@ protected:
                 // A dress, let go above the grid, well away from the friend.
                 auto* dressUp = dynamic_cast<game::DressUpLevel*>(level_);
                 if (!dressUp) return {};
-                tap(eng::worldCentre(*dressUp->categoryButton(0)));
+                tap(eng::worldCentre(*game::DressUpLevel::Probe{*dressUp}.categoryButton(0)));
                 down(eng::worldCentre(*dressUp->itemPicture(0, 0, 0)));
                 return {200, 600};
             }

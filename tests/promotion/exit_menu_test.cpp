@@ -1,3 +1,4 @@
+#include "support/exit_menu_probe.hpp"
 #include "support/front_fixture.hpp"
 
 namespace select_tests {
@@ -7,6 +8,8 @@ namespace {
 // it without a big banner in front.
 class ExitMenuTest : public FrontTest {
 protected:
+    using FrontTest::probe;
+    static game::exitMenu::Probe probe(const game::exitMenu* dialog) { return {*dialog}; }
     // The dialog holds touches back for its first second unless its default set-up lifts that.
     static constexpr double kTouchBlock = 1.0;
     // "exitIn" lasts 36 timeline frames.
@@ -33,8 +36,8 @@ TEST_F(ExitMenuTest, IsBuiltHiddenAboveTheScene) {
     EXPECT_EQ(dialog->getParent(), layer<game::MainMenu>());
     EXPECT_EQ(dialog->getLocalZOrder(), 30);
     EXPECT_FLOAT_EQ(dialog->getGlobalZOrder(), 16);
-    EXPECT_FALSE(dialog->isOpen());
-    EXPECT_FALSE(dialog->blackOverlay()->isVisible());
+    EXPECT_FALSE(probe(dialog).isOpen());
+    EXPECT_FALSE(probe(dialog).blackOverlay()->isVisible());
     EXPECT_FALSE(exitVisible());
     ASSERT_TRUE(find("exitDialog/text/yes"));
     ASSERT_TRUE(find("exitDialog/text/no"));
@@ -47,17 +50,17 @@ TEST_P(BackKeyTest, OpensAndClosesWithTheSceneFrozenAfterwards) {
     auto* dialog = enterScene();
     ASSERT_TRUE(dialog);
     key(GetParam());
-    EXPECT_TRUE(dialog->isOpen());
+    EXPECT_TRUE(probe(dialog).isOpen());
     EXPECT_FALSE(gate());
     EXPECT_TRUE(exitVisible());
-    EXPECT_TRUE(dialog->blackOverlay()->isVisible());
-    EXPECT_EQ(dialog->dialogTimeline()->getCurrentAnimation(), "exitIn");
+    EXPECT_TRUE(probe(dialog).blackOverlay()->isVisible());
+    EXPECT_EQ(probe(dialog).dialogTimeline()->getCurrentAnimation(), "exitIn");
 
     key(GetParam());
-    EXPECT_FALSE(dialog->isOpen());
+    EXPECT_FALSE(probe(dialog).isOpen());
     EXPECT_FALSE(exitVisible());  // cleared at once by the key
-    EXPECT_FALSE(dialog->blackOverlay()->isVisible());
-    EXPECT_EQ(dialog->dialogTimeline()->getCurrentAnimation(), "exitOut");
+    EXPECT_FALSE(probe(dialog).blackOverlay()->isVisible());
+    EXPECT_EQ(probe(dialog).dialogTimeline()->getCurrentAnimation(), "exitOut");
     wait(1.4);
     EXPECT_FALSE(gate());
     wait(0.1);
@@ -72,7 +75,7 @@ TEST_F(ExitMenuTest, OtherKeysLeaveItAlone) {
     auto* dialog = enterScene();
     ASSERT_TRUE(dialog);
     key(eng::KeyCode::Enter);
-    EXPECT_FALSE(dialog->isOpen());
+    EXPECT_FALSE(probe(dialog).isOpen());
     EXPECT_TRUE(gate());
     EXPECT_FALSE(exitVisible());
     EXPECT_EQ(errorsText(), "");
@@ -82,10 +85,10 @@ TEST_F(ExitMenuTest, NoClosesAndClearsTheFlagAShortMomentLater) {
     auto* dialog = openDialog();
     ASSERT_TRUE(dialog);
     finger_.press(centreOf("exitDialog/text/no"));
-    EXPECT_FALSE(dialog->isOpen());
+    EXPECT_FALSE(probe(dialog).isOpen());
     EXPECT_TRUE(exitVisible());
-    EXPECT_FALSE(dialog->blackOverlay()->isVisible());
-    EXPECT_EQ(dialog->dialogTimeline()->getCurrentAnimation(), "exitOut");
+    EXPECT_FALSE(probe(dialog).blackOverlay()->isVisible());
+    EXPECT_EQ(probe(dialog).dialogTimeline()->getCurrentAnimation(), "exitOut");
     finger_.release(centreOf("exitDialog/text/no"));
     wait(0.1);
     EXPECT_FALSE(exitVisible());

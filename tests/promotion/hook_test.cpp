@@ -7,6 +7,9 @@
 #include "engine/scene/progress_bar.hpp"
 #include "frame/content_files.hpp"
 #include "promo_fixture.hpp"
+#include "support/big_banner_probe.hpp"
+#include "support/exit_menu_probe.hpp"
+#include "support/more_games_probe.hpp"
 
 namespace promo_test {
 namespace {
@@ -30,7 +33,7 @@ TEST_F(HookTest, EveryEntryBlocksUntilTheBannerIsClosedAndTheNextPollHasRun) {
 
     auto* banner = overlay<game::BigBannerPromotion>();
     ASSERT_TRUE(banner);
-    tapNode(banner->closeButton());
+    tapNode(game::BigBannerPromotion::Probe{*banner}.closeButton());
     EXPECT_TRUE(store().getBool("BigBannerCross", false));
     // Closed at 2.6 s: the poll of 4 s is the first to see it.
     wait(1.1);
@@ -54,7 +57,7 @@ TEST_F(HookTest, TheFirstClosedPromotionLiftsTheBlockAndTheBannerPollTakesItBack
     ASSERT_TRUE(more);
     EXPECT_EQ(more->getLocalZOrder(), 31);
     wait(0.5);
-    tapNode(more->closeButton());
+    tapNode(game::GamePlay::Probe{*more}.closeButton());
     EXPECT_TRUE(store().getBool("MoreAppClick", false));
     EXPECT_FALSE(store().getBool("BigBannerCross", false));
 
@@ -67,7 +70,7 @@ TEST_F(HookTest, TheFirstClosedPromotionLiftsTheBlockAndTheBannerPollTakesItBack
     // The banner's poll at 6 s blocks again, until the banner itself is closed.
     wait(2.0);
     EXPECT_TRUE(level->promo.blocked());
-    tapNode(overlay<game::BigBannerPromotion>()->closeButton());
+    tapNode(game::BigBannerPromotion::Probe{*overlay<game::BigBannerPromotion>()}.closeButton());
     wait(2.0);
     EXPECT_FALSE(level->promo.blocked());
     tapNode(level->target);
@@ -78,7 +81,7 @@ TEST_F(HookTest, TheFirstClosedPromotionLiftsTheBlockAndTheBannerPollTakesItBack
 TEST_F(HookTest, MoreGamesButtonBlocksTheSceneUntilTheLayerIsClosed) {
     ProbeLevel* level = enterProbe();
     waitOutLoadingOverlay();
-    tapNode(overlay<game::BigBannerPromotion>()->closeButton());
+    tapNode(game::BigBannerPromotion::Probe{*overlay<game::BigBannerPromotion>()}.closeButton());
     wait(2.5);
     ASSERT_FALSE(level->promo.blocked());
     store().setBool("MoreAppClick", true);
@@ -87,7 +90,7 @@ TEST_F(HookTest, MoreGamesButtonBlocksTheSceneUntilTheLayerIsClosed) {
     EXPECT_FALSE(store().getBool("MoreAppClick", true));
     wait(2.5);
     EXPECT_TRUE(level->promo.blocked());
-    tapNode(overlay<game::GamePlay>()->closeButton());
+    tapNode(game::GamePlay::Probe{*overlay<game::GamePlay>()}.closeButton());
     wait(2.0);
     EXPECT_FALSE(level->promo.blocked());
     EXPECT_EQ(errorsText(), "");
@@ -142,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Content, DamagedBannerTest,
 TEST_F(HookTest, StoppingTheScenesActionsEndsThePolling) {
     ProbeLevel* level = enterProbe();
     level->stopAllActions();
-    tapNode(overlay<game::BigBannerPromotion>()->closeButton());
+    tapNode(game::BigBannerPromotion::Probe{*overlay<game::BigBannerPromotion>()}.closeButton());
     wait(4.5);
     EXPECT_TRUE(level->promo.blocked());
 }
@@ -182,7 +185,7 @@ TEST_P(EntryOrderTest, BaseEntryRunsWhereTheSceneNeedsIt) {
     EXPECT_EQ(overlay<game::BigBannerPromotion>()->getLocalZOrder(), 31);
     // The back key reaches the dialog of either kind of scene.
     key(eng::KeyCode::Back);
-    EXPECT_TRUE(dialog->isOpen());
+    EXPECT_TRUE(game::exitMenu::Probe{*dialog}.isOpen());
     EXPECT_EQ(errorsText(), "");
 }
 
@@ -266,10 +269,10 @@ TEST_F(HookTest, HostIsAskedForAdsInOrder) {
     ProbeLevel* level = enterProbe();
     auto* banner = overlay<game::BigBannerPromotion>();
     wait(2.5);
-    tapNode(banner->closeButton());
+    tapNode(game::BigBannerPromotion::Probe{*banner}.closeButton());
     wait(2.0);
     tapNode(level->moreButton);
-    tapNode(overlay<game::GamePlay>()->closeButton());
+    tapNode(game::GamePlay::Probe{*overlay<game::GamePlay>()}.closeButton());
     EXPECT_EQ(adCalls(),
               (std::vector<std::string>{"loadAd(2)", "hideAd(1)", "showAd(2)", "loadAd(1)",
                                         "showAd(1)", "hideAd(1)", "loadAd(1)", "showAd(1)"}));

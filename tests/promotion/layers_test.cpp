@@ -1,4 +1,6 @@
 #include "promo_fixture.hpp"
+#include "support/big_banner_probe.hpp"
+#include "support/more_games_probe.hpp"
 
 namespace promo_test {
 namespace {
@@ -6,7 +8,8 @@ namespace {
 class BannerTest : public PromoTest {
 protected:
     game::BigBannerPromotion* banner() { return overlay<game::BigBannerPromotion>(); }
-    eng::Sprite* picture() { return dynamic_cast<eng::Sprite*>(banner()->bannerPicture()); }
+    game::BigBannerPromotion::Probe probe() { return {*banner()}; }
+    eng::Sprite* picture() { return dynamic_cast<eng::Sprite*>(probe().bannerPicture()); }
     // A point on the banner's picture clear of the exit dialog's buttons.
     const eng::Vec2 kOnPicture{300, 450};
 };
@@ -14,11 +17,11 @@ protected:
 TEST_F(BannerTest, WithoutAFeedTheBannerShowsItsOwnPictureAndOpensNothing) {
     enterProbe();
     ASSERT_TRUE(banner());
-    EXPECT_FALSE(banner()->feedReady());
+    EXPECT_FALSE(probe().feedReady());
     EXPECT_EQ(picture()->getFile(), "promotion/bigbanner/white.png");
-    EXPECT_EQ(banner()->bannerTimeline()->getCurrentAnimation(), "ShowAdd");
+    EXPECT_EQ(probe().bannerTimeline()->getCurrentAnimation(), "ShowAdd");
     // The close button sits 90 points below where the banner file puts it.
-    EXPECT_EQ(banner()->closeButton()->getPosition(), eng::Vec2(890, 530));
+    EXPECT_EQ(probe().closeButton()->getPosition(), eng::Vec2(890, 530));
     wait(1);
     tap(kOnPicture);
     EXPECT_TRUE(urls().empty());
@@ -28,7 +31,7 @@ TEST_F(BannerTest, WithoutAFeedTheBannerShowsItsOwnPictureAndOpensNothing) {
 TEST_F(BannerTest, WithADownloadedFeedTheBannerShowsTheLandscapePicture) {
     downloadedBanner("market://details?id=puzzle.party");
     enterProbe();
-    EXPECT_TRUE(banner()->feedReady());
+    EXPECT_TRUE(probe().feedReady());
     EXPECT_EQ(picture()->getFile(), store().getString("ImagePathgameName1.png"));
     EXPECT_EQ(picture()->getContentSize(), eng::Size(640, 400));
     EXPECT_EQ(errorsText(), "");
@@ -79,18 +82,18 @@ TEST_F(BannerTest, EveryTouchClicksAndClosingEmptiesTheBannerForGood) {
     waitOutLoadingOverlay();
     tap(eng::Vec2(700, 600));
     EXPECT_EQ(audioCalls("playEffect", "sounds/selection.mp3"), 1);
-    const eng::Vec2 cross = eng::worldCentre(*banner()->closeButton());
+    const eng::Vec2 cross = eng::worldCentre(*probe().closeButton());
     tap(cross);
     EXPECT_TRUE(store().getBool("BigBannerCross", false));
-    EXPECT_EQ(banner()->bannerTimeline()->getCurrentAnimation(), "Empty");
+    EXPECT_EQ(probe().bannerTimeline()->getCurrentAnimation(), "Empty");
     store().setBool("touchState", false);
     wait(0.4);
     EXPECT_FALSE(store().getBool("touchState", true));
     wait(0.2);
     EXPECT_TRUE(store().getBool("touchState", false));
     wait(1);
-    EXPECT_FALSE(banner()->closeButton()->isVisible());
-    EXPECT_FALSE(banner()->bannerPicture()->isVisible());
+    EXPECT_FALSE(probe().closeButton()->isVisible());
+    EXPECT_FALSE(probe().bannerPicture()->isVisible());
     // The layer stays and still hears touches, but nothing on it acts any more.
     store().setBool("BigBannerCross", false);
     tap(kOnPicture);
@@ -104,7 +107,7 @@ TEST_F(BannerTest, EveryTouchClicksAndClosingEmptiesTheBannerForGood) {
 TEST_F(BannerTest, TheCloseButtonAsksForAnAdEachTimeItIsPressed) {
     enterProbe();
     waitOutLoadingOverlay();
-    const eng::Vec2 cross = eng::worldCentre(*banner()->closeButton());
+    const eng::Vec2 cross = eng::worldCentre(*probe().closeButton());
     tap(cross);
     // Pressed again before the closing animation has taken the button away.
     tap(cross);
@@ -126,19 +129,20 @@ protected:
         wait(0.6);
         return overlay<game::GamePlay>();
     }
+    static game::GamePlay::Probe probe(const game::GamePlay& more) { return {more}; }
 };
 
 TEST_F(MoreAppsTest, WithoutAFeedTheTilesKeepTheirPicturesAndOpenNothing) {
     game::GamePlay* more = openMoreApps(enterProbe());
     ASSERT_TRUE(more);
-    EXPECT_FALSE(more->feedReady());
+    EXPECT_FALSE(probe(*more).feedReady());
     EXPECT_TRUE(store().getBool("hidetestbaanner", false));
     for (int i = 0; i < game::GamePlay::kTiles; ++i) {
-        auto* tile = dynamic_cast<eng::Sprite*>(more->gameTile(i));
+        auto* tile = dynamic_cast<eng::Sprite*>(probe(*more).gameTile(i));
         ASSERT_TRUE(tile) << i;
         EXPECT_EQ(tile->getFile(), "promotion/moreapps/game" + std::to_string(i) + ".png");
     }
-    tapNode(more->gameTile(0));
+    tapNode(probe(*more).gameTile(0));
     EXPECT_TRUE(urls().empty());
     EXPECT_EQ(errorsText(), "");
 }
@@ -146,26 +150,26 @@ TEST_F(MoreAppsTest, WithoutAFeedTheTilesKeepTheirPicturesAndOpenNothing) {
 TEST_F(MoreAppsTest, WithADownloadedFeedTilesShowTheirGamesAndOpenTheirLinksPageByPage) {
     downloadedMoreApps(game::GamePlay::kTiles);
     game::GamePlay* more = openMoreApps(enterProbe());
-    ASSERT_TRUE(more->feedReady());
+    ASSERT_TRUE(probe(*more).feedReady());
     const std::string w = eng::FileUtils::instance().writablePath();
     for (int i = 0; i < game::GamePlay::kTiles; ++i) {
-        auto* tile = dynamic_cast<eng::Sprite*>(more->gameTile(i));
+        auto* tile = dynamic_cast<eng::Sprite*>(probe(*more).gameTile(i));
         EXPECT_EQ(tile->getFile(), w + "moregameName" + std::to_string(i) + ".jpg");
         EXPECT_EQ(tile->getContentSize().width, float(180 + i));
     }
     // The first page shows tiles 0 to 5; the second, after next, 6 to 10.
-    EXPECT_FALSE(more->gameTile(7)->isVisible());
-    tapNode(more->gameTile(2));
-    tapNode(more->nextPageButton());
-    EXPECT_EQ(more->moreTimeline()->getCurrentAnimation(), "nextScreen");
+    EXPECT_FALSE(probe(*more).gameTile(7)->isVisible());
+    tapNode(probe(*more).gameTile(2));
+    tapNode(probe(*more).nextPageButton());
+    EXPECT_EQ(probe(*more).moreTimeline()->getCurrentAnimation(), "nextScreen");
     wait(1);
-    EXPECT_FALSE(more->gameTile(2)->isVisible());
-    EXPECT_FALSE(more->nextPageButton()->isVisible());
-    tapNode(more->gameTile(7));
-    tapNode(more->backPageButton());
-    EXPECT_EQ(more->moreTimeline()->getCurrentAnimation(), "showScreen");
+    EXPECT_FALSE(probe(*more).gameTile(2)->isVisible());
+    EXPECT_FALSE(probe(*more).nextPageButton()->isVisible());
+    tapNode(probe(*more).gameTile(7));
+    tapNode(probe(*more).backPageButton());
+    EXPECT_EQ(probe(*more).moreTimeline()->getCurrentAnimation(), "showScreen");
     wait(1);
-    tapNode(more->gameTile(0));
+    tapNode(probe(*more).gameTile(0));
     EXPECT_EQ(urls(),
               (std::vector<std::string>{"market://details?id=game2", "market://details?id=game7",
                                         "market://details?id=game0"}));
@@ -175,11 +179,11 @@ TEST_F(MoreAppsTest, WithADownloadedFeedTilesShowTheirGamesAndOpenTheirLinksPage
 TEST_F(MoreAppsTest, AShortFeedLeavesTheOtherTilesAsTheyAre) {
     downloadedMoreApps(3);
     game::GamePlay* more = openMoreApps(enterProbe());
-    EXPECT_EQ(dynamic_cast<eng::Sprite*>(more->gameTile(2))->getFile(),
+    EXPECT_EQ(dynamic_cast<eng::Sprite*>(probe(*more).gameTile(2))->getFile(),
               eng::FileUtils::instance().writablePath() + "moregameName2.jpg");
-    EXPECT_EQ(dynamic_cast<eng::Sprite*>(more->gameTile(4))->getFile(),
+    EXPECT_EQ(dynamic_cast<eng::Sprite*>(probe(*more).gameTile(4))->getFile(),
               "promotion/moreapps/game4.png");
-    tapNode(more->gameTile(4));
+    tapNode(probe(*more).gameTile(4));
     EXPECT_TRUE(urls().empty());
     EXPECT_EQ(errorsText(), "");
 }
@@ -193,22 +197,22 @@ TEST_F(MoreAppsTest, ClosingEmptiesTheScreenAndOpensTheGate) {
     // Before the opening animation has finished: one frame into its fade in (on its very first
     // frame it is drawn clear, so the banner it comes over is what the child sees and touches).
     frame();
-    tapNode(more->closeButton());
+    tapNode(probe(*more).closeButton());
     EXPECT_TRUE(store().getBool("MoreAppClick", false));
     EXPECT_FALSE(store().getBool("hidetestbaanner", true));
-    EXPECT_EQ(more->moreTimeline()->getCurrentAnimation(), "Empty");
+    EXPECT_EQ(probe(*more).moreTimeline()->getCurrentAnimation(), "Empty");
     store().setBool("touchState", false);
     wait(0.6);
     EXPECT_TRUE(store().getBool("touchState", false));
     wait(0.5);
-    std::vector<eng::Node*> all{more->closeButton(), more->nextPageButton(),
-                                more->backPageButton()};
-    for (int i = 0; i < game::GamePlay::kTiles; ++i) all.push_back(more->gameTile(i));
+    std::vector<eng::Node*> all{probe(*more).closeButton(), probe(*more).nextPageButton(),
+                                probe(*more).backPageButton()};
+    for (int i = 0; i < game::GamePlay::kTiles; ++i) all.push_back(probe(*more).gameTile(i));
     for (auto* n : all) EXPECT_FALSE(n->isVisible()) << n->getName();
     EXPECT_EQ(more->getParent(), level);
     for (auto* n : all) tap(eng::worldCentre(*n));
     EXPECT_TRUE(urls().empty());
-    EXPECT_EQ(more->moreTimeline()->getCurrentAnimation(), "Empty");
+    EXPECT_EQ(probe(*more).moreTimeline()->getCurrentAnimation(), "Empty");
     EXPECT_EQ(errorsText(), "");
 }
 

@@ -14,7 +14,9 @@
 #include "engine/base/main_queue.hpp"
 #include "engine/net/net_service.hpp"
 #include "promo_fixture.hpp"
+#include "support/big_banner_probe.hpp"
 #include "support/http_test_server.hpp"
+#include "support/more_games_probe.hpp"
 #include "support/png_bytes.hpp"
 
 namespace promo_test {
@@ -109,7 +111,8 @@ TEST_P(BannerPictureTest, ShowsAndOpensOnlyThePictureItHas) {
     const BannerCase& c = GetParam();
     auto* banner = bannerOf(c.portrait, c.landscape);
     ASSERT_TRUE(banner);
-    auto* picture = dynamic_cast<eng::Sprite*>(banner->bannerPicture());
+    auto* picture =
+        dynamic_cast<eng::Sprite*>(game::BigBannerPromotion::Probe{*banner}.bannerPicture());
     EXPECT_EQ(picture->getFile(), c.showsLandscape
                                       ? eng::FileUtils::instance().writablePath() + "gameName1.jpg"
                                       : "promotion/bigbanner/white.png");
@@ -171,7 +174,8 @@ TEST_F(PromotedPicturesTest, WithARelativeDataDirectoryTheDownloadedBannerIsShow
     testing_support::InDirectory elsewhere(data_.file("elsewhere"));
     auto* banner = bannerOf("png 300x500", "png 640x400");
     ASSERT_TRUE(banner);
-    EXPECT_EQ(dynamic_cast<eng::Sprite*>(banner->bannerPicture())->getFile(),
+    EXPECT_EQ(dynamic_cast<eng::Sprite*>(game::BigBannerPromotion::Probe{*banner}.bannerPicture())
+                  ->getFile(),
               data_.path() + "/saves/gameName1.jpg");
     tap(kOnPicture);
     EXPECT_EQ(urls(), std::vector<std::string>{"market://details?id=sunny.farm"});
@@ -228,11 +232,11 @@ TEST_P(TilePictureTest, EachTileStandsForItsOwnGameAlone) {
     const std::string w = eng::FileUtils::instance().writablePath();
     std::string shown;
     for (int i = 0; i < game::GamePlay::kTiles; ++i) {
-        auto* tile = dynamic_cast<eng::Sprite*>(more->gameTile(i));
+        auto* tile = dynamic_cast<eng::Sprite*>(game::GamePlay::Probe{*more}.gameTile(i));
         shown += tile->getFile() == w + "moregameName" + std::to_string(i) + ".jpg" ? '#' : '.';
     }
     EXPECT_EQ(shown, c.shown);
-    const eng::Size first = more->gameTile(0)->getContentSize();
+    const eng::Size first = game::GamePlay::Probe{*more}.gameTile(0)->getContentSize();
     EXPECT_NEAR(first.width, c.firstTile.width, 0.01);
     EXPECT_NEAR(first.height, c.firstTile.height, 0.01);
 
@@ -240,11 +244,11 @@ TEST_P(TilePictureTest, EachTileStandsForItsOwnGameAlone) {
     std::string opened;
     for (int i = 0; i < game::GamePlay::kTiles; ++i) {
         if (i == 6) {
-            tapNode(more->nextPageButton());
+            tapNode(game::GamePlay::Probe{*more}.nextPageButton());
             wait(1);
         }
         const size_t before = urls().size();
-        tapNode(more->gameTile(i));
+        tapNode(game::GamePlay::Probe{*more}.gameTile(i));
         const std::vector<std::string> now = urls();
         const std::vector<std::string> own{"market://details?id=g" + std::to_string(i)};
         opened += now.size() == before                                                     ? '.'

@@ -10,6 +10,7 @@
 #include "scenes/tindle_policy.hpp"
 #include "support/game_fixture.hpp"
 #include "support/main_menu_probe.hpp"
+#include "support/more_games_probe.hpp"
 
 namespace {
 
@@ -229,8 +230,8 @@ TEST_F(MainMenuTest, MoreFunOpensTheMoreAppsLayerAndTheMenuResumesAfterItCloses)
     ASSERT_TRUE(more);
     EXPECT_EQ(more->getLocalZOrder(), 31);
     wait(1.0);
-    ASSERT_TRUE(more->closeButton());
-    tap(eng::worldCentre(*more->closeButton()));
+    ASSERT_TRUE(game::GamePlay::Probe{*more}.closeButton());
+    tap(eng::worldCentre(*game::GamePlay::Probe{*more}.closeButton()));
     EXPECT_TRUE(store().getBool("MoreAppClick", false));
     wait(2.1);
     EXPECT_TRUE(probe().isPlayEnabled());

@@ -6,6 +6,7 @@
 #include "engine/scene/sprite.hpp"
 #include "levels/dressup/game_play_scene_level3.hpp"
 #include "levels/dressup/game_play_scene_level4.hpp"
+#include "support/dress_up_probe.hpp"
 #include "support/level_fixture.hpp"
 
 namespace dressup_tests {
@@ -24,12 +25,13 @@ protected:
     // The entry sequence runs on past the banner.
     void settleIntoPlay() override { wait(kIntro); }
 
+    DressUpLevel::Probe probe() const { return {*level_}; }
     eng::Vec2 world(const eng::Node* node) const { return eng::worldCentre(*node); }
-    eng::Vec2 categoryButton(int j) const { return world(level_->categoryButton(j)); }
+    eng::Vec2 categoryButton(int j) const { return world(probe().categoryButton(j)); }
     eng::Vec2 slot(int s) const {
-        return world(level_->itemPicture(level_->currentCategory(), level_->currentPage(), s));
+        return world(level_->itemPicture(probe().currentCategory(), probe().currentPage(), s));
     }
-    eng::Vec2 dropPoint() const { return world(level_->dropZone()); }
+    eng::Vec2 dropPoint() const { return world(probe().dropZone()); }
     // What the worn part shows now.
     std::string wearing(int category, int part = 0) const {
         eng::Sprite* sprite = level_->wornPart(category, part);
@@ -43,8 +45,8 @@ protected:
         return n;
     }
     void openCategory(int j) { tap(categoryButton(j)); }
-    void pageUp() { tap(world(level_->gridUpArrow())); }
-    void pageDown() { tap(world(level_->gridDownArrow())); }
+    void pageUp() { tap(world(probe().gridUpArrow())); }
+    void pageDown() { tap(world(probe().gridDownArrow())); }
 
     // Takes the item in slot s of the open page and drags it towards the friend until she takes
     // it; the finger is lifted where that happened, so that the dressing has just begun.
@@ -53,7 +55,7 @@ protected:
         down(from);
         const eng::Vec2 to = dropPoint();
         eng::Vec2 at = from;
-        for (int i = 1; i <= 12 && level_->itemPicked(); ++i) {
+        for (int i = 1; i <= 12 && probe().itemPicked(); ++i) {
             const float f = float(i) / 12;
             at = {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f};
             move(at);

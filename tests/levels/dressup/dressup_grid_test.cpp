@@ -17,7 +17,7 @@ protected:
     bool pageShows(int category, int page) const {
         for (int s = 0; s < 4; ++s)
             if (!level_->itemPicture(category, page, s)->isVisible()) return false;
-        return visiblePictures() == 4 && level_->gridPanel()->isVisible();
+        return visiblePictures() == 4 && probe().gridPanel()->isVisible();
     }
 };
 
@@ -33,7 +33,7 @@ TEST_P(GridTest, HoldsTwelvePicturesPerCategoryInThreePagesOfFour) {
             for (int s = 0; s < 4; ++s) {
                 eng::Sprite* picture = level->itemPicture(k, p, s);
                 ASSERT_TRUE(picture);
-                EXPECT_EQ(picture->getParent(), level->gridPanel());
+                EXPECT_EQ(picture->getParent(), probe().gridPanel());
                 EXPECT_EQ(picture->getTag(), p * 4 + s);
                 EXPECT_EQ(picture->getFile(), level->smallPicture(k, p * 4 + s + 1));
                 EXPECT_EQ(picture->getPosition(), slots[size_t(s)]);
@@ -43,15 +43,15 @@ TEST_P(GridTest, HoldsTwelvePicturesPerCategoryInThreePagesOfFour) {
 }
 
 TEST_P(GridTest, ACategoryOpensOnThePageTheLastOneShowed) {
-    auto* level = enterPlaying();
+    enterPlaying();
     openCategory(0);
     EXPECT_TRUE(pageShows(0, 0));
     pageUp();
     pageUp();
     EXPECT_TRUE(pageShows(0, 2));
     openCategory(1);
-    EXPECT_EQ(level->currentCategory(), 1);
-    EXPECT_EQ(level->currentPage(), 2);
+    EXPECT_EQ(probe().currentCategory(), 1);
+    EXPECT_EQ(probe().currentPage(), 2);
     EXPECT_TRUE(pageShows(1, 2));
 }
 
@@ -65,13 +65,13 @@ class PagingTest : public DressUpTest, public ::testing::WithParamInterface<Page
 TEST_P(PagingTest, TheArrowsGoRoundThePages) {
     enterPlaying(3);
     openCategory(3);
-    while (level_->currentPage() != GetParam().from) pageUp();
+    while (probe().currentPage() != GetParam().from) pageUp();
     if (GetParam().up) {
         pageUp();
     } else {
         pageDown();
     }
-    EXPECT_EQ(level_->currentPage(), GetParam().to);
+    EXPECT_EQ(probe().currentPage(), GetParam().to);
     for (int s = 0; s < 4; ++s)
         EXPECT_TRUE(level_->itemPicture(3, GetParam().to, s)->isVisible()) << s;
     EXPECT_EQ(visiblePictures(), 4);
@@ -82,16 +82,16 @@ INSTANTIATE_TEST_SUITE_P(DressUp, PagingTest,
                                            PageStep{1, true, 2}, PageStep{1, false, 0}));
 
 TEST_P(GridTest, CategoryButtonsAndArrowsAreNotClaimedButTheRestIs) {
-    auto* level = enterPlaying();
+    enterPlaying();
     EXPECT_FALSE(touchBeganAt(categoryButton(4)));
-    EXPECT_FALSE(touchBeganAt(world(level->gridUpArrow())));
-    EXPECT_FALSE(touchBeganAt(world(level->gridDownArrow())));
+    EXPECT_FALSE(touchBeganAt(world(probe().gridUpArrow())));
+    EXPECT_FALSE(touchBeganAt(world(probe().gridDownArrow())));
     // Nothing follows an unclaimed touch: a finger that went down on a button and moves onto
     // the friend does not page, drag or dress.
     down(categoryButton(0));
     move(dropPoint());
     up(dropPoint());
-    EXPECT_FALSE(level->itemGrabbed());
+    EXPECT_FALSE(probe().itemGrabbed());
     EXPECT_TRUE(touchBeganAt({600, 500}));
     EXPECT_TRUE(touchBeganAt(slot(0)));
 }
@@ -101,20 +101,20 @@ TEST_P(GridTest, TakingAnItemZoomsOnWhereItGoesAndClosesTheGrid) {
     for (int k = 0; k < 5; ++k) {
         openCategory(k);
         pageUp();
-        const int page = level->currentPage();
+        const int page = probe().currentPage();
         down(slot(2));
         const int n = page * 4 + 2 + 1;
-        EXPECT_TRUE(level->itemPicked());
-        EXPECT_TRUE(level->itemGrabbed());
-        EXPECT_EQ(level->pickedCategory(), k);
-        EXPECT_EQ(level->pickedItem(), n - 1);
-        EXPECT_EQ(level->dragItem()->getFile(), level->smallPicture(k, n));
-        EXPECT_TRUE(level->dragItem()->isVisible());
+        EXPECT_TRUE(probe().itemPicked());
+        EXPECT_TRUE(probe().itemGrabbed());
+        EXPECT_EQ(probe().pickedCategory(), k);
+        EXPECT_EQ(probe().pickedItem(), n - 1);
+        EXPECT_EQ(probe().dragItem()->getFile(), level->smallPicture(k, n));
+        EXPECT_TRUE(probe().dragItem()->isVisible());
         EXPECT_TRUE(level->hintHand(k)->isVisible());
-        EXPECT_FALSE(level->gridPanel()->isVisible());
+        EXPECT_FALSE(probe().gridPanel()->isVisible());
         EXPECT_EQ(visiblePictures(), 0);
         wait(0.5);
-        const auto& category = level->config().categories[size_t(k)];
+        const auto& category = probe().config().categories[size_t(k)];
         EXPECT_FLOAT_EQ(level->dressedCharacter()->getScale(), category.zoomScale);
         EXPECT_NEAR(level->dressedCharacter()->getPositionX(), category.zoomAt.x, 0.01);
         EXPECT_NEAR(level->dressedCharacter()->getPositionY(), category.zoomAt.y, 0.01);
@@ -134,13 +134,13 @@ TEST_P(GridTest, DressingPutsTheItemsPicturesOnEveryPartOfItsCategory) {
     for (int k = 0; k < 5; ++k) {
         openCategory(k);
         dressFromSlot(3);
-        const auto& category = level->config().categories[size_t(k)];
-        EXPECT_FALSE(level->undressed(k));
+        const auto& category = probe().config().categories[size_t(k)];
+        EXPECT_FALSE(probe().undressed(k));
         for (int part = 0; part < category.partCount; ++part)
             EXPECT_EQ(wearing(k, part), level->partPicture(k, part, 12)) << k << "/" << part;
         EXPECT_TRUE(level->wornPart(k, 0)->isVisible()) << k;
-        EXPECT_FALSE(level->dragItem()->isVisible());
-        EXPECT_EQ(level->dragItem()->getPosition(), (eng::Vec2{147, 256}));
+        EXPECT_FALSE(probe().dragItem()->isVisible());
+        EXPECT_EQ(probe().dragItem()->getPosition(), (eng::Vec2{147, 256}));
         EXPECT_FALSE(level->hintHand(k)->isVisible());
         EXPECT_FLOAT_EQ(level->dressedCharacter()->getScale(), 0.49f);
     }
@@ -169,10 +169,10 @@ TEST_P(GridTest, ACategoryDressedTwiceCountsOnceAndTheNewItemReplacesTheOld) {
     dressCategory(1, 3);
     EXPECT_EQ(wearing(1), level->partPicture(1, 0, 4));
     for (int j : {3, 0, 2}) dressCategory(j);
-    EXPECT_FALSE(level->doneEnabled());
-    EXPECT_TRUE(level->undressed(4));
+    EXPECT_FALSE(probe().doneEnabled());
+    EXPECT_TRUE(probe().undressed(4));
     dressCategory(4, 1);
-    EXPECT_TRUE(level->doneEnabled());
+    EXPECT_TRUE(probe().doneEnabled());
 }
 
 TEST_P(GridTest, LettingGoOffTheFriendSendsTheItemBack) {
@@ -182,19 +182,19 @@ TEST_P(GridTest, LettingGoOffTheFriendSendsTheItemBack) {
     move({250, 300});
     up({250, 300});
     EXPECT_FALSE(gate());
-    EXPECT_FALSE(level->itemGrabbed());
-    EXPECT_FALSE(level->itemPicked());
+    EXPECT_FALSE(probe().itemGrabbed());
+    EXPECT_FALSE(probe().itemPicked());
     for (int i = 0; i < 5; ++i) EXPECT_FALSE(level->hintHand(i)->isVisible());
-    EXPECT_TRUE(level->dragItem()->isVisible());
+    EXPECT_TRUE(probe().dragItem()->isVisible());
     wait(0.3);
     EXPECT_TRUE(gate());
-    EXPECT_FALSE(level->dragItem()->isVisible());
-    EXPECT_EQ(level->dragItem()->getPosition(), level->config().letGoTo);
+    EXPECT_FALSE(probe().dragItem()->isVisible());
+    EXPECT_EQ(probe().dragItem()->getPosition(), probe().config().letGoTo);
     wait(0.2);
     EXPECT_FLOAT_EQ(level->dressedCharacter()->getScale(), 0.49f);
-    EXPECT_EQ(level->dressedCharacter()->getPosition(), level->config().neutralAt);
-    EXPECT_TRUE(level->undressed(0));
-    EXPECT_FALSE(level->gridPanel()->isVisible());
+    EXPECT_EQ(level->dressedCharacter()->getPosition(), probe().config().neutralAt);
+    EXPECT_TRUE(probe().undressed(0));
+    EXPECT_FALSE(probe().gridPanel()->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(DressUp, GridTest, ::testing::Values(3, 4),
@@ -218,14 +218,14 @@ TEST_P(RetakeTest, AnItemTakenDuringTheLastOnesDressingStaysOnTheFinger) {
     const std::string folder = "level" + std::to_string(GetParam().level) + "/";
     openCategory(0);
     dropFromSlot(0);
-    ASSERT_FALSE(level->itemPicked());
+    ASSERT_FALSE(probe().itemPicked());
     wait(GetParam().afterDrop);
 
     openCategory(2);
     const eng::Vec2 from = slot(2);
     down(from);
-    ASSERT_TRUE(level->itemGrabbed());
-    EXPECT_EQ(level->dragItem()->getFile(), folder + "item_2/small/3.png");
+    ASSERT_TRUE(probe().itemGrabbed());
+    EXPECT_EQ(probe().dragItem()->getFile(), folder + "item_2/small/3.png");
     eng::Node* dressed = level->dressedCharacter();
     const float closeUp = GetParam().closeUp;
     float distance = std::abs(dressed->getScale() - closeUp);
@@ -234,10 +234,10 @@ TEST_P(RetakeTest, AnItemTakenDuringTheLastOnesDressingStaysOnTheFinger) {
         const double a = 6.2831853 * i / 75;
         const eng::Vec2 at{float(170 + 60 * std::cos(a)), float(300 + 60 * std::sin(a))};
         move(at);
-        ASSERT_TRUE(level->itemGrabbed()) << i;
-        ASSERT_TRUE(level->dragItem()->isVisible()) << i;
-        ASSERT_NEAR(world(level->dragItem()).x, at.x, 0.01) << i;
-        ASSERT_NEAR(world(level->dragItem()).y, at.y, 0.01) << i;
+        ASSERT_TRUE(probe().itemGrabbed()) << i;
+        ASSERT_TRUE(probe().dragItem()->isVisible()) << i;
+        ASSERT_NEAR(world(probe().dragItem()).x, at.x, 0.01) << i;
+        ASSERT_NEAR(world(probe().dragItem()).y, at.y, 0.01) << i;
         // Straight into the close-up, never back towards where the last item left her, and
         // held there until the item is let go.
         ASSERT_LE(std::abs(dressed->getScale() - closeUp), distance + 1e-6f) << i;
@@ -250,8 +250,8 @@ TEST_P(RetakeTest, AnItemTakenDuringTheLastOnesDressingStaysOnTheFinger) {
     // The last item was put on, counted and cheered all the same.
     EXPECT_EQ(wearing(0), folder + "item_0/1.png");
     EXPECT_TRUE(level->wornPart(0, 0)->isVisible());
-    EXPECT_FALSE(level->undressed(0));
-    EXPECT_TRUE(level->undressed(2));
+    EXPECT_FALSE(probe().undressed(0));
+    EXPECT_TRUE(probe().undressed(2));
     EXPECT_EQ(effects("sounds/completion.mp3"), 1);
     EXPECT_EQ(numberedEffects("sounds/expressions/", 0, 8), 1);
 
@@ -260,9 +260,9 @@ TEST_P(RetakeTest, AnItemTakenDuringTheLastOnesDressingStaysOnTheFinger) {
     up(dropPoint());
     wait(kDressSeconds + 0.1);
     EXPECT_EQ(wearing(2), folder + "item_2/3.png");
-    EXPECT_FALSE(level->undressed(2));
+    EXPECT_FALSE(probe().undressed(2));
     EXPECT_EQ(wearing(0), folder + "item_0/1.png");
-    EXPECT_FALSE(level->dragItem()->isVisible());
+    EXPECT_FALSE(probe().dragItem()->isVisible());
     EXPECT_FLOAT_EQ(dressed->getScale(), 0.49f);
     EXPECT_EQ(effects("sounds/completion.mp3"), 2);
     EXPECT_EQ(errorsText(), "");

@@ -12,6 +12,7 @@
 #include "engine/render/screen_capture.hpp"
 #include "frame/touch_gate.hpp"
 #include "scenes/game_play_scence_selection.hpp"
+#include "support/level_up_probe.hpp"
 
 namespace dressup_tests {
 namespace {
@@ -36,15 +37,15 @@ protected:
 TEST_P(EachLevel, StartsWithTheGridClosedAndTheFriendInHerNeutralView) {
     auto* level = enterLevel(GetParam());
     ASSERT_TRUE(level);
-    const LevelConfig& c = level->config();
+    const LevelConfig& c = probe().config();
     EXPECT_EQ(level->className(), c.className);
     EXPECT_EQ(store().getInt("handOnScene", 0), 2);
-    EXPECT_FALSE(level->gridPanel()->isVisible());
-    EXPECT_FALSE(level->dragItem()->isVisible());
-    EXPECT_FALSE(level->tickButton()->isVisible());
+    EXPECT_FALSE(probe().gridPanel()->isVisible());
+    EXPECT_FALSE(probe().dragItem()->isVisible());
+    EXPECT_FALSE(probe().tickButton()->isVisible());
     for (int i = 0; i < 5; ++i) EXPECT_FALSE(level->hintHand(i)->isVisible()) << i;
     for (int k = 0; k < 5; ++k) {
-        EXPECT_TRUE(level->undressed(k));
+        EXPECT_TRUE(probe().undressed(k));
         for (int part = 0; part < c.categories[size_t(k)].partCount; ++part) {
             ASSERT_TRUE(level->wornPart(k, part)) << k << "/" << part;
             EXPECT_EQ(level->wornPart(k, part)->isVisible(),
@@ -56,28 +57,28 @@ TEST_P(EachLevel, StartsWithTheGridClosedAndTheFriendInHerNeutralView) {
     EXPECT_FLOAT_EQ(dressed->getScale(), 0.49f);
     EXPECT_FLOAT_EQ(dressed->getPositionX(), c.neutralAt.x);
     EXPECT_FLOAT_EQ(dressed->getPositionY(), c.neutralAt.y);
-    EXPECT_EQ(level->breathTimeline(1)->getCurrentAnimation(), "breathing");
-    EXPECT_EQ(level->breathTimeline(2)->getCurrentAnimation(), "breathing");
-    EXPECT_EQ(level->curtainsTimeline() != nullptr, c.curtainsFile != nullptr);
+    EXPECT_EQ(probe().breathTimeline(1)->getCurrentAnimation(), "breathing");
+    EXPECT_EQ(probe().breathTimeline(2)->getCurrentAnimation(), "breathing");
+    EXPECT_EQ(probe().curtainsTimeline() != nullptr, c.curtainsFile != nullptr);
     if (c.curtainsFile) {
-        EXPECT_EQ(level->curtainsTimeline()->getCurrentAnimation(), "curtainsAni");
+        EXPECT_EQ(probe().curtainsTimeline()->getCurrentAnimation(), "curtainsAni");
     }
-    EXPECT_FALSE(level->shineParticle()->isEmitting());
+    EXPECT_FALSE(probe().shineParticle()->isEmitting());
     EXPECT_FALSE(level->burstParticle()->isEmitting());
     EXPECT_EQ(errorsText(), "");
 }
 
 TEST_P(EachLevel, EntrySpeaksBringsTheBarInAndPulsesItsButtons) {
-    auto* level = enterLevel(GetParam());
+    enterLevel(GetParam());
     wait(0.6);
-    EXPECT_EQ(audioCalls("playEffect", level->config().entrySpeech), 1);
-    EXPECT_EQ(level->sceneTimeline()->getCurrentAnimation(), "gridIn");
+    EXPECT_EQ(audioCalls("playEffect", probe().config().entrySpeech), 1);
+    EXPECT_EQ(probe().sceneTimeline()->getCurrentAnimation(), "gridIn");
     wait(1.4);
-    EXPECT_EQ(level->sceneTimeline()->getCurrentAnimation(), "blink");
+    EXPECT_EQ(probe().sceneTimeline()->getCurrentAnimation(), "blink");
     wait(0.6);
     // The idle loops have started on both friends.
-    EXPECT_EQ(level->charTimeline(1)->getCurrentAnimation(), "ani1");
-    EXPECT_EQ(level->charTimeline(2)->getCurrentAnimation(), "ani2");
+    EXPECT_EQ(probe().charTimeline(1)->getCurrentAnimation(), "ani1");
+    EXPECT_EQ(probe().charTimeline(2)->getCurrentAnimation(), "ani2");
 }
 
 TEST_P(EachLevel, IgnoresEveryTouchWhileThePromotionOrTheGateHoldsIt) {
@@ -104,30 +105,30 @@ TEST_P(EachLevel, MoreGamesBlocksTheLevelAndTheTouchGoesOnToBeClaimed) {
 }
 
 TEST_P(EachLevel, TheTickDoesNothingUntilEveryCategoryIsDressed) {
-    auto* level = enterPlaying();
-    const eng::Vec2 tick = world(level->tickButton());
+    enterPlaying();
+    const eng::Vec2 tick = world(probe().tickButton());
     tap(tick);
     wait(2);
     EXPECT_EQ(overlay(), nullptr);
     EXPECT_EQ(effects("sounds/completion.mp3"), 0);
     for (int j = 0; j < 4; ++j) dressCategory(j);
-    EXPECT_FALSE(level->tickButton()->isVisible());
-    EXPECT_FALSE(level->doneEnabled());
+    EXPECT_FALSE(probe().tickButton()->isVisible());
+    EXPECT_FALSE(probe().doneEnabled());
     dressCategory(4);
-    EXPECT_TRUE(level->tickButton()->isVisible());
-    EXPECT_TRUE(level->doneEnabled());
+    EXPECT_TRUE(probe().tickButton()->isVisible());
+    EXPECT_TRUE(probe().doneEnabled());
 }
 
 TEST_P(EachLevel, APlayThroughEndsInTheOverlayOfItsLevel) {
     auto* level = enterPlaying();
     dressAll();
-    ASSERT_TRUE(level->doneEnabled());
+    ASSERT_TRUE(probe().doneEnabled());
     openCategory(2);
-    tap(world(level->tickButton()));
-    EXPECT_FALSE(level->doneEnabled());
-    EXPECT_FALSE(level->tickButton()->isVisible());
-    EXPECT_FLOAT_EQ(level->tickButton()->getScale(), 0.0f);
-    EXPECT_FALSE(level->gridPanel()->isVisible());
+    tap(world(probe().tickButton()));
+    EXPECT_FALSE(probe().doneEnabled());
+    EXPECT_FALSE(probe().tickButton()->isVisible());
+    EXPECT_FLOAT_EQ(probe().tickButton()->getScale(), 0.0f);
+    EXPECT_FALSE(probe().gridPanel()->isVisible());
     EXPECT_EQ(visiblePictures(), 0);
     wait(0.6);
     EXPECT_EQ(effects("sounds/completion.mp3"), 5 + 1);
@@ -135,18 +136,18 @@ TEST_P(EachLevel, APlayThroughEndsInTheOverlayOfItsLevel) {
     wait(1.0);
     game::LevelUp* up = overlay();
     ASSERT_TRUE(up);
-    EXPECT_EQ(up->level(), GetParam());
+    EXPECT_EQ(game::LevelUp::Probe{*up}.level(), GetParam());
     EXPECT_EQ(up->getLocalZOrder(), 20);
     EXPECT_EQ(game::LevelUp::createdLevels(), std::vector<int>{GetParam()});
     // Only the last level's overlay has no way on.
-    EXPECT_EQ(up->nextButton()->isVisible(), GetParam() == 3);
+    EXPECT_EQ(game::LevelUp::Probe{*up}.nextButton()->isVisible(), GetParam() == 3);
     EXPECT_EQ(effects("sounds/star-particles-2.mp3"), 1);
     EXPECT_FLOAT_EQ(level->homeButton()->getScale(), 0.0f);
     EXPECT_FLOAT_EQ(level->nextButton()->getScale(), 0.0f);
     EXPECT_FLOAT_EQ(level->cameraButton()->getScale(), 0.0f);
     EXPECT_FALSE(level->music().soundButtonMenu()->isVisible());
     // Pressing the place of the tick again does nothing more.
-    tap(world(level->tickButton()));
+    tap(world(probe().tickButton()));
     wait(2);
     EXPECT_EQ(game::LevelUp::createdLevels(), std::vector<int>{GetParam()});
     EXPECT_EQ(errorsText(), "");
@@ -156,14 +157,14 @@ TEST_P(EachLevel, TheCameraLeavesTheControlsOutAndClosesTheGrid) {
     auto renderer = eng::Renderer::createHeadless();
     auto* level = enterPlaying();
     openCategory(1);
-    ASSERT_TRUE(level->gridPanel()->isVisible());
+    ASSERT_TRUE(probe().gridPanel()->isVisible());
     down(world(level->cameraButton()));
     EXPECT_EQ(effects("sounds/camera.mp3"), 1);
     EXPECT_EQ(eng::ScreenCapture::pendingCount(), 1u);
     // This level lets touches in while the picture is taken.
     EXPECT_TRUE(gate());
-    for (int j = 0; j < 5; ++j) EXPECT_FALSE(level->categoryButton(j)->isVisible());
-    for (eng::Node* n : {level->gridPanel(), level->categoryBar(), level->homeButton(),
+    for (int j = 0; j < 5; ++j) EXPECT_FALSE(probe().categoryButton(j)->isVisible());
+    for (eng::Node* n : {probe().gridPanel(), probe().categoryBar(), level->homeButton(),
                          level->cameraButton(), level->nextButton()})
         EXPECT_FALSE(n->isVisible()) << n->getName();
     EXPECT_FALSE(level->music().soundButtonMenu()->isVisible());
@@ -171,11 +172,11 @@ TEST_P(EachLevel, TheCameraLeavesTheControlsOutAndClosesTheGrid) {
     renderer->drawFrame();
     EXPECT_EQ(eng::ScreenCapture::pendingCount(), 0u);
     EXPECT_TRUE(std::filesystem::exists(data_.path() + "/GalleryImageName.png"));
-    for (int j = 0; j < 5; ++j) EXPECT_TRUE(level->categoryButton(j)->isVisible());
+    for (int j = 0; j < 5; ++j) EXPECT_TRUE(probe().categoryButton(j)->isVisible());
     for (eng::Node* n :
-         {level->categoryBar(), level->homeButton(), level->cameraButton(), level->nextButton()})
+         {probe().categoryBar(), level->homeButton(), level->cameraButton(), level->nextButton()})
         EXPECT_TRUE(n->isVisible()) << n->getName();
-    EXPECT_FALSE(level->gridPanel()->isVisible());
+    EXPECT_FALSE(probe().gridPanel()->isVisible());
     EXPECT_TRUE(level->music().soundButtonMenu()->isVisible());
     EXPECT_TRUE(gate());
 
