@@ -101,9 +101,15 @@ fi
 export QEMU_LD_PREFIX="$sysroot"
 
 jdk="$sysroot/usr/lib/jvm/java-17-openjdk-arm64"
+# The content is made by the machine's own generator when the test command has built one (the
+# emulator takes a minute over it); the arm64 generator is built and tested all the same.
+native_generator=()
+if [ -n "${GAME_NATIVE_CONTENT_GENERATOR:-}" ] && [ -x "$GAME_NATIVE_CONTENT_GENERATOR" ]; then
+  native_generator=(-DGAME_CONTENT_GENERATOR="$GAME_NATIVE_CONTENT_GENERATOR")
+fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGAME_TESTS=ON \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-gnu.cmake" -DGAME_ARM64_SYSROOT="$sysroot" \
-  -DGAME_JDK_HOME="$jdk" -DGAME_JAVA="$jdk/bin/java" \
+  -DGAME_JDK_HOME="$jdk" -DGAME_JAVA="$jdk/bin/java" "${native_generator[@]}" \
   -DGAME_JAVAC="/usr/lib/jvm/java-17-openjdk-$(dpkg --print-architecture)/bin/javac" >/dev/null
 built_at=$SECONDS
 cmake --build "$build" --parallel "$jobs"

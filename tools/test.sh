@@ -45,7 +45,8 @@ echo "ThreadSanitizer: network, promotion and texture cache tests"
 step_done "ThreadSanitizer tests"
 
 echo "arm64 under qemu-user: every test"
-bash "$root/tools/test-arm64.sh" || status=1
+GAME_NATIVE_CONTENT_GENERATOR="$root/build-test/content-build/content_generator" \
+  bash "$root/tools/test-arm64.sh" || status=1
 step_done "arm64 build and tests under qemu"
 
 echo "AddressSanitizer + UndefinedBehaviorSanitizer: every test"

@@ -11,6 +11,4 @@ struct game::BigBannerPromotion::Probe {
     eng::Node* closeButton() const { return banner.closeButton_; }
     eng::Node* bannerPicture() const { return banner.bannerPicture_; }
     bool feedReady() const { return banner.feedReady_; }
-    // Where the last touch landed, in the banner's own space.
-    eng::Vec2 lastTouch() const { return banner.lastTouch_; }
 };

@@ -14,6 +14,4 @@ struct game::GamePlay::Probe {
     // Tile i, 0 to kTiles - 1.
     eng::Node* gameTile(int i) const { return more.gameTiles_.at(size_t(i)); }
     bool feedReady() const { return more.feedReady_; }
-    // Where the last touch landed, in the screen's own space.
-    eng::Vec2 lastTouch() const { return more.lastTouch_; }
 };
