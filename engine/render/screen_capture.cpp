@@ -31,7 +31,8 @@ std::vector<Pending>& pendingList() {
 }
 
 std::vector<ScreenCapture::Record>& recordList() {
-    static auto* list = new std::vector<ScreenCapture::Record>;  // never destroyed: see services.hpp
+    static auto* list =
+        new std::vector<ScreenCapture::Record>;  // never destroyed: see services.hpp
     return *list;
 }
 

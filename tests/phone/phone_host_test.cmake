@@ -6,6 +6,7 @@
 #   cmake -DGAME=<game> -DJAVA=<java> -DCLASSES=<dir> -DLIBRARY=<libgame.so> -DCONTENT=<dir>
 #         -DSCRIPT=<script> -DWORK=<scratch dir> [-DPRELOAD=<libasan.so>] -P phone_host_test.cmake
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/java_vm.cmake)
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -65,16 +66,8 @@ if(NOT errors EQUAL 0)
 endif()
 file(WRITE ${WORK}/expected.txt "${facts}")
 
-set(env GAME_HOST_ACTIVITY_CLASS=game.phone.TestActivity GAME_FEED_URL=${feed})
-if(PRELOAD)
-  # The VM catches its own segmentation faults; leaks are the VM's business at its exit.
-  list(APPEND env LD_PRELOAD=${PRELOAD} ASAN_OPTIONS=handle_segv=0:detect_leaks=0)
-endif()
-execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env ${env}
-          ${JAVA} -Xcheck:jni -Djava.awt.headless=true -cp ${CLASSES} game.phone.PhoneHostCheck
-          ${LIBRARY} ${CONTENT} ${WORK}/phone-data ${SCRIPT} ${WORK}/expected.txt
-  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+run_java_check(game.phone.TestActivity ${feed} out result game.phone.PhoneHostCheck
+               ${LIBRARY} ${CONTENT} ${WORK}/phone-data ${SCRIPT} ${WORK}/expected.txt)
 message(STATUS "the Java phone host:\n${out}")
 set(failures "")
 if(NOT result EQUAL 0)

@@ -5,20 +5,13 @@
 #   cmake -DMODE=<mode> -DJAVA=<java> -DCLASSES=<dir> -DLIBRARY=<libgame.so> -DCONTENT=<dir>
 #         -DWORK=<scratch dir> [-DPRELOAD=<libasan.so>] -P phone_lifecycle_test.cmake
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/java_vm.cmake)
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/data)
 # No feed answers unless the check sets one up: no real network.
-set(env GAME_HOST_ACTIVITY_CLASS=game.lifecycle.LifecycleActivity GAME_FEED_URL=http://127.0.0.1:9/)
-if(PRELOAD)
-  # As phone_host_test.cmake: the VM handles its own faults, and its leaks at exit are its own.
-  list(APPEND env LD_PRELOAD=${PRELOAD} ASAN_OPTIONS=handle_segv=0:detect_leaks=0)
-endif()
-execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env ${env}
-          ${JAVA} -Xcheck:jni -Djava.awt.headless=true -cp ${CLASSES}
-          game.lifecycle.PhoneLifecycleCheck ${MODE} ${LIBRARY} ${CONTENT} ${WORK}/data
-  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+run_java_check(game.lifecycle.LifecycleActivity http://127.0.0.1:9/ out result
+               game.lifecycle.PhoneLifecycleCheck ${MODE} ${LIBRARY} ${CONTENT} ${WORK}/data)
 message(STATUS "the lifecycle check (${MODE}):\n${out}")
 set(failures "")
 if(NOT result EQUAL 0)

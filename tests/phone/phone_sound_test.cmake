@@ -6,6 +6,7 @@
 #   cmake -DGAME=<game> -DJAVA=<java> -DCLASSES=<dir> -DLIBRARY=<libgame.so> -DCONTENT=<dir>
 #         -DWORK=<scratch dir> [-DPRELOAD=<libasan.so>] -P phone_sound_test.cmake
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/java_vm.cmake)
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -57,16 +58,8 @@ foreach(i RANGE ${last})
 endforeach()
 file(WRITE ${WORK}/events.txt "${lines}")
 
-set(env GAME_HOST_ACTIVITY_CLASS=game.phone.SoundActivity GAME_FEED_URL=${feed})
-if(PRELOAD)
-  # The VM catches its own segmentation faults; leaks are the VM's business at its exit.
-  list(APPEND env LD_PRELOAD=${PRELOAD} ASAN_OPTIONS=handle_segv=0:detect_leaks=0)
-endif()
-execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env ${env}
-          ${JAVA} -Xcheck:jni -Djava.awt.headless=true -cp ${CLASSES} game.phone.PhoneSoundCheck
-          ${LIBRARY} ${CONTENT} ${WORK}/phone-data ${WORK}/play.txt ${WORK}/events.txt
-  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+run_java_check(game.phone.SoundActivity ${feed} out result game.phone.PhoneSoundCheck
+               ${LIBRARY} ${CONTENT} ${WORK}/phone-data ${WORK}/play.txt ${WORK}/events.txt)
 message(STATUS "the Java phone host:\n${out}")
 if(NOT result EQUAL 0 OR out MATCHES "WARNING" OR NOT out MATCHES "phone sound check: 0 failure")
   message(FATAL_ERROR "the phone's sound did not follow the headless report (exit ${result})")
