@@ -116,6 +116,7 @@ cmake --build "$build" --parallel "$jobs"
 echo "test-arm64: sysroot and set-up ${built_at} s, build $((SECONDS - built_at)) s"
 
 cd "$build"
-# Under the emulator the monkey plays a tenth of its campaign: every seed and point is still
-# played, and the whole campaign runs natively under the sanitizers.
-GAME_MONKEY_SHARE=0.1 ctest --output-on-failure --parallel "$jobs" --timeout 600
+# Under the emulator the monkey plays a tenth of its campaign and the store is killed 100 times
+# rather than 300: every seed and point is still played, every kind of kill still lands, and the
+# whole campaigns run natively under the sanitizers.
+GAME_MONKEY_SHARE=0.1 STORE_KILL_COUNT=100 ctest --output-on-failure --parallel "$jobs" --timeout 600
