@@ -132,7 +132,8 @@ int runWindowed(const HostOptions& options) {
                 session.countDrawnFrame();
             });
             std::unique_ptr<InputRecorder> recorder;
-            if (!options.record.empty()) recorder = std::make_unique<InputRecorder>();
+            if (!options.record.empty())
+                recorder = std::make_unique<InputRecorder>("in the window", session.seed());
             InputSink input{session, recorder.get()};
             bool quit = false;
             Uint64 last = SDL_GetPerformanceCounter();
