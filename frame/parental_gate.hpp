@@ -32,8 +32,8 @@ GateQuestion drawGateQuestion(std::minstd_rand& random);
 void setGateQuestionSource(std::function<GateQuestion()> source);
 // The questions from now on are drawn afresh from this seed.
 void seedParentalGate(uint32_t seed);
-// No source, and the generator at a fixed seed until the launch seeds it: part of
-// game::resetProcess().
+// No source, and the generator at a fixed seed until the launch seeds it; game::resetProcess()
+// calls it.
 void resetParentalGate();
 
 // The one way a link leaves the game. With the parental-gate setting off, `then` runs at once.
