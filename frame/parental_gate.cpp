@@ -28,8 +28,11 @@ constexpr eng::Vec2 kCancelAt{796, 498};
 // A right tap leaves its button pressed-looking, so the grown-up sees the gate took it.
 constexpr uint8_t kTappedOpacity = 110;
 
+// What the generator draws from before a launch has seeded it.
+constexpr uint32_t kUnseeded = 1;
+
 struct GateState {
-    std::minstd_rand random{std::random_device{}()};
+    std::minstd_rand random{kUnseeded};
     std::function<GateQuestion()> source;
 };
 
@@ -67,9 +70,13 @@ void setGateQuestionSource(std::function<GateQuestion()> source) {
     state().source = std::move(source);
 }
 
+void seedParentalGate(uint32_t seed) {
+    state().random.seed(seed);
+}
+
 void resetParentalGate() {
     state().source = nullptr;
-    state().random.seed(std::random_device{}());
+    state().random.seed(kUnseeded);
 }
 
 void passParentalGate(eng::Node* over, std::function<void()> then) {

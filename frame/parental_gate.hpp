@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <random>
@@ -24,11 +25,15 @@ struct GateQuestion {
 // in six; a wrong tap closes the gate, so each try means finding the link again.
 GateQuestion drawGateQuestion(std::minstd_rand& random);
 
-// Where gates take their questions: drawn from a generator the device seeds, so that no two
-// runs ask alike, unless a source is set here (the tests set one to know what is asked). An
-// empty source goes back to drawing.
+// Where gates take their questions: drawn from a generator seeded with the run's seed, which the
+// launch hands over (the phone's from the device, so that no two runs ask alike; a headless run's
+// fixed, so that it replays), unless a source is set here (the tests set one to know what is
+// asked). An empty source goes back to drawing.
 void setGateQuestionSource(std::function<GateQuestion()> source);
-// The generator reseeded from the device and no source: part of game::resetProcess().
+// The questions from now on are drawn afresh from this seed.
+void seedParentalGate(uint32_t seed);
+// No source, and the generator at a fixed seed until the launch seeds it; game::resetProcess()
+// calls it.
 void resetParentalGate();
 
 // The one way a link leaves the game. With the parental-gate setting off, `then` runs at once.

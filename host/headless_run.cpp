@@ -36,11 +36,12 @@ bool readScript(const std::string& file, ParsedScript& out) {
 }  // namespace
 
 int runMonkey(const HostOptions& options) {
-    Monkey monkey(options, options.monkeySeed);
+    const uint32_t seed = options.seed.value_or(HostOptions::kDefaultSeed);
+    Monkey monkey(options, seed);
     const bool clean = monkey.play(options.monkeyEvents, options.monkeyFrom);
-    std::cerr << "game: monkey: seed " << options.monkeySeed << ", " << monkey.eventsPlayed()
-              << " inputs, " << monkey.launches()
-              << " launches: " << (clean ? "nothing found" : monkey.finding()) << "\n";
+    std::cerr << "game: monkey: seed " << seed << ", " << monkey.eventsPlayed() << " inputs, "
+              << monkey.launches() << " launches: " << (clean ? "nothing found" : monkey.finding())
+              << "\n";
     if (clean) return 0;
     // The inputs just before, to replay it by hand.
     const auto& inputs = monkey.inputs();
@@ -63,7 +64,7 @@ int runHeadless(const HostOptions& options) {
         player = std::make_unique<AutoPlayer>(session, options.autoplayLevels,
                                               AutoPlayer::headlessPace());
     HeadlessDrawing drawing(session);
-    InputRecorder recorder("by the built-in player");
+    InputRecorder recorder("by the built-in player", session.seed());
     if (!options.record.empty()) session.setRecorder(&recorder);
 
     std::string scriptError;

@@ -58,7 +58,9 @@ std::string usage() {
            "                      through touches only; headless it ends when they are done\n"
            "  --monkey N          headless: N seeded random taps, drags, rubs, keys and pauses,\n"
            "                      stopping at the first engine error or lock-up\n"
-           "  --seed S            the monkey's seed (default 1); the same seed plays the same\n"
+           "  --seed S            the run's seed: the monkey's inputs and the parental gate's\n"
+           "                      questions (headless default 1; the window takes one at\n"
+           "                      random); the same seed plays the same\n"
            "  --monkey-from S     the built-in player plays S seconds first, then the monkey\n"
            "  --verbose           print every log line, not only warnings and errors\n"
            "  --help              this text\n";
@@ -124,7 +126,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, EnvLookup env) 
             if (a == "--monkey") {
                 o.monkeyEvents = int(n);
             } else {
-                o.monkeySeed = uint32_t(n);
+                o.seed = uint32_t(n);
             }
         } else if (a == "--open-urls") {
             openUrls = true;

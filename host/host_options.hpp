@@ -12,6 +12,10 @@ namespace host {
 // The command line of `game`. Settings that an environment variable can also give follow one
 // rule: the option wins over the variable, which wins over the default.
 struct HostOptions {
+    // The seed of a headless run (the monkey's inputs, the parental gate's questions) when the
+    // command line gives none.
+    static constexpr uint32_t kDefaultSeed = 1;
+
     bool headless = false;
     std::string script;  // a file, "-" for standard input, empty for none
     std::optional<double> seconds;
@@ -30,7 +34,9 @@ struct HostOptions {
     std::vector<int> autoplayLevels;
     // The monkey: this many seeded random inputs, headless, checked frame by frame.
     int monkeyEvents = 0;
-    uint32_t monkeySeed = 1;
+    // The run's seed: the monkey's inputs and what the game draws at random come from it. Unset,
+    // a headless run takes kDefaultSeed and the window one from the device.
+    std::optional<uint32_t> seed;
     double monkeyFrom = 0;  // seconds of the built-in player's play-through before the monkey
 };
 

@@ -38,6 +38,10 @@ bool HostSession::start() {
     launch.feedUrl = options_.feedUrl;
     launch.privacyUrl = options_.privacyUrl;
     launch.parentalGate = options_.parentalGate;
+    // Headless runs replay, so they draw from a seed they can say; the window, like the phone,
+    // may take one from the device (and its recording writes down which).
+    launch.seed =
+        options_.headless ? options_.seed.value_or(HostOptions::kDefaultSeed) : options_.seed;
     const bool openUrls = options_.openUrls;
     const std::string error = game_.start(launch, [openUrls] {
         eng::Platform::instance().setHostActivity(&hostActivity());

@@ -44,6 +44,10 @@ public:
     void frame(double dt = kFrame);
     bool ended() const;
 
+    // The seed the game draws from (the launch's; see HostOptions::seed), and a new one from now.
+    uint32_t seed() const { return game_.seed(); }
+    void reseed(uint32_t seed) { game_.reseed(seed); }
+
     // The finger, at world points (design space, y up).
     void touch(eng::TouchPhase phase, eng::Vec2 world);
     bool fingerDown() const { return game_.fingerDown(); }

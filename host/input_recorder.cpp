@@ -7,8 +7,10 @@
 
 namespace host {
 
-InputRecorder::InputRecorder(const std::string& by)
-    : script_("# recorded " + by + "; replays with --headless --script\n") {}
+InputRecorder::InputRecorder(const std::string& by, std::optional<uint32_t> seed)
+    : script_("# recorded " + by + "; replays with --headless --script\n") {
+    if (seed) script_ += "seed " + std::to_string(*seed) + "\n";
+}
 
 void InputRecorder::touch(eng::TouchPhase phase, eng::Vec2 world) {
     // A finger moving faster than the frames: only where it is now matters.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "engine/base/geometry.hpp"
@@ -17,8 +19,10 @@ class HostSession;
 // merged into the last), steps fixed frames, and counts the frames between inputs as waits.
 class InputRecorder {
 public:
-    // Who played, for the script's first line.
-    explicit InputRecorder(const std::string& by = "in the window");
+    // Who played, for the script's first line; the seed the session draws from, for its second,
+    // so that the replay draws the same (a script without one replays from the default).
+    explicit InputRecorder(const std::string& by = "in the window",
+                           std::optional<uint32_t> seed = std::nullopt);
 
     // An input from the window, applied at the next frame of its own.
     void touch(eng::TouchPhase phase, eng::Vec2 world);

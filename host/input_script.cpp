@@ -120,6 +120,14 @@ bool parseLine(LineReader& r, const std::string& name, ScriptCommand& c, std::st
             error = "key needs \"back\" or \"backspace\"";
             return false;
         }
+    } else if (name == "seed") {
+        c.kind = Kind::Seed;
+        double n = 0;
+        if (!r.word(w) || !parseNumber(w, n) || n < 0 || n != std::floor(n) || n > 4294967295.0) {
+            error = "seed needs a whole number from 0 to 4294967295";
+            return false;
+        }
+        c.seed = uint32_t(n);
     } else if (name == "snap" || name == "report") {
         c.kind = name == "snap" ? Kind::Snap : Kind::Report;
         if (!r.word(c.file)) {

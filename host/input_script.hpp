@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <istream>
 #include <string>
 #include <vector>
@@ -16,7 +17,21 @@ struct ScriptPoint {
 };
 
 struct ScriptCommand {
-    enum class Kind { Wait, Down, Move, Up, Cancel, Tap, Drag, Rub, Key, Snap, Report, Settle };
+    enum class Kind {
+        Wait,
+        Down,
+        Move,
+        Up,
+        Cancel,
+        Tap,
+        Drag,
+        Rub,
+        Key,
+        Snap,
+        Report,
+        Settle,
+        Seed
+    };
     Kind kind = Kind::Wait;
     int line = 0;
     double seconds = 0;
@@ -24,6 +39,7 @@ struct ScriptCommand {
     int count = 0;     // moves of drag and rub
     int keyCode = 0;   // 6 back, 7 backspace
     std::string file;  // snap and report
+    uint32_t seed = 0;
 };
 
 struct ParsedScript {

@@ -37,6 +37,8 @@ std::string point(const char* verb, eng::Vec2 p) {
 
 Monkey::Monkey(const HostOptions& options, uint32_t seed) : options_(options), random_(seed) {
     options_.headless = true;
+    // Every launch draws the game's own chances (the gate's questions) from the same seed.
+    options_.seed = seed;
 }
 
 Monkey::~Monkey() = default;

@@ -98,6 +98,9 @@ private:
             case Kind::Settle:
                 s_.settle(c.seconds);
                 break;
+            case Kind::Seed:
+                s_.reseed(c.seed);
+                break;
             case Kind::Snap:
                 if (!s_.snapNextFrame(c.file)) error_ = "could not write the frame to " + c.file;
                 break;

@@ -17,6 +17,7 @@
 #include "host/host_session.hpp"
 #include "host/input_recorder.hpp"
 #include "host/state_report.hpp"
+#include "host/window_point.hpp"
 #include "root/game_session.hpp"
 
 namespace host {
@@ -28,11 +29,6 @@ namespace {
 struct SdlVideo {
     bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
 };
-
-// Window pixels to the world point the game sees, through the exact-fit stretch.
-eng::Vec2 toWorld(int x, int y) {
-    return game::GameSession::pixelToWorld(float(x), float(y));
-}
 
 // Where the window's inputs go: straight to the session, or through the recorder, which gives
 // the session one a frame as a replay will.
@@ -63,15 +59,15 @@ void handle(const SDL_Event& e, HostSession& session, InputSink& input, eng::Ren
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT)
-                input.touch(eng::TouchPhase::Began, toWorld(e.button.x, e.button.y));
+                input.touch(eng::TouchPhase::Began, windowPointToDesign(e.button.x, e.button.y));
             break;
         case SDL_MOUSEMOTION:
             if (session.fingerDown() && (e.motion.state & SDL_BUTTON_LMASK))
-                input.touch(eng::TouchPhase::Moved, toWorld(e.motion.x, e.motion.y));
+                input.touch(eng::TouchPhase::Moved, windowPointToDesign(e.motion.x, e.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT)
-                input.touch(eng::TouchPhase::Ended, toWorld(e.button.x, e.button.y));
+                input.touch(eng::TouchPhase::Ended, windowPointToDesign(e.button.x, e.button.y));
             break;
         case SDL_KEYUP:
             if (e.key.keysym.sym == SDLK_ESCAPE) input.key(eng::KeyCode::Back);
@@ -136,7 +132,8 @@ int runWindowed(const HostOptions& options) {
                 session.countDrawnFrame();
             });
             std::unique_ptr<InputRecorder> recorder;
-            if (!options.record.empty()) recorder = std::make_unique<InputRecorder>();
+            if (!options.record.empty())
+                recorder = std::make_unique<InputRecorder>("in the window", session.seed());
             InputSink input{session, recorder.get()};
             bool quit = false;
             Uint64 last = SDL_GetPerformanceCounter();

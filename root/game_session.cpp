@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <random>
 
 #include "completion/level_up.hpp"
 #include "engine/director/director.hpp"
@@ -10,6 +11,7 @@
 #include "engine/platform/platform.hpp"
 #include "engine/scene/node.hpp"
 #include "engine/store/user_default.hpp"
+#include "frame/parental_gate.hpp"
 #include "frame/scene_frame.hpp"
 #include "frame/touch_gate.hpp"
 #include "root/game_application.hpp"
@@ -28,6 +30,11 @@ bool canWriteIn(const std::string& directory) {
     std::error_code ec;
     std::filesystem::remove(probe, ec);
     return written && closed;
+}
+
+// The one place the game takes randomness from the device: a run its host gave no seed.
+uint32_t deviceSeed() {
+    return std::random_device{}();
 }
 
 }  // namespace
@@ -58,6 +65,7 @@ std::string GameSession::start(const LaunchSettings& settings,
     game.storeLink = settings.storeLink;
     game.parentalGate = settings.parentalGate;
     game.hostActivityClass = settings.hostActivityClass;
+    reseed(settings.seed ? *settings.seed : deviceSeed());
     if (attachHost) attachHost();
 
     auto& files = eng::FileUtils::instance();
@@ -73,6 +81,11 @@ std::string GameSession::start(const LaunchSettings& settings,
     // stage without spending game time, so the first touch already finds it.
     frame(0);
     return "";
+}
+
+void GameSession::reseed(uint32_t seed) {
+    seed_ = seed;
+    seedParentalGate(seed);
 }
 
 void GameSession::frame(double dt) {

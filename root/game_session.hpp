@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,10 @@ struct LaunchSettings {
     std::string storeLink = GameSettings::kDefaultStoreLink;
     std::string hostActivityClass = GameSettings::kDefaultHostActivityClass;
     bool parentalGate = false;
+    // What the game draws at random (the parental gate's questions) comes from this seed, so
+    // that a host which gives one gets the same game for the same inputs; without one the
+    // device gives a seed of its own.
+    std::optional<uint32_t> seed;
 };
 
 // The game as a host runs it, the same on the phone and on the desktop: start-up in the order
@@ -42,6 +48,10 @@ public:
     // starts the game on its first scene. Empty when it started, else why not.
     std::string start(const LaunchSettings& settings, const std::function<void()>& attachHost);
     bool started() const { return started_; }
+    // The seed the game draws from: the launch's, or the device's when it gave none, until
+    // reseed() gives another.
+    uint32_t seed() const { return seed_; }
+    void reseed(uint32_t seed);
 
     // One frame: dt seconds of game logic, then the drawer, when there is one.
     void frame(double dt);
@@ -79,6 +89,7 @@ private:
     eng::Finger finger_;
     std::function<void()> drawer_;
     bool started_ = false;
+    uint32_t seed_ = 0;
 };
 
 // The class name of the scene's game layer: its first child, or the scene itself when empty.

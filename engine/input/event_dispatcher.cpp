@@ -22,6 +22,8 @@ EventDispatcher::EventDispatcher() {
 void EventDispatcher::add(const std::shared_ptr<EventListener>& listener) {
     if (!listener || listener->registered_) return;
     listener->registered_ = true;
+    // Whatever it claimed before it was removed ended unheard.
+    forgetClaims(*listener);
     listener->order_ = nextOrder_++;
     listeners_.push_back(listener);
 }
@@ -48,6 +50,7 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
                            [listener](const auto& l) { return l.get() == listener; });
     if (it == listeners_.end()) return;
     (*it)->registered_ = false;
+    forgetClaims(**it);
     listeners_.erase(it);
 }
 
@@ -59,13 +62,46 @@ void EventDispatcher::removeEventListenersForTarget(Node* node) {
     std::erase_if(listeners_, [node](const auto& l) {
         if (l->nodeRaw_ != node) return false;
         l->registered_ = false;
+        forgetClaims(*l);
         return true;
     });
 }
 
 void EventDispatcher::removeAllEventListeners() {
-    for (auto& l : listeners_) l->registered_ = false;
+    for (auto& l : listeners_) {
+        l->registered_ = false;
+        forgetClaims(*l);
+    }
     listeners_.clear();
+}
+
+void EventDispatcher::forgetClaims(EventListener& listener) {
+    if (listener.type() == EventListener::Type::TouchOneByOne)
+        static_cast<EventListenerTouchOneByOne&>(listener).claimed_.clear();
+}
+
+void EventDispatcher::endLostClaims(TouchPhase phase, Touch& touch,
+                                    const std::vector<std::shared_ptr<EventListener>>& hearing) {
+    // A copy: a cancel handler may add or remove listeners.
+    const auto all = listeners_;
+    for (const auto& l : all) {
+        if (l->type() != EventListener::Type::TouchOneByOne || !l->isRegistered()) continue;
+        auto* one = static_cast<EventListenerTouchOneByOne*>(l.get());
+        if (!one->claimed_.count(touch.getId())) continue;
+        // A touch beginning under an id still claimed: the old touch is over, whoever held it.
+        if (phase != TouchPhase::Began &&
+            std::find(hearing.begin(), hearing.end(), l) != hearing.end())
+            continue;
+        one->claimed_.erase(touch.getId());
+        // Told, as a cover's claim is, while its node is still there to hear it; a listener
+        // of a node that is gone has nothing left to tell.
+        const auto node = one->node_.lock();
+        if (one->nodeRaw_ && !node) continue;
+        if (!one->onTouchCancelled) continue;
+        witness(node.get(), TouchPhase::Cancelled);
+        Event event;
+        one->onTouchCancelled(&touch, &event);
+    }
 }
 
 namespace {
@@ -129,7 +165,9 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, Touch& touch) {
     // all-at-once ones are ordered afresh below, as handlers may have changed the scene.
     const TouchStack stack = TouchStack::ofRunningScenes();
     const Node* cover = stack.coverAt(touch.getLocation());
-    for (auto& l : ordered(EventListener::Type::TouchOneByOne, stack)) {
+    const auto hearing = ordered(EventListener::Type::TouchOneByOne, stack);
+    endLostClaims(phase, touch, hearing);
+    for (auto& l : hearing) {
         auto* one = static_cast<EventListenerTouchOneByOne*>(l.get());
         if (!one->isRegistered()) continue;
         const auto node = one->node_.lock();

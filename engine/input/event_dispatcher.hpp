@@ -25,6 +25,11 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 // branch, whatever order they were added in; fixed-priority listeners are not tied to the scene
 // and hear as before. A touch already claimed by a listener
 // that a cover has since come over is cancelled for it at its next move or end, once.
+//
+// A claim lasts only while its listener can hear: one whose node (or an ancestor) has been
+// hidden or taken off the stage, or which has been disabled, is cancelled at the touch's next
+// move or end, once; a removed listener's claims end unheard. So a listener never hears the
+// rest of a touch it did not claim, and each touch is dispatched afresh.
 class EventDispatcher {
 public:
     static EventDispatcher& instance();
@@ -61,6 +66,11 @@ private:
     std::vector<std::shared_ptr<EventListener>> ordered(EventListener::Type type,
                                                         const TouchStack& stack);
     void add(const std::shared_ptr<EventListener>& listener);
+    static void forgetClaims(EventListener& listener);
+    // Ends the claims on this touch of listeners that cannot hear it (not among `hearing`), and
+    // at a touch's beginning every claim left on its id.
+    void endLostClaims(TouchPhase phase, Touch& touch,
+                       const std::vector<std::shared_ptr<EventListener>>& hearing);
     void witness(const Node* node, TouchPhase phase) const;
 
     std::vector<std::shared_ptr<EventListener>> listeners_;

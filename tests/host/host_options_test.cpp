@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -45,6 +47,17 @@ TEST(HostOptions, ReadsEveryOption) {
     EXPECT_EQ(p.options.report, "r.json");
     EXPECT_TRUE(p.options.verbose);
     EXPECT_EQ(p.options.dataDir, "./data");
+}
+
+// The seed is the run's, monkey or not; without it each kind of run takes its own default.
+TEST(HostOptions, TheSeedIsTheRunsAndUnsetWithoutTheOption) {
+    fakeEnv = {};
+    auto given = host::parseOptions({"--headless", "--seed", "9"}, lookup);
+    ASSERT_EQ(given.error, "");
+    EXPECT_EQ(given.options.seed, std::optional<uint32_t>(9));
+    auto none = host::parseOptions({"--headless"}, lookup);
+    ASSERT_EQ(none.error, "");
+    EXPECT_EQ(none.options.seed, std::nullopt);
 }
 
 // The parental gate follows the rule of every setting: the option, else the variable set to 1,

@@ -68,6 +68,17 @@ TEST(InputScript, TheLimitsThemselvesAreAccepted) {
     EXPECT_DOUBLE_EQ(s.commands[2].seconds, 3600);
 }
 
+// The seed of what the game draws at random, as a recording writes it: any 32-bit number.
+TEST(InputScript, ReadsASeed) {
+    auto s = parse("seed 0\nseed 4294967295\nseed 12345\n");
+    ASSERT_EQ(s.error, "");
+    ASSERT_EQ(s.commands.size(), 3u);
+    EXPECT_EQ(s.commands[0].kind, Kind::Seed);
+    EXPECT_EQ(s.commands[0].seed, 0u);
+    EXPECT_EQ(s.commands[1].seed, 4294967295u);
+    EXPECT_EQ(s.commands[2].seed, 12345u);
+}
+
 TEST(InputScript, FirstBadLineIsNamedAndNothingRuns) {
     struct Case {
         const char* text;
@@ -94,6 +105,11 @@ TEST(InputScript, FirstBadLineIsNamedAndNothingRuns) {
              Case{"wait 1e30\n", "line 1: wait is longer than 3600 seconds"},
              Case{"wait infinity\n", "line 1: wait needs a number of seconds"},
              Case{"settle 3601\n", "line 1: settle is longer than 3600 seconds"},
+             Case{"seed\n", "line 1: seed needs a whole number from 0 to 4294967295"},
+             Case{"seed -1\n", "line 1: seed needs a whole number from 0 to 4294967295"},
+             Case{"seed 1.5\n", "line 1: seed needs a whole number from 0 to 4294967295"},
+             Case{"seed 4294967296\n", "line 1: seed needs a whole number from 0 to 4294967295"},
+             Case{"seed 1 2\n", "line 1: unexpected words after seed"},
          }) {
         auto s = parse(c.text);
         EXPECT_EQ(s.error, c.error) << c.text;

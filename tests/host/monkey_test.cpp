@@ -8,14 +8,23 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/director/director.hpp"
 #include "engine/scene/draw_list.hpp"
 #include "engine/scene/node.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/store/user_default.hpp"
+#include "frame/parental_gate.hpp"
 #include "support/temp_dir.hpp"
+
+namespace game {
+void PrintTo(const GateQuestion& q, std::ostream* os) {
+    *os << q.digits[0] << q.digits[1] << q.digits[2] << " asking " << q.asked[0] << q.asked[1];
+}
+}  // namespace game
 
 namespace {
 
@@ -84,6 +93,43 @@ TEST(MonkeyTest, TheSameSeedPlaysTheSameInputs) {
     EXPECT_EQ(first.size(), 300u);
     EXPECT_EQ(inputsOf(7), first);
     EXPECT_NE(inputsOf(8), first);
+}
+
+// With the parental gate on, the monkey meets it at the links it taps: the same seed must meet
+// the same questions, answer them alike and so play the same game, launch for launch.
+TEST(MonkeyTest, TheSameSeedAsksTheSameGateQuestions) {
+    struct Played {
+        std::vector<game::GateQuestion> asked;
+        int launches = 0;
+        std::vector<std::string> inputs;
+    };
+    auto play = [](uint32_t seed) {
+        testing_support::TempDir data;
+        host::HostOptions o = monkeyOptions(data.path());
+        o.parentalGate = true;
+        host::Monkey monkey(o, seed);
+        Played played;
+        bool gateUp = false;
+        monkey.setFrameHook([&] {
+            eng::Node* scene = eng::Director::instance().getRunningScene();
+            eng::Node* node = scene ? scene->findDescendant("parentalGate") : nullptr;
+            auto* gate = dynamic_cast<game::ParentalGate*>(node);
+            if (gate && !gateUp) played.asked.push_back(gate->question());
+            gateUp = gate != nullptr;
+        });
+        EXPECT_TRUE(monkey.play(1000)) << monkey.finding();
+        played.launches = monkey.launches();
+        played.inputs = monkey.inputs();
+        return played;
+    };
+    // This seed meets the gate twice in its first thousand inputs (played whole even where the
+    // campaign is cut short: a tenth would not reach it).
+    const Played first = play(1);
+    const Played second = play(1);
+    EXPECT_GE(first.asked.size(), 2u);
+    EXPECT_EQ(second.asked, first.asked);
+    EXPECT_EQ(second.launches, first.launches);
+    EXPECT_EQ(second.inputs, first.inputs);
 }
 
 // The built content but for a garbled touch trail, which the main menu loads at once.

@@ -1,3 +1,5 @@
+#include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -238,6 +240,90 @@ TEST_F(Dispatch, AClaimedTouchIsCancelledOnceWhenACoverComesOverIt) {
     dispatcher().dispatchTouch(TouchPhase::Ended, t);
     EXPECT_EQ(heard, (std::vector<std::string>{"beneath:began", "beneath:cancelled"}));
 }
+
+// What happens to the listener's node while the finger it claimed is still down, and how it is
+// put back before the next touch, which it declines: a claim its listener can no longer hear
+// ends (cancelled where the node is still there to be told), and the next touch starts afresh.
+using ListenerNode =
+    std::function<void(const NodePtr& node, const std::shared_ptr<EventListenerTouchOneByOne>& l)>;
+
+struct LostClaimCase {
+    const char* name;
+    ListenerNode midTouch;
+    ListenerNode putBack;
+    std::vector<std::string> heard;
+};
+
+void PrintTo(const LostClaimCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LostClaimTest : public Dispatch, public ::testing::WithParamInterface<LostClaimCase> {};
+
+TEST_P(LostClaimTest, AClaimEndsWhenItsListenerCanNoLongerHear) {
+    const LostClaimCase& c = GetParam();
+    auto parent = Node::create();
+    scene->addChild(parent);
+    auto node = Node::create();
+    parent->addChild(node);
+    auto l = listen("node", true, false, node.get());
+    bool claim = true;
+    l->onTouchBegan = [this, &claim](Touch*, Event*) {
+        heard.push_back("node:began");
+        return claim;
+    };
+    l->onTouchCancelled = [this](Touch*, Event*) { heard.push_back("node:cancelled"); };
+    Touch first(1, {100, 100});
+    dispatcher().dispatchTouch(TouchPhase::Began, first);
+    c.midTouch(node, l);
+    first.moveTo({110, 100});
+    dispatcher().dispatchTouch(TouchPhase::Moved, first);
+    dispatcher().dispatchTouch(TouchPhase::Ended, first);
+    c.putBack(node, l);
+    claim = false;
+    touch();
+    EXPECT_EQ(heard, c.heard);
+}
+
+void nothing(const NodePtr&, const std::shared_ptr<EventListenerTouchOneByOne>&) {}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dispatch, LostClaimTest,
+    ::testing::Values(
+        LostClaimCase{"NothingHappens",
+                      nothing,
+                      nothing,
+                      {"node:began", "node:moved", "node:ended", "node:began"}},
+        LostClaimCase{"NodeHidden",
+                      [](const NodePtr& n, const auto&) { n->setVisible(false); },
+                      [](const NodePtr& n, const auto&) { n->setVisible(true); },
+                      {"node:began", "node:cancelled", "node:began"}},
+        LostClaimCase{"ParentHidden",
+                      [](const NodePtr& n, const auto&) { n->getParent()->setVisible(false); },
+                      [](const NodePtr& n, const auto&) { n->getParent()->setVisible(true); },
+                      {"node:began", "node:cancelled", "node:began"}},
+        LostClaimCase{"ListenerDisabled",
+                      [](const auto&, const auto& l) { l->setEnabled(false); },
+                      [](const auto&, const auto& l) { l->setEnabled(true); },
+                      {"node:began", "node:cancelled", "node:began"}},
+        // Off the stage but kept, then put back.
+        LostClaimCase{"NodeTakenOff",
+                      [](const NodePtr& n, const auto&) { n->removeFromParent(false); },
+                      [](const NodePtr& n, const auto&) {
+                          Director::instance().getRunningScene()->addChild(n);
+                      },
+                      {"node:began", "node:cancelled", "node:began"}},
+        // Removed for good, which takes its listener away unheard; then added again with the
+        // same listener.
+        LostClaimCase{"NodeRemoved",
+                      [](const NodePtr& n, const auto&) { n->removeFromParent(); },
+                      [](const NodePtr& n, const auto& l) {
+                          Director::instance().getRunningScene()->addChild(n);
+                          EventDispatcher::instance().addEventListenerWithSceneGraphPriority(
+                              l, n.get());
+                      },
+                      {"node:began", "node:began"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Dispatch, KeysCarryTheirCodes) {
     std::vector<int> codes;

@@ -89,6 +89,10 @@ public final class PhoneSoundCheck {
                 expect(w[1].equals("back"), "only the back key is played: " + line);
                 SoundActivity.nativeBackKey();
                 break;
+            case "seed":
+                // The seed of the gate's questions: the parental gate is off in this run, so
+                // the game draws nothing from it.
+                return;
             default:
                 expect(false, "a command of a recording: " + line);
                 return;
