@@ -95,4 +95,31 @@ INSTANTIATE_TEST_SUITE_P(Sounds, DamagedContentTest,
                                                               Damage::Garbled)),
                          caseName);
 
+// A music file the mixer would refuse, though it starts like a sound: headless, where nothing
+// decodes it, the report says so and that no music plays, and the game goes on.
+class RefusedMusicTest : public testing_support::HeadlessHostTest {
+protected:
+    void adjust(host::HostOptions& o) override {
+        const fs::path content = content_.path() + "/content";
+        mirror(o.contentDir, content, "sounds/bg.mp3", Damage::Gone);
+        std::ofstream(content / "sounds/bg.mp3", std::ios::binary)
+            << "OggS" << std::string(60, 'Z');
+        o.contentDir = content.string();
+    }
+    testing_support::TempDir content_;
+};
+
+TEST_F(RefusedMusicTest, IsAnEngineErrorAndNotPlaying) {
+    ASSERT_EQ(run("wait 4\ntap @cookiesOk\nwait 1.5\ntap @playBtn\nwait 4.5\n"), "");
+    const auto report = host::buildStateReport(*session_);
+    EXPECT_EQ(report["scene"], "GamePlayScenceSelection");
+    EXPECT_EQ(report["audio"]["music"]["path"], "bg.mp3");
+    EXPECT_EQ(report["audio"]["music"]["playing"], false);
+    const auto errors = report["errors"].dump();
+    EXPECT_NE(errors.find("cannot play sound file \\\"bg.mp3\\\": it is Ogg data; the game plays "
+                          "MP3 and PCM WAV"),
+              std::string::npos)
+        << errors;
+}
+
 }  // namespace
