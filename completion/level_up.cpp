@@ -26,7 +26,7 @@ std::vector<int>& created() {
 
 eng::ParticleSystem* quietEmitter(eng::Node* panel, const std::string& name) {
     auto* emitter =
-        panel ? dynamic_cast<eng::ParticleSystem*>(panel->getChildByName(name)) : nullptr;
+        dynamic_cast<eng::ParticleSystem*>(fileNode(panel, name, scene_files::kLevelComplete));
     if (emitter) emitter->stopSystem();
     return emitter;
 }
@@ -73,11 +73,11 @@ bool LevelUp::init(eng::Menu* menu, eng::Node* layer, int level) {
     panel_ = panel.root.get();
     panelTimeline_ = panel.timeline;
 
-    homeButton_ = panel_->getChildByName(nodes::level_up::kHome);
-    replayButton_ = panel_->getChildByName(nodes::level_up::kReplay);
-    nextButton_ = panel_->getChildByName(nodes::level_up::kNext);
-    popup_ = panel_->getChildByName(nodes::level_up::kPopup);
-    popupText_ = popup_ ? popup_->getChildByName(nodes::level_up::kPopupText) : nullptr;
+    homeButton_ = fileNode(panel_, nodes::level_up::kHome, scene_files::kLevelComplete);
+    replayButton_ = fileNode(panel_, nodes::level_up::kReplay, scene_files::kLevelComplete);
+    nextButton_ = fileNode(panel_, nodes::level_up::kNext, scene_files::kLevelComplete);
+    popup_ = fileNode(panel_, nodes::level_up::kPopup, scene_files::kLevelComplete);
+    popupText_ = fileNode(popup_, nodes::level_up::kPopupText, scene_files::kLevelComplete);
     heart0_ = quietEmitter(panel_, nodes::level_up::kHeart0);
     heart1_ = quietEmitter(panel_, nodes::level_up::kHeart1);
     star_ = quietEmitter(panel_, nodes::level_up::kStar);
@@ -108,7 +108,7 @@ void LevelUp::showLevel() {
 void LevelUp::returncapture() {
     if (popupText_) popupText_->setVisible(false);
     if (eng::Node* alternative =
-            popup_ ? popup_->getChildByName(nodes::level_up::kLastLevelText) : nullptr)
+            fileNode(popup_, nodes::level_up::kLastLevelText, scene_files::kLevelComplete))
         alternative->setVisible(true);
     if (nextButton_) nextButton_->setVisible(false);
 }

@@ -1,5 +1,6 @@
 #include "frame/scene_file.hpp"
 
+#include "engine/base/diagnostics.hpp"
 #include "engine/csb/scene_reader.hpp"
 #include "frame/screen_layout.hpp"
 
@@ -26,6 +27,15 @@ SceneFile addCentredSceneFile(eng::Node& parent, const std::string& file, int z,
     loaded.root->setAnchorPoint({0.5f, 0.5f});
     parent.addChild(loaded.root, z);
     return loaded;
+}
+
+eng::Node* fileNode(const eng::Node* parent, const std::string& name, const std::string& file,
+                    NodeNeed need) {
+    if (!parent) return nullptr;
+    eng::Node* node = parent->getChildByPath(name);
+    if (!node && need == NodeNeed::Required)
+        eng::Diagnostics::error(file + ": missing node " + name);
+    return node;
 }
 
 }  // namespace game

@@ -30,4 +30,14 @@ SceneFile loadSceneFile(const std::string& file, TimelineStart start = TimelineS
 SceneFile addCentredSceneFile(eng::Node& parent, const std::string& file, int z,
                               TimelineStart start = TimelineStart::OnFirstFrame);
 
+// Whether a screen needs a node it looks up in its scene file.
+enum class NodeNeed { Required, Optional };
+
+// The node at name ("a/b": child by child) below parent, a node of the scene file file. One the
+// screen needs that the file lacks is an engine error naming both, and the screen goes on without
+// it (null); an optional one is looked up quietly. Below a missing parent, whose own absence has
+// been told already (or the file's), it is null quietly too.
+eng::Node* fileNode(const eng::Node* parent, const std::string& name, const std::string& file,
+                    NodeNeed need = NodeNeed::Required);
+
 }  // namespace game

@@ -28,10 +28,9 @@ eng::Sprite* addHandPointer(eng::Node* layer, Music& music) {
     return hand.get();
 }
 
-eng::ParticleSystem* adoptBurst(eng::Node* layer, eng::Node* sceneRoot) {
-    auto* explosion = sceneRoot ? dynamic_cast<eng::ParticleSystem*>(
-                                      sceneRoot->getChildByName(nodes::task_level::kBurst))
-                                : nullptr;
+eng::ParticleSystem* adoptBurst(eng::Node* layer, eng::Node* sceneRoot, const char* sceneFile) {
+    auto* explosion = dynamic_cast<eng::ParticleSystem*>(
+        fileNode(sceneRoot, nodes::task_level::kBurst, sceneFile));
     if (!explosion) return nullptr;
     auto kept = std::static_pointer_cast<eng::ParticleSystem>(explosion->shared());
     kept->removeFromParent(false);
@@ -51,17 +50,15 @@ eng::ParticleSystem* addTouchTrail(eng::Node* layer) {
     return trail.get();
 }
 
-eng::Node* loadToolPanel(eng::Node* sceneRoot, const char* timelineFile,
+eng::Node* loadToolPanel(eng::Node* sceneRoot, const char* sceneFile, const char* timelineFile,
                          const NumberedName& buttonNames, eng::TimelinePtr& timeline,
                          std::span<eng::Node*> buttons, std::span<eng::Node*> icons) {
-    eng::Node* panel = sceneRoot->getChildByName(nodes::task_level::kToolPanel);
+    eng::Node* panel = fileNode(sceneRoot, nodes::task_level::kToolPanel, sceneFile);
     timeline = runTimeline(panel, timelineFile);
     for (size_t b = 0; b < buttons.size(); ++b) {
-        eng::Node* button =
-            panel ? panel->getChildByName(buttonNames.at(buttonNames.first + int(b))) : nullptr;
+        eng::Node* button = fileNode(panel, buttonNames.at(buttonNames.first + int(b)), sceneFile);
         buttons[b] = button;
-        if (b < icons.size())
-            icons[b] = button ? button->getChildByName(nodes::task_level::kToolIcon) : nullptr;
+        if (b < icons.size()) icons[b] = fileNode(button, nodes::task_level::kToolIcon, sceneFile);
     }
     return panel;
 }

@@ -26,14 +26,16 @@ eng::Sprite* addButton(eng::Node* layer, const char* picture, const char* name, 
 // The hand that shows where to go: bobbing gently, hidden until a task asks for it, z-order 7.
 eng::Sprite* addHandPointer(eng::Node* layer, Music& music);
 // The scene file's "explosion" moved onto the layer at the screen's centre (z-order 5), so it
-// shows over every room; stopped. Null when the scene file has none.
-eng::ParticleSystem* adoptBurst(eng::Node* layer, eng::Node* sceneRoot);
+// shows over every room; stopped. Null when the scene file (sceneFile, built as sceneRoot) has
+// none, which is its engine error.
+eng::ParticleSystem* adoptBurst(eng::Node* layer, eng::Node* sceneRoot, const char* sceneFile);
 // The sparkle trail of "particles/moveParticle.plist" at the centre, z-order 6, stopped.
 eng::ParticleSystem* addTouchTrail(eng::Node* layer);
 // The scene file's tool panel "btns", run by the timeline of timelineFile resting on its first
 // frame, and the panel's buttons, named as buttonNames from its first on, with their icons
-// "item". What the scene file lacks stays null; the timeline is made all the same.
-eng::Node* loadToolPanel(eng::Node* sceneRoot, const char* timelineFile,
+// "item". What the scene file (sceneFile, built as sceneRoot) lacks stays null, an engine error
+// each; the timeline is made all the same.
+eng::Node* loadToolPanel(eng::Node* sceneRoot, const char* sceneFile, const char* timelineFile,
                          const NumberedName& buttonNames, eng::TimelinePtr& timeline,
                          std::span<eng::Node*> buttons, std::span<eng::Node*> icons);
 

@@ -51,7 +51,7 @@ void BigBannerPromotion::initGame() {
     bannerTimeline_ = banner.timeline;
     bannerTimeline_->play("ShowAdd", false);
 
-    closeButton_ = bannerRoot_->getChildByName(nodes::big_banner::kClose);
+    closeButton_ = fileNode(bannerRoot_, nodes::big_banner::kClose, scene_files::kBigBanner);
     if (!closeButton_) {
         // Without its close button the banner could never be closed, and the scene beneath
         // would wait for it for good: a banner that cannot be built counts as closed.
@@ -61,7 +61,7 @@ void BigBannerPromotion::initGame() {
         return;
     }
     closeButton_->setPosition(closeButton_->getPositionX(), closeButton_->getPositionY() - 90);
-    bannerPicture_ = bannerRoot_->getChildByName(nodes::big_banner::kPicture);
+    bannerPicture_ = fileNode(bannerRoot_, nodes::big_banner::kPicture, scene_files::kBigBanner);
 
     feedReady_ = read(keys::kBigBannerDownloaded);
     if (!feedReady_) return;

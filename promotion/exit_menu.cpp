@@ -85,9 +85,9 @@ void exitMenu::loadDefault() {
     // On top of whatever the scene holds when the back key comes, a panel or a promotion screen.
     setBranchGlobalZOrder(global_z::kExitDialog);
 
-    textNode_ = dialogNode_->getChildByName(nodes::exit_dialog::kText);
-    yesButton_ = textNode_ ? textNode_->getChildByName(nodes::exit_dialog::kYes) : nullptr;
-    noButton_ = textNode_ ? textNode_->getChildByName(nodes::exit_dialog::kNo) : nullptr;
+    textNode_ = fileNode(dialogNode_, nodes::exit_dialog::kText, scene_files::kExitDialog);
+    yesButton_ = fileNode(textNode_, nodes::exit_dialog::kYes, scene_files::kExitDialog);
+    noButton_ = fileNode(textNode_, nodes::exit_dialog::kNo, scene_files::kExitDialog);
 }
 
 void exitMenu::onKeyReleased(eng::KeyCode code, eng::Event*) {

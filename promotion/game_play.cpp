@@ -65,11 +65,12 @@ void GamePlay::initGame() {
     moreTimeline_ = screen.timeline;
     moreTimeline_->play("showScreen", false);
 
-    closeButton_ = moreRoot_->getChildByName(nodes::more_apps::kClose);
-    nextPageButton_ = moreRoot_->getChildByName(nodes::more_apps::kNextPage);
-    backPageButton_ = moreRoot_->getChildByName(nodes::more_apps::kBackPage);
+    closeButton_ = fileNode(moreRoot_, nodes::more_apps::kClose, scene_files::kMoreApps);
+    nextPageButton_ = fileNode(moreRoot_, nodes::more_apps::kNextPage, scene_files::kMoreApps);
+    backPageButton_ = fileNode(moreRoot_, nodes::more_apps::kBackPage, scene_files::kMoreApps);
     for (int i = 0; i < kTiles; ++i)
-        gameTiles_[size_t(i)] = moreRoot_->getChildByName(nodes::more_apps::kTiles.at(i));
+        gameTiles_[size_t(i)] =
+            fileNode(moreRoot_, nodes::more_apps::kTiles.at(i), scene_files::kMoreApps);
 
     feedReady_ = read(keys::kMoreAppsDownloaded);
     if (!feedReady_) return;

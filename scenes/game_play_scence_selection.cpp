@@ -44,16 +44,17 @@ bool GamePlayScenceSelection::buildContent() {
     root_ = selection.root.get();
     selectionTimeline_ = selection.timeline;
 
-    buttons_ = root_->getChildByName(nodes::selection::kButtons);
+    buttons_ = fileNode(root_, nodes::selection::kButtons, scene_files::kSelection);
     buttonsTimeline_ = runTimeline(buttons_, scene_files::kSelectionButtons);
 
-    butterfly_ = root_->getChildByName(nodes::selection::kButterfly);
+    butterfly_ = fileNode(root_, nodes::selection::kButterfly, scene_files::kSelection);
     // Frames 1 to 100, over and over.
     music().playAnimation(butterfly_, pictures::kButterfly.last + 1, pictures::kButterfly.prefix,
                           0.09f, uint32_t(-1), false);
 
     for (int i = 1; i <= 4; ++i) {
-        eng::Node* character = root_->getChildByName(nodes::selection::kCharacters.at(i));
+        eng::Node* character =
+            fileNode(root_, nodes::selection::kCharacters.at(i), scene_files::kSelection);
         characters_[i - 1] = character;
         animateFriend(character, scene_files::kSelectionCharacters.at(i), charGesture_[i - 1],
                       charBreathing_[i - 1]);
@@ -61,7 +62,7 @@ bool GamePlayScenceSelection::buildContent() {
 
     for (int i = 1; i <= 4; ++i)
         levelButtons_[i - 1] =
-            buttons_ ? buttons_->getChildByName(nodes::selection::kLevelButtons.at(i)) : nullptr;
+            fileNode(buttons_, nodes::selection::kLevelButtons.at(i), scene_files::kSelection);
 
     LoadButton();
     return true;

@@ -98,30 +98,31 @@ void MainMenu::loadMenuScene() {
     menuRoot_ = menu.root.get();
     menuTimeline_ = menu.timeline;
 
-    playButton_ = menuRoot_->getChildByName(nodes::main_menu::kPlay);
+    playButton_ = fileNode(menuRoot_, nodes::main_menu::kPlay, scene_files::kMainMenu);
     playTimeline_ = runTimeline(playButton_, scene_files::kMainPlayButton);
     playParticles_ = dynamic_cast<eng::ParticleSystem*>(
-        menuRoot_->getChildByName(nodes::main_menu::kPlayParticle));
+        fileNode(menuRoot_, nodes::main_menu::kPlayParticle, scene_files::kMainMenu));
     if (playParticles_) playParticles_->stopSystem();
-    moreFunButton_ = menuRoot_->getChildByName(nodes::main_menu::kMoreFun);
+    moreFunButton_ = fileNode(menuRoot_, nodes::main_menu::kMoreFun, scene_files::kMainMenu);
     moreFunTimeline_ = runTimeline(moreFunButton_, scene_files::kMainMoreFun);
-    privacyButton_ = menuRoot_->getChildByName(nodes::main_menu::kPrivacy);
+    privacyButton_ = fileNode(menuRoot_, nodes::main_menu::kPrivacy, scene_files::kMainMenu);
 
     for (int i = 1; i <= 2; ++i) {
         const size_t k = size_t(i - 1);
-        characters_[k] = menuRoot_->getChildByName(nodes::main_menu::kCharacters.at(i));
+        characters_[k] =
+            fileNode(menuRoot_, nodes::main_menu::kCharacters.at(i), scene_files::kMainMenu);
         animateFriend(characters_[k], scene_files::kMainCharacters.at(i), charGesture_[k],
                       charBreathing_[k]);
     }
 
-    butterfly_ = menuRoot_->getChildByName(nodes::main_menu::kButterfly);
+    butterfly_ = fileNode(menuRoot_, nodes::main_menu::kButterfly, scene_files::kMainMenu);
     // Frames 1 to 100, over and over.
     music().playAnimation(butterfly_, pictures::kButterfly.last + 1, pictures::kButterfly.prefix,
                           0.09f, uint32_t(-1), false);
 
-    title_ = menuRoot_->getChildByName(nodes::main_menu::kTitle);
+    title_ = fileNode(menuRoot_, nodes::main_menu::kTitle, scene_files::kMainMenu);
     titleTimeline_ = runTimeline(title_, scene_files::kMainTitle);
-    rateButton_ = menuRoot_->getChildByName(nodes::main_menu::kRateUs);
+    rateButton_ = fileNode(menuRoot_, nodes::main_menu::kRateUs, scene_files::kMainMenu);
 }
 
 void MainMenu::loadRatePopup() {
@@ -129,8 +130,8 @@ void MainMenu::loadRatePopup() {
     SceneFile popup = addCentredSceneFile(*this, scene_files::kRatePopup, z::kMenuPopup);
     ratePopup_ = popup.root.get();
     rateTimeline_ = popup.timeline;
-    rateYes_ = ratePopup_->getChildByName(nodes::rate_popup::kYes);
-    rateNo_ = ratePopup_->getChildByName(nodes::rate_popup::kNo);
+    rateYes_ = fileNode(ratePopup_, nodes::rate_popup::kYes, scene_files::kRatePopup);
+    rateNo_ = fileNode(ratePopup_, nodes::rate_popup::kNo, scene_files::kRatePopup);
     listenOnCover(ratePopup_, [this](eng::Vec2 p) { return touchRatePopup(p); });
 }
 

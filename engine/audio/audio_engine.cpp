@@ -55,9 +55,10 @@ void AudioEngine::playBackgroundMusic(const std::string& name, bool loop) {
         music_.playing = false;
         return;
     }
-    music_.playing = true;
-    events_.back().file = FileUtils::instance().contentRelative(full);
-    if (backend_) backend_->playMusic(full, loop);
+    // The mixer may still refuse what the check passed: then nothing plays, and its reason is
+    // the backend's engine error.
+    music_.playing = !backend_ || backend_->playMusic(full, loop);
+    if (music_.playing) events_.back().file = FileUtils::instance().contentRelative(full);
 }
 
 void AudioEngine::stopBackgroundMusic() {

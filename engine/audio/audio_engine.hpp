@@ -13,8 +13,9 @@ namespace eng {
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
-    // Paths are full paths, already resolved through the search paths.
-    virtual void playMusic(const std::string& path, bool loop) = 0;
+    // Paths are full paths, already resolved through the search paths. Returns false when the
+    // file could not be loaded or played (the backend has recorded why).
+    virtual bool playMusic(const std::string& path, bool loop) = 0;
     virtual void stopMusic() = 0;
     virtual void setMusicVolume(float volume) = 0;
     // Returns false when the file could not be loaded.

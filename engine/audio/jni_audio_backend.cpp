@@ -41,14 +41,15 @@ void JniAudioBackend::callWithId(const char* name, uint32_t id) {
     }
 }
 
-void JniAudioBackend::playMusic(const std::string& path, bool loop) {
+bool JniAudioBackend::playMusic(const std::string& path, bool loop) {
     auto m = host_.staticMethod("musicPlay", "(Ljava/lang/String;Z)V");
-    if (!m) return;
+    if (!m) return true;
     jstring file = javaPath(m.env, path);
-    if (!file) return;
+    if (!file) return true;
     m.env->CallStaticVoidMethod(m.owner, m.id, file, jboolean(loop ? JNI_TRUE : JNI_FALSE));
     host_.finish(m.env, "musicPlay");
     m.env->DeleteLocalRef(file);
+    return true;
 }
 
 void JniAudioBackend::stopMusic() {

@@ -28,7 +28,8 @@ public:
     // The host outlives the backend: the backend goes before the host is let go.
     explicit JniAudioBackend(JniHostActivity& host) : host_(host) {}
 
-    void playMusic(const std::string& path, bool loop) override;
+    // True even when the app has no player for it, as for the effects.
+    bool playMusic(const std::string& path, bool loop) override;
     void stopMusic() override;
     void setMusicVolume(float volume) override;
     // True even when the app has no player for it: whether the sound loads is the app's affair.

@@ -191,20 +191,22 @@ SdlAudioBackend::~SdlAudioBackend() {
     backendOpen = false;
 }
 
-void SdlAudioBackend::playMusic(const std::string& path, bool loop) {
+bool SdlAudioBackend::playMusic(const std::string& path, bool loop) {
     auto it = state_->music.find(path);
     if (it == state_->music.end()) {
         Mix_Music* music = loadMusicByContent(path);
         if (!music) {
             Diagnostics::error("cannot play music \"" + path + "\": " + Mix_GetError());
-            return;
+            return false;
         }
         it = state_->music.emplace(path, music).first;
     }
     // Mix_PlayMusic replaces whatever was playing and starts from the beginning.
     if (Mix_PlayMusic(it->second, loop ? -1 : 1) != 0) {
         Diagnostics::error("cannot play music \"" + path + "\": " + Mix_GetError());
+        return false;
     }
+    return true;
 }
 
 void SdlAudioBackend::stopMusic() {

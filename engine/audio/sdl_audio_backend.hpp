@@ -25,7 +25,7 @@ public:
     SdlAudioBackend(const SdlAudioBackend&) = delete;
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
 
-    void playMusic(const std::string& path, bool loop) override;
+    bool playMusic(const std::string& path, bool loop) override;
     void stopMusic() override;
     void setMusicVolume(float volume) override;
     bool playEffect(uint32_t id, const std::string& path, bool loop, float pitch, float pan,

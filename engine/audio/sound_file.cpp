@@ -1,9 +1,10 @@
 #include "engine/audio/sound_file.hpp"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <utility>
 
 namespace eng {
 
@@ -14,12 +15,6 @@ uint16_t le16(const unsigned char* p) {
 }
 uint32_t le32(const unsigned char* p) {
     return uint32_t(le16(p)) | uint32_t(le16(p + 2)) << 16;
-}
-uint16_t be16(const unsigned char* p) {
-    return uint16_t(p[0] << 8 | p[1]);
-}
-uint32_t be32(const unsigned char* p) {
-    return uint32_t(be16(p)) << 16 | be16(p + 2);
 }
 
 // The file's bytes at any offset, and its length.
@@ -47,63 +42,62 @@ private:
 
 // The mixer converts at most this many channels, and keeps the count in a byte.
 constexpr unsigned kMaxSoundChannels = 8;
+// The mixer resamples every sound to the device's 44.1 kHz as it loads it: a sound at 1 Hz
+// would grow 44,100 times. These are the rates recordings are made at.
+constexpr uint32_t kMinSampleRate = 8000, kMaxSampleRate = 96000;
+// WAV format tags: plain PCM, and the extensible header, whose sub-format says the same.
+constexpr uint16_t kWavPcm = 1, kWavExtensible = 0xfffe;
 
-std::string formatProblem(unsigned channels, double rate, unsigned bits, unsigned blockAlign,
-                          const char* kind) {
-    std::string header = std::string("its ") + kind + " header gives ";
-    if (channels == 0 || channels > kMaxSoundChannels) {
+// What is wrong with a WAV format chunk (f, size bytes of it read), or "". Only plain PCM: the
+// music decoder refuses compressed WAV (ADPCM, a-law, ...) that the effect loader takes, and
+// the phone's players take no more than PCM either.
+std::string wavFormatProblem(const unsigned char* f, uint32_t size) {
+    uint16_t tag = le16(f);
+    if (tag == kWavExtensible && size >= 40 && le16(f + 16) >= 22) tag = le16(f + 24);
+    const unsigned channels = le16(f + 2), bits = le16(f + 14), blockAlign = le16(f + 12);
+    const uint32_t rate = le32(f + 4);
+    const std::string header = "its WAV header gives ";
+    if (tag != kWavPcm) return header + "format " + std::to_string(tag) + ", not PCM";
+    if (channels == 0 || channels > kMaxSoundChannels)
         return header + std::to_string(channels) + " channels";
-    }
-    if (!(rate >= 1.0)) return header + "a sample rate of " + std::to_string(int64_t(rate));
-    if (bits == 0) return header + "0 bits a sample";
-    if (blockAlign == 0) return header + "a block size of 0";
+    if (rate < kMinSampleRate || rate > kMaxSampleRate)
+        return header + "a sample rate of " + std::to_string(rate) + " Hz";
+    if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return header + std::to_string(bits) + " bits a sample";
+    if (blockAlign != channels * bits / 8)
+        return header + "a block size of " + std::to_string(blockAlign);
     return "";
 }
 
-// An AIFF sample rate: an 80-bit extended float, big-endian.
-double extendedRate(const unsigned char* p) {
-    const int exponent = (be16(p) & 0x7fff) - 16383 - 63;
-    const uint64_t mantissa = uint64_t(be32(p + 2)) << 32 | be32(p + 6);
-    if ((p[0] & 0x80) != 0 || mantissa == 0) return 0;
-    return std::ldexp(double(mantissa), exponent);
-}
-
-// RIFF/WAVE and FORM/AIFF: chunks after a 12-byte head, padded to an even size.
-std::string chunkedProblem(Bytes& bytes, bool wav) {
-    const char* kind = wav ? "WAV" : "AIFF";
-    const char* formatChunk = wav ? "fmt " : "COMM";
-    const char* dataChunk = wav ? "data" : "SSND";
-    std::string format = std::string("its ") + kind + " data has no format chunk";
+// RIFF/WAVE: chunks after a 12-byte head, padded to an even size.
+std::string wavProblem(Bytes& bytes) {
+    std::string format = "its WAV data has no format chunk";
     bool formatSeen = false;
     uint64_t at = 12;
     unsigned char chunk[8];
     while (bytes.read(at, chunk, 8)) {
-        const uint32_t size = wav ? le32(chunk + 4) : be32(chunk + 4);
+        const uint32_t size = le32(chunk + 4);
         at += 8;
-        if (std::memcmp(chunk, formatChunk, 4) == 0 && !formatSeen) {
+        if (std::memcmp(chunk, "fmt ", 4) == 0 && !formatSeen) {
             formatSeen = true;
-            unsigned char f[18];
-            if (wav && size >= 16 && bytes.read(at, f, 16)) {
-                format = formatProblem(le16(f + 2), le32(f + 4), le16(f + 14), le16(f + 12), kind);
-            } else if (!wav && size >= 18 && bytes.read(at, f, 18)) {
-                const unsigned channels = be16(f), bits = be16(f + 6);
-                format = formatProblem(channels, extendedRate(f + 8), bits,
-                                       channels * ((bits + 7) / 8), kind);
-            }
+            unsigned char f[40];
+            const uint32_t known = std::min<uint32_t>(size, sizeof f);
+            format = known >= 16 && bytes.read(at, f, known) ? wavFormatProblem(f, known)
+                                                             : "its WAV format chunk is cut short";
             if (!format.empty()) return format;
         }
-        if (std::memcmp(chunk, dataChunk, 4) == 0) {
+        if (std::memcmp(chunk, "data", 4) == 0) {
             if (!formatSeen) return format;
+            if (size == 0) return "its WAV data holds no sound";
             if (bytes.size() - at < size) {
-                return std::string("it is cut short: its ") + kind + " data should hold " +
-                       std::to_string(size) + " bytes, the file has " +
-                       std::to_string(bytes.size() - at);
+                return "it is cut short: its WAV data should hold " + std::to_string(size) +
+                       " bytes, the file has " + std::to_string(bytes.size() - at);
             }
             return "";
         }
         at += uint64_t(size) + (size & 1);
     }
-    return formatSeen ? std::string("its ") + kind + " data has no sound data chunk" : format;
+    return formatSeen ? "its WAV data has no sound data chunk" : format;
 }
 
 // The length of the MPEG audio frame whose header this is; 0 when it is not a frame header,
@@ -132,23 +126,30 @@ long mpegFrameLength(const unsigned char* h) {
     return (layer == 3 && !mpeg1 ? 72 : 144) * bitrate / rate + padding;
 }
 
-// An MP3: an optional ID3v2 tag, then frames. Only a run of whole frames up to the end is
-// checked for being cut short: whatever else follows the frames (an ID3v1 or APE tag, padding)
-// is the decoder's to skip.
+// An MP3: an optional ID3v2 tag, then layer III frames. Only a run of whole frames up to the
+// end is checked for being cut short: whatever else follows the frames (an ID3v1 or APE tag,
+// padding) is the decoder's to skip. The mixer knows MPEG audio by a layer III header (layers I
+// and II it takes for something else) and its decoder gives up on a stream of one frame; a
+// free-format frame's length only the decoder could find, so nothing after it can be checked.
 std::string mpegProblem(Bytes& bytes, uint64_t at) {
     unsigned char h[4];
     if (!bytes.read(at, h, 4) || mpegFrameLength(h) == 0)
         return "its MP3 data does not start with an audio frame";
+    if (const int layer = 4 - ((h[1] >> 1) & 3); layer != 3)
+        return std::string("its MPEG audio is layer ") + (layer == 1 ? "I" : "II") + ", not MP3";
+    if (mpegFrameLength(h) < 0) return "its MP3 frames are free-format";
+    int frames = 0;
     while (bytes.read(at, h, 4)) {
         const long length = mpegFrameLength(h);
-        if (length <= 0) return "";
+        if (length <= 0) break;
         if (bytes.size() - at < uint64_t(length)) {
             return "it is cut short: its last MP3 frame lacks " +
                    std::to_string(uint64_t(length) - (bytes.size() - at)) + " bytes";
         }
         at += uint64_t(length);
+        ++frames;
     }
-    return "";
+    return frames < 2 ? "its MP3 data holds a single frame" : "";
 }
 
 }  // namespace
@@ -160,11 +161,14 @@ std::string soundFileProblem(const std::string& path) {
     if (bytes.size() == 0) return "it is empty";
     bytes.read(0, head, std::min<uint64_t>(bytes.size(), sizeof head));
     if (std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0)
-        return chunkedProblem(bytes, true);
-    if (std::memcmp(head, "FORM", 4) == 0 &&
-        (std::memcmp(head + 8, "AIFF", 4) == 0 || std::memcmp(head + 8, "AIFC", 4) == 0))
-        return chunkedProblem(bytes, false);
-    if (std::memcmp(head, "OggS", 4) == 0 || std::memcmp(head, "fLaC", 4) == 0) return "";
+        return wavProblem(bytes);
+    // The game's sounds are MP3 (or PCM WAV where no encoder was at hand): other kinds the
+    // mixer may know are named, not played, as the phone's players need not know them either.
+    for (const auto& [magic, kind] :
+         {std::pair{"OggS", "Ogg"}, std::pair{"fLaC", "FLAC"}, std::pair{"FORM", "AIFF"}}) {
+        if (std::memcmp(head, magic, 4) == 0)
+            return std::string("it is ") + kind + " data; the game plays MP3 and PCM WAV";
+    }
     if (std::memcmp(head, "ID3", 3) == 0) {
         // The tag's size: four 7-bit bytes after the version and the flags, then a footer of
         // 10 bytes when the flags say so.
@@ -174,7 +178,7 @@ std::string soundFileProblem(const std::string& path) {
         return mpegProblem(bytes, 10 + size + ((head[5] & 0x10) ? 10 : 0));
     }
     if (mpegFrameLength(head) != 0) return mpegProblem(bytes, 0);
-    return "it is not sound data the mixer reads (WAV, AIFF, MP3, Ogg or FLAC)";
+    return "it is not sound data the game plays (MP3 or PCM WAV)";
 }
 
 }  // namespace eng

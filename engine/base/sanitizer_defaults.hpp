@@ -11,11 +11,8 @@ ENG_SANITIZER_HOOK const char* __lsan_default_suppressions() {
            // The JVM of the JNI test keeps its own allocations until the process ends.
            "leak:libjvm\n";
 }
-// SDL shares one pixel format record between every surface of a layout, counted under its own
-// spin lock, which ThreadSanitizer cannot see: decoders on several threads look like a race.
-ENG_SANITIZER_HOOK const char* __tsan_default_suppressions() {
-    return "race:libSDL2\n";
-}
+// No ThreadSanitizer suppressions: SDL's shared pixel format records, which it counts under a
+// lock the sanitizer cannot see, are made once by the picture decoders (picture_file.cpp).
 ENG_SANITIZER_HOOK const char* __ubsan_default_options() {
     return "print_stacktrace=1:halt_on_error=1";
 }

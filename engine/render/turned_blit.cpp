@@ -186,20 +186,28 @@ bool blitTurned(SDL_Surface* target, int clipX, int clipY, int clipW, int clipH,
     }
     // Target point p = corner + s * right + t * down, (s, t) in [0, 1): the inverse map.
     const float det = b.right.x * b.down.y - b.down.x * b.right.y;
-    if (std::fabs(det) < 1e-6f) return true;                // edge on: nothing shows
-    const float sx = b.down.y / det, sy = -b.down.x / det;  // ds per pixel along x and y
+    if (!(std::fabs(det) >= 1e-6f) || std::isinf(det)) return true;  // edge on or no quad at all
+    const float sx = b.down.y / det, sy = -b.down.x / det;           // ds per pixel along x and y
     const float tx = -b.right.y / det, ty = b.right.x / det;
 
     const float xs[4] = {b.corner.x, b.corner.x + b.right.x, b.corner.x + b.down.x,
                          b.corner.x + b.right.x + b.down.x};
     const float ys[4] = {b.corner.y, b.corner.y + b.right.y, b.corner.y + b.down.y,
                          b.corner.y + b.right.y + b.down.y};
-    const int x0 = std::max({clipX, 0, int(std::floor(*std::min_element(xs, xs + 4)))});
-    const int x1 =
-        std::min({clipX + clipW, target->w, int(std::ceil(*std::max_element(xs, xs + 4)))});
-    const int y0 = std::max({clipY, 0, int(std::floor(*std::min_element(ys, ys + 4)))});
-    const int y1 =
-        std::min({clipY + clipH, target->h, int(std::ceil(*std::max_element(ys, ys + 4)))});
+    for (int k = 0; k < 4; ++k) {
+        if (std::isnan(xs[k]) || std::isnan(ys[k])) return true;
+    }
+    // The quad's bounds, clamped to the target's while still floats: a quad flung billions of
+    // pixels away has corners no int holds.
+    auto within = [](float v, int size) { return std::clamp(v, -1.0f, float(size) + 1); };
+    const int x0 =
+        std::max({clipX, 0, int(std::floor(within(*std::min_element(xs, xs + 4), target->w)))});
+    const int x1 = std::min({clipX + clipW, target->w,
+                             int(std::ceil(within(*std::max_element(xs, xs + 4), target->w)))});
+    const int y0 =
+        std::max({clipY, 0, int(std::floor(within(*std::min_element(ys, ys + 4), target->h)))});
+    const int y1 = std::min({clipY + clipH, target->h,
+                             int(std::ceil(within(*std::max_element(ys, ys + 4), target->h)))});
     if (x0 >= x1 || y0 >= y1) return true;
 
     const int cr = b.color.r, cg = b.color.g, cb = b.color.b, ca = b.color.a;

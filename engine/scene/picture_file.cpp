@@ -204,9 +204,28 @@ SDL_Surface* decodeFile(const std::string& path, const PictureHeader& header, st
     return surface;
 }
 
+// SDL keeps one record of each pixel layout, shared by every surface in that layout, made at the
+// first such surface, counted under a spin lock of its own and freed with the last one.
+// ThreadSanitizer cannot see that lock, so two decoders making and freeing the record of one
+// layout, and reading it in between, would look like a race on it. The layouts decoding makes
+// (ours, and SDL_image's for JPEG, colour and CMYK) are made once, under the guard of a static
+// the sanitizer sees, and kept for the process: every decoder then finds them made, and none is
+// ever freed.
+void keepDecodedLayouts() {
+    static const bool kept = [] {
+        for (Uint32 layout :
+             {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_ARGB8888}) {
+            if (!SDL_AllocFormat(layout)) return false;
+        }
+        return true;
+    }();
+    (void)kept;
+}
+
 }  // namespace
 
 SDL_Surface* decodePicture(const std::string& path, std::string& why, bool& opaque) {
+    keepDecodedLayouts();
     opaque = false;
     PictureHeader header;
     if (!readDecodableHeader(path, header, why)) return nullptr;

@@ -82,7 +82,7 @@ bool GamePlaySceneLevel1::buildContent() {
     addChild(scene.root, z::kSceneContent);
     sceneRoot_ = scene.root.get();
     sceneTimeline_ = scene.timeline;
-    backgroundNode_ = sceneRoot_->getChildByName(nodes::level1::kDiningRoom);
+    backgroundNode_ = fileNode(sceneRoot_, nodes::level1::kDiningRoom, scene_files::kCare);
 
     loadParticles();
     backgroundTimeline_ = runTimeline(backgroundNode_, scene_files::kCareDiningRoom);
@@ -97,12 +97,15 @@ bool GamePlaySceneLevel1::buildContent() {
 
 void GamePlaySceneLevel1::loadParticles() {
     // The burst belongs to the layer, so it shows over both rooms.
-    burstParticle_ = level_furniture::adoptBurst(this, sceneRoot_);
+    burstParticle_ = level_furniture::adoptBurst(this, sceneRoot_, scene_files::kCare);
     touchParticle_ = level_furniture::addTouchTrail(this);
 
     for (const FxNode& f : kFxNodes) {
-        eng::Node* parent = f.parent ? sceneRoot_->getChildByName(f.parent) : sceneRoot_;
-        auto* system = parent ? asParticles(parent->getChildByName(f.name)) : nullptr;
+        // A tool a particle rides on is the tools' own to miss (loadTools).
+        eng::Node* parent =
+            f.parent ? fileNode(sceneRoot_, f.parent, scene_files::kCare, NodeNeed::Optional)
+                     : sceneRoot_;
+        auto* system = asParticles(fileNode(parent, f.name, scene_files::kCare));
         if (system) system->stopSystem();
         fx_[size_t(f.fx)] = system;
     }
@@ -112,45 +115,45 @@ void GamePlaySceneLevel1::loadCharacters() {
     for (int i = 1; i <= kCharacterCount; ++i) {
         eng::Node* parent = i <= 3 ? sceneRoot_ : backgroundNode_;
         eng::Node* character =
-            parent ? parent->getChildByName(nodes::level1::kCharacters.at(i)) : nullptr;
+            fileNode(parent, nodes::level1::kCharacters.at(i), scene_files::kCare);
         characters_[size_t(i - 1)] = character;
         animateFriend(character, scene_files::kCareCharacters.at(i),
                       actionTimelines_[size_t(i - 1)], breathingTimelines_[size_t(i - 1)]);
     }
     for (const LookNode& l : kLookNodes) {
         eng::Node* character = characters_[size_t(l.character - 1)];
-        looks_[size_t(l.look)] = character ? character->getChildByPath(l.path) : nullptr;
+        looks_[size_t(l.look)] = fileNode(character, l.path, scene_files::kCare);
     }
-    progressBar_ = sceneRoot_->getChildByName(nodes::task_level::kProgressBar);
-    progressFill_ =
-        progressBar_ ? progressBar_->getChildByName(nodes::task_level::kProgressFill) : nullptr;
+    progressBar_ = fileNode(sceneRoot_, nodes::task_level::kProgressBar, scene_files::kCare);
+    progressFill_ = fileNode(progressBar_, nodes::task_level::kProgressFill, scene_files::kCare);
     if (progressBar_) progressBar_->setVisible(false);
     if (progressFill_) progressFill_->setScaleX(0);
 }
 
 void GamePlaySceneLevel1::loadPanelAndFoods() {
-    buttonsPanel_ = level_furniture::loadToolPanel(sceneRoot_, scene_files::kCareButtons,
-                                                   nodes::level1::kToolButtons, buttonsTimeline_,
-                                                   toolButtons_, toolButtonIcons_);
+    buttonsPanel_ = level_furniture::loadToolPanel(
+        sceneRoot_, scene_files::kCare, scene_files::kCareButtons, nodes::level1::kToolButtons,
+        buttonsTimeline_, toolButtons_, toolButtonIcons_);
     for (int k = 1; k <= kFoodCount; ++k) {
         if (!backgroundNode_) break;
-        foods_[size_t(k - 1)] = backgroundNode_->getChildByName(nodes::level1::kFoods.at(k));
+        foods_[size_t(k - 1)] =
+            fileNode(backgroundNode_, nodes::level1::kFoods.at(k), scene_files::kCare);
         mouthTargets_[size_t(k - 1)] =
-            backgroundNode_->getChildByName(nodes::level1::kMouths.at(k - 1));
+            fileNode(backgroundNode_, nodes::level1::kMouths.at(k - 1), scene_files::kCare);
     }
-    curtainsNode_ =
-        backgroundNode_ ? backgroundNode_->getChildByName(nodes::level1::kCurtains) : nullptr;
+    curtainsNode_ = fileNode(backgroundNode_, nodes::level1::kCurtains, scene_files::kCare);
     curtainsTimeline_ = runTimeline(curtainsNode_, scene_files::kCareCurtains);
     if (curtainsNode_) curtainsTimeline_->play("curtainsAni", true);
 }
 
 void GamePlaySceneLevel1::loadTools() {
-    headTarget_ = sceneRoot_->getChildByName(nodes::level1::kHead);
-    earTarget_ = sceneRoot_->getChildByName(nodes::level1::kEar);
-    secondHeadTarget_ = sceneRoot_->getChildByName(nodes::level1::kSecondHead);
-    teethTarget_ = sceneRoot_->getChildByName(nodes::level1::kTeeth);
+    headTarget_ = fileNode(sceneRoot_, nodes::level1::kHead, scene_files::kCare);
+    earTarget_ = fileNode(sceneRoot_, nodes::level1::kEar, scene_files::kCare);
+    secondHeadTarget_ = fileNode(sceneRoot_, nodes::level1::kSecondHead, scene_files::kCare);
+    teethTarget_ = fileNode(sceneRoot_, nodes::level1::kTeeth, scene_files::kCare);
     for (int k = 1; k <= kTaskCount; ++k)
-        toolNodes_[size_t(k - 1)] = sceneRoot_->getChildByName(kTasks[size_t(k - 1)].tool);
+        toolNodes_[size_t(k - 1)] =
+            fileNode(sceneRoot_, kTasks[size_t(k - 1)].tool, scene_files::kCare);
     // The other tools wait hidden in the scene file.
     if (eng::Node* towel = tool(3)) towel->setVisible(false);
 }

@@ -51,9 +51,9 @@ bool GamePlaySceneCleaning::buildContent() {
     sceneTimeline_ = scene.timeline;
     loadParticles();
     loadCharacters();
-    progressBar_ = sceneRoot_->getChildByName(nodes::task_level::kProgressBar);
+    progressBar_ = fileNode(sceneRoot_, nodes::task_level::kProgressBar, scene_files::kCleaning);
     progressFill_ =
-        progressBar_ ? progressBar_->getChildByName(nodes::task_level::kProgressFill) : nullptr;
+        fileNode(progressBar_, nodes::task_level::kProgressFill, scene_files::kCleaning);
     if (progressBar_) progressBar_->setVisible(false);
     if (progressFill_) progressFill_->setScaleX(0);
     loadPanel();
@@ -66,13 +66,17 @@ bool GamePlaySceneCleaning::buildContent() {
 
 void GamePlaySceneCleaning::loadParticles() {
     // The burst belongs to the layer, so it shows over every close-up.
-    burstParticle_ = level_furniture::adoptBurst(this, sceneRoot_);
+    burstParticle_ = level_furniture::adoptBurst(this, sceneRoot_, scene_files::kCleaning);
     touchParticle_ = level_furniture::addTouchTrail(this);
 
     for (int r = 0; r < kRubCount; ++r) {
         const RubRow& row = kRubs[size_t(r)];
-        eng::Node* parent = row.particleOnTool ? sceneRoot_->getChildByName(row.tool) : sceneRoot_;
-        auto* system = parent ? asParticles(parent->getChildByName(row.particle)) : nullptr;
+        // A tool a particle rides on is the tools' own to miss (loadTaskNodes).
+        eng::Node* parent =
+            row.particleOnTool
+                ? fileNode(sceneRoot_, row.tool, scene_files::kCleaning, NodeNeed::Optional)
+                : sceneRoot_;
+        auto* system = asParticles(fileNode(parent, row.particle, scene_files::kCleaning));
         if (system) system->stopSystem();
         rubParticles_[size_t(r)] = system;
     }
@@ -80,7 +84,8 @@ void GamePlaySceneCleaning::loadParticles() {
 
 void GamePlaySceneCleaning::loadCharacters() {
     for (int i = 1; i <= kCharacterCount; ++i) {
-        eng::Node* character = sceneRoot_->getChildByName(nodes::level2::kCharacters.at(i));
+        eng::Node* character =
+            fileNode(sceneRoot_, nodes::level2::kCharacters.at(i), scene_files::kCleaning);
         charNodes_[size_t(i - 1)] = character;
         animateFriend(character, scene_files::kCleaningCharacters.at(i),
                       charTimelines_[size_t(i - 1)], breathTimelines_[size_t(i - 1)]);
@@ -88,9 +93,9 @@ void GamePlaySceneCleaning::loadCharacters() {
 }
 
 void GamePlaySceneCleaning::loadPanel() {
-    buttonsPanel_ = level_furniture::loadToolPanel(sceneRoot_, scene_files::kCleaningButtons,
-                                                   nodes::level2::kToolButtons, buttonsTimeline_,
-                                                   toolButtons_, toolButtonIcons_);
+    buttonsPanel_ = level_furniture::loadToolPanel(
+        sceneRoot_, scene_files::kCleaning, scene_files::kCleaningButtons,
+        nodes::level2::kToolButtons, buttonsTimeline_, toolButtons_, toolButtonIcons_);
 }
 
 void GamePlaySceneCleaning::loadTaskNodes() {
@@ -98,20 +103,22 @@ void GamePlaySceneCleaning::loadTaskNodes() {
         const GroupRow& row = kGroups[size_t(g)];
         SortingGroup& group = groups_[size_t(g)];
         for (int k = 1; k <= row.items.count(); ++k) {
-            eng::Node* item = sceneRoot_->getChildByName(row.items.at(k));
+            eng::Node* item = fileNode(sceneRoot_, row.items.at(k), scene_files::kCleaning);
             group.items[size_t(k - 1)] = item;
             // The shelf's things lie about the room from the start.
             if (item && Group(g) == Group::Shelf) item->setVisible(true);
         }
-        group.target = sceneRoot_->getChildByName(row.target);
+        group.target = fileNode(sceneRoot_, row.target, scene_files::kCleaning);
     }
     for (int r = 0; r < kRubCount; ++r) {
-        rubTools_[size_t(r)] = sceneRoot_->getChildByName(kRubs[size_t(r)].tool);
-        rubTargets_[size_t(r)] = sceneRoot_->getChildByName(kRubs[size_t(r)].target);
+        rubTools_[size_t(r)] = fileNode(sceneRoot_, kRubs[size_t(r)].tool, scene_files::kCleaning);
+        rubTargets_[size_t(r)] =
+            fileNode(sceneRoot_, kRubs[size_t(r)].target, scene_files::kCleaning);
     }
     for (int s = 0; s < kStuffCount; ++s)
-        stuffTools_[size_t(s)] = sceneRoot_->getChildByName(kStuff[size_t(s)].tool);
-    pillowTarget_ = sceneRoot_->getChildByName(nodes::level2::kPillow);
+        stuffTools_[size_t(s)] =
+            fileNode(sceneRoot_, kStuff[size_t(s)].tool, scene_files::kCleaning);
+    pillowTarget_ = fileNode(sceneRoot_, nodes::level2::kPillow, scene_files::kCleaning);
 }
 
 float GamePlaySceneCleaning::progress() const {

@@ -10,6 +10,7 @@
 #include "engine/scene/sprite.hpp"
 #include "frame/content_files.hpp"
 #include "frame/node_names.hpp"
+#include "frame/scene_file.hpp"
 #include "frame/sound_paths.hpp"
 #include "frame/touch_gate.hpp"
 #include "levels/dressup/dress_up_level.hpp"
@@ -40,26 +41,27 @@ std::string DressUpLevel::partPicture(int category, int part, int n) const {
 
 void DressUpLevel::loadGrid() {
     for (int i = 0; i < categoryCount_; ++i) {
-        eng::Node* hand = sceneRoot_->getChildByName(nodes::dress_up::kHintHands.at(i));
+        eng::Node* hand =
+            fileNode(sceneRoot_, nodes::dress_up::kHintHands.at(i), config_.sceneFile);
         hintHands_[size_t(i)] = hand;
         if (!hand) continue;
         hand->setVisible(false);
         hintHandPositions_[size_t(i)] = hand->getPosition();
     }
-    gridPanel_ = sceneRoot_->getChildByName(nodes::dress_up::kGrid);
+    gridPanel_ = fileNode(sceneRoot_, nodes::dress_up::kGrid, config_.sceneFile);
     if (gridPanel_) gridPanel_->setVisible(false);
-    dragItem_ = dynamic_cast<eng::Sprite*>(sceneRoot_->getChildByName(nodes::dress_up::kDragItem));
+    dragItem_ = dynamic_cast<eng::Sprite*>(
+        fileNode(sceneRoot_, nodes::dress_up::kDragItem, config_.sceneFile));
     if (dragItem_) dragItem_->setVisible(false);
-    dropZone_ = sceneRoot_->getChildByName(nodes::dress_up::kDropZone);
+    dropZone_ = fileNode(sceneRoot_, nodes::dress_up::kDropZone, config_.sceneFile);
 
-    categoryBar_ = sceneRoot_->getChildByName(nodes::dress_up::kCategoryBar);
+    categoryBar_ = fileNode(sceneRoot_, nodes::dress_up::kCategoryBar, config_.sceneFile);
     for (int j = 0; j < categoryCount_; ++j)
         categoryButtons_[size_t(j)] =
-            categoryBar_ ? categoryBar_->getChildByName(nodes::dress_up::kCategoryButtons.at(j + 1))
-                         : nullptr;
+            fileNode(categoryBar_, nodes::dress_up::kCategoryButtons.at(j + 1), config_.sceneFile);
     if (gridPanel_) {
-        gridUpArrow_ = gridPanel_->getChildByName(nodes::dress_up::kGridUp);
-        gridDownArrow_ = gridPanel_->getChildByName(nodes::dress_up::kGridDown);
+        gridUpArrow_ = fileNode(gridPanel_, nodes::dress_up::kGridUp, config_.sceneFile);
+        gridDownArrow_ = fileNode(gridPanel_, nodes::dress_up::kGridDown, config_.sceneFile);
     }
 
     for (int k = 0; k < categoryCount_; ++k) {
@@ -80,7 +82,7 @@ void DressUpLevel::loadGrid() {
         for (int part = 0; part < category.partCount; ++part) {
             const WornPart& worn = category.parts[size_t(part)];
             auto* sprite =
-                dressed ? dynamic_cast<eng::Sprite*>(dressed->getChildByPath(worn.path)) : nullptr;
+                dynamic_cast<eng::Sprite*>(fileNode(dressed, worn.path, config_.sceneFile));
             wornParts_[size_t(k)][size_t(part)] = sprite;
             if (sprite && worn.hiddenAtStart) sprite->setVisible(false);
         }

@@ -41,11 +41,11 @@ bool DressUpLevel::buildContent() {
     sceneRoot_->setPosition(0, 0);
     sceneTimeline_ = scene.timeline;
 
-    shineParticle_ =
-        dynamic_cast<eng::ParticleSystem*>(sceneRoot_->getChildByName(nodes::dress_up::kShine));
+    shineParticle_ = dynamic_cast<eng::ParticleSystem*>(
+        fileNode(sceneRoot_, nodes::dress_up::kShine, config_.sceneFile));
     if (shineParticle_) shineParticle_->stopSystem();
     loadCharacters();
-    tickButton_ = sceneRoot_->getChildByName(nodes::dress_up::kTick);
+    tickButton_ = fileNode(sceneRoot_, nodes::dress_up::kTick, config_.sceneFile);
     if (tickButton_) tickButton_->setVisible(false);
     loadGrid();
     addCornerButtons();
@@ -71,14 +71,14 @@ void DressUpLevel::loadCharacters() {
         animateFriend(character, file, gestures, breathing);
         if (character) gestures->gotoFrameAndPause(0);
     };
-    charNode1_ = sceneRoot_->getChildByName(nodes::dress_up::kCharacter1);
+    charNode1_ = fileNode(sceneRoot_, nodes::dress_up::kCharacter1, config_.sceneFile);
     attach(charNode1_, config_.character1File, charTimeline1_, breathTimeline1_);
     if (config_.curtainsFile) {
-        curtainsNode_ = sceneRoot_->getChildByName(nodes::dress_up::kCurtains);
+        curtainsNode_ = fileNode(sceneRoot_, nodes::dress_up::kCurtains, config_.sceneFile);
         curtainsTimeline_ = runTimeline(curtainsNode_, config_.curtainsFile);
         if (curtainsNode_) curtainsTimeline_->play("curtainsAni", true);
     }
-    charNode2_ = sceneRoot_->getChildByName(nodes::dress_up::kCharacter2);
+    charNode2_ = fileNode(sceneRoot_, nodes::dress_up::kCharacter2, config_.sceneFile);
     attach(charNode2_, config_.character2File, charTimeline2_, breathTimeline2_);
 }
 

@@ -1,7 +1,10 @@
 #include "frame/scene_file.hpp"
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
+#include "engine/base/diagnostics.hpp"
 #include "engine/csb/scene_reader.hpp"
 #include "engine/scene/layer.hpp"
 #include "support/game_fixture.hpp"
@@ -70,6 +73,24 @@ TEST_F(SceneFileTest, ACentredFileStandsOnTheScreensCentreWithItsOwnTimeline) {
     EXPECT_EQ(loaded.root->getNumberOfRunningActions(), 1);
     EXPECT_TRUE(loaded.timeline->hasAnimation("wave"));
     EXPECT_EQ(errorsText(), "");
+}
+
+// A node the screen needs and the file lacks is named with the file; what the screen can do
+// without, and what lies below a node already missing, is looked up quietly.
+TEST_F(SceneFileTest, AMissingRequiredNodeIsAnEngineErrorNamingTheFileAndTheNode) {
+    eng::NodePtr root = eng::SceneReader::createNode("csb/tree.csb");
+    eng::Diagnostics::clear();
+    using game::NodeNeed;
+    EXPECT_EQ(game::fileNode(root.get(), "body/arm", "csb/tree.csb")->getTag(), 7);
+    EXPECT_EQ(game::fileNode(root.get(), "leg", "csb/tree.csb"), nullptr);
+    EXPECT_EQ(game::fileNode(root.get(), "body/leg", "csb/tree.csb"), nullptr);
+    EXPECT_EQ(game::fileNode(root.get(), "tail", "csb/tree.csb", NodeNeed::Optional), nullptr);
+    EXPECT_EQ(game::fileNode(nullptr, "arm", "csb/tree.csb"), nullptr);
+    std::vector<std::string> errors;
+    for (const auto& e : eng::Diagnostics::errors()) errors.push_back(e.message);
+    EXPECT_EQ(errors, (std::vector<std::string>{"csb/tree.csb: missing node leg",
+                                                "csb/tree.csb: missing node body/leg"}));
+    eng::Diagnostics::clear();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "host/state_report.hpp"
 #include "support/headless_host_fixture.hpp"
@@ -94,5 +95,71 @@ INSTANTIATE_TEST_SUITE_P(Sounds, DamagedContentTest,
                                             ::testing::Values(Damage::Gone, Damage::CutShort,
                                                               Damage::Garbled)),
                          caseName);
+
+// The main menu's scene file without its Play button: the run names the file and the node, and
+// the menu goes on without it.
+class MissingNodeTest : public testing_support::HeadlessHostTest {
+protected:
+    void adjust(host::HostOptions& o) override {
+        const fs::path content = content_.path() + "/content";
+        mirror(o.contentDir, content, "scenes/mainMenu.csb", Damage::Gone);
+        auto scene = nlohmann::json::parse(readAll(fs::path(o.contentDir) / "scenes/mainMenu.csb"));
+        ASSERT_EQ(erase(scene["root"], "playBtn"), 1);
+        std::ofstream(content / "scenes/mainMenu.csb") << scene.dump(1);
+        o.contentDir = content.string();
+    }
+    // Takes every node so named out of the tree below node; answers how many went.
+    static int erase(nlohmann::json& node, const std::string& name) {
+        if (!node.contains("children")) return 0;
+        auto& children = node["children"];
+        int gone = 0;
+        for (auto it = children.begin(); it != children.end();) {
+            if (it->value("name", "") == name) {
+                it = children.erase(it);
+                ++gone;
+            } else {
+                gone += erase(*it++, name);
+            }
+        }
+        return gone;
+    }
+    testing_support::TempDir content_;
+};
+
+TEST_F(MissingNodeTest, IsAnEngineErrorNamingTheFileAndTheNodeAndTheMenuGoesOn) {
+    ASSERT_EQ(run("wait 4\ntap @cookiesOk\nwait 1.5\ntap 480 320\nkey back\nwait 1\n"), "");
+    const auto report = host::buildStateReport(*session_);
+    EXPECT_EQ(report["scene"], "MainMenu");
+    std::vector<std::string> errors;
+    for (const auto& e : report["errors"]) errors.push_back(e["message"]);
+    EXPECT_EQ(errors, std::vector<std::string>{"mainMenu.csb: missing node playBtn"});
+}
+
+// A music file the mixer would refuse, though it starts like a sound: headless, where nothing
+// decodes it, the report says so and that no music plays, and the game goes on.
+class RefusedMusicTest : public testing_support::HeadlessHostTest {
+protected:
+    void adjust(host::HostOptions& o) override {
+        const fs::path content = content_.path() + "/content";
+        mirror(o.contentDir, content, "sounds/bg.mp3", Damage::Gone);
+        std::ofstream(content / "sounds/bg.mp3", std::ios::binary)
+            << "OggS" << std::string(60, 'Z');
+        o.contentDir = content.string();
+    }
+    testing_support::TempDir content_;
+};
+
+TEST_F(RefusedMusicTest, IsAnEngineErrorAndNotPlaying) {
+    ASSERT_EQ(run("wait 4\ntap @cookiesOk\nwait 1.5\ntap @playBtn\nwait 4.5\n"), "");
+    const auto report = host::buildStateReport(*session_);
+    EXPECT_EQ(report["scene"], "GamePlayScenceSelection");
+    EXPECT_EQ(report["audio"]["music"]["path"], "bg.mp3");
+    EXPECT_EQ(report["audio"]["music"]["playing"], false);
+    const auto errors = report["errors"].dump();
+    EXPECT_NE(errors.find("cannot play sound file \\\"bg.mp3\\\": it is Ogg data; the game plays "
+                          "MP3 and PCM WAV"),
+              std::string::npos)
+        << errors;
+}
 
 }  // namespace

@@ -137,4 +137,19 @@ TEST_F(AudioEngineWithSdlTest, MusicWithoutChannelsIsAnEngineErrorAndTheGameGoes
     EXPECT_EQ(eng::Diagnostics::errors().size(), 1u);
 }
 
+// The window's mixer refusing music the engine let through (here a file damaged on disk after
+// the engine had looked at it) is an engine error, and no music is said to play.
+TEST_F(AudioEngineWithSdlTest, MusicTheMixerRefusesIsAnEngineErrorAndDoesNotPlay) {
+    engine.playEffect("pop.mp3");
+    audio_test::writeBytes(dir.file("pop.mp3"), "OggS" + std::string(60, '\x5a'));
+    engine.playBackgroundMusic("pop.mp3", true);
+    EXPECT_FALSE(engine.isBackgroundMusicPlaying());
+    EXPECT_FALSE(backend->isMusicPlaying());
+    EXPECT_EQ(engine.events().back().file, "");
+    ASSERT_EQ(eng::Diagnostics::errors().size(), 1u);
+    EXPECT_EQ(eng::Diagnostics::errors()[0].message,
+              "cannot play music \"" + dir.file("pop.mp3") +
+                  "\": it is Ogg data; the game plays MP3 and PCM WAV");
+}
+
 }  // namespace

@@ -34,12 +34,11 @@ TEST(SoundFileTest, ReadsTheKindFromTheBytesAndFindsWhatIsBroken) {
     const Case cases[] = {
         {"two_frames", mp3Frame() + mp3Frame(), ""},
         {"tagged", id3Tag() + mp3Frame() + mp3Frame(), ""},
-        {"trailing_tag", mp3Frame() + "TAG" + std::string(125, ' '), ""},
+        {"trailing_tag", mp3Frame() + mp3Frame() + "TAG" + std::string(125, ' '), ""},
         {"last_frame_short", mp3Frame() + mp3Frame(200), "cut short: its last MP3 frame lacks 217"},
         {"tag_then_noise", id3Tag() + std::string(500, '\x12'),
          "does not start with an audio frame"},
-        {"ogg", std::string("OggS") + std::string(60, '\0'), ""},
-        {"noise", std::string(300, '\x12'), "not sound data the mixer reads"},
+        {"noise", std::string(300, '\x12'), "not sound data the game plays"},
         {"empty", "", "it is empty"},
         {"riff_without_chunks", std::string("RIFF\x04\x00\x00\x00WAVE", 12), "no format chunk"},
     };
@@ -70,6 +69,64 @@ TEST(SoundFileTest, WavHeadersAndDataMustHold) {
               "it is cut short: its WAV data should hold 11024 bytes, the file has 10924");
 }
 
+// Only what the mixer plays, and plays at a sane cost, passes: MP3 and PCM WAV at a recording's
+// sample rate. A signature alone is not a sound, and a WAV at 1 Hz would be resampled to
+// gigabytes.
+TEST(SoundFileTest, OnlyMp3AndPcmWavAtARecordingsRatePass) {
+    struct Case {
+        const char* name;
+        std::string bytes;  // a tone of 0.25 s under the header below when empty
+        audio_test::WavFormat wav;
+        const char* problem;  // "" for a sound that plays
+    };
+    const Case cases[] = {
+        {"mp3_frames", mp3Frame() + mp3Frame(), {}, ""},
+        {"mp3_lone_frame", mp3Frame(), {}, "its MP3 data holds a single frame"},
+        {"mp3_free_format",
+         "\xff\xfb\x04\x64" + std::string(900, '\x55'),
+         {},
+         "its MP3 frames are free-format"},
+        // MPEG-1 layer II at 160 kbit/s, 44.1 kHz: 522 bytes a frame.
+        {"mp2_frames",
+         "\xff\xfd\x90\x64" + std::string(518, '\x55') + "\xff\xfd\x90\x64" +
+             std::string(518, '\x55'),
+         {},
+         "its MPEG audio is layer II, not MP3"},
+        {"pcm_wav", "", {}, ""},
+        {"pcm_wav_8khz", "", {.rate = 8000}, ""},
+        {"ogg_then_garbage",
+         "OggS" + std::string(60, '\x5a'),
+         {},
+         "it is Ogg data; the game plays MP3 and PCM WAV"},
+        {"flac_then_garbage",
+         "fLaC" + std::string(60, '\x5a'),
+         {},
+         "it is FLAC data; the game plays MP3 and PCM WAV"},
+        {"wav_adpcm", "", {.tag = 2}, "its WAV header gives format 2, not PCM"},
+        {"wav_1hz", "", {.rate = 1}, "its WAV header gives a sample rate of 1 Hz"},
+        {"wav_192khz", "", {.rate = 192000}, "its WAV header gives a sample rate of 192000 Hz"},
+        {"wav_12_bits", "", {.bits = 12}, "its WAV header gives 12 bits a sample"},
+        {"wav_odd_block", "", {.blockAlign = 3}, "its WAV header gives a block size of 3"},
+        {"wav_without_samples",
+         std::string("RIFF\x24\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00"
+                     "\x01\x00\x22\x56\x00\x00\x44\xac\x00\x00\x02\x00\x10\x00"
+                     "data\x00\x00\x00\x00",
+                     44),
+         {},
+         "its WAV data holds no sound"},
+    };
+    audio_test::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.bytes.empty()) {
+            audio_test::writeToneWav(dir.file(c.name), 0.25, c.wav);
+        } else {
+            audio_test::writeBytes(dir.file(c.name), c.bytes);
+        }
+        EXPECT_EQ(eng::soundFileProblem(dir.file(c.name)), c.problem);
+    }
+}
+
 // With nothing to decode sound (the headless host), a damaged file is still refused, once, by
 // name; a sound that is fine plays on.
 TEST(SoundFileTest, TheAudioEngineRefusesADamagedFileWithoutABackend) {
@@ -90,8 +147,8 @@ TEST(SoundFileTest, TheAudioEngineRefusesADamagedFileWithoutABackend) {
     EXPECT_TRUE(audio.isBackgroundMusicPlaying());
     ASSERT_EQ(eng::Diagnostics::errors().size(), 1u);
     EXPECT_EQ(eng::Diagnostics::errors()[0].message,
-              "cannot play sound file \"broken.mp3\": it is not sound data the mixer reads (WAV, "
-              "AIFF, MP3, Ogg or FLAC)");
+              "cannot play sound file \"broken.mp3\": it is not sound data the game plays (MP3 or "
+              "PCM WAV)");
     audio.reset();
     files.clearSearchPaths();
 }

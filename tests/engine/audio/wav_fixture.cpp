@@ -44,7 +44,7 @@ void writeWav(const std::string& path, double seconds, double frequency, const W
     put32(out, 36 + frames * 2);
     out += "WAVEfmt ";
     put32(out, 16);
-    put16(out, 1);  // PCM
+    put16(out, format.tag);
     put16(out, format.channels);
     put32(out, format.rate);
     put32(out, format.rate * format.blockAlign);

@@ -23,6 +23,7 @@ private:
 // What a WAV file's format chunk says; the defaults describe the data writeToneWav writes.
 struct WavFormat {
     uint16_t channels = 1;
+    uint16_t tag = 1;  // PCM
     uint32_t rate = 22050;
     uint16_t blockAlign = 2;
     uint16_t bits = 16;

@@ -165,6 +165,48 @@ TEST(TurnedBlit, KeepsToTheClipAndDrawsNothingForAPictureSeenEdgeOn) {
     SDL_FreeSurface(target);
 }
 
+// A quad flung billions of pixels away, or covering the target from billions of pixels around
+// it, draws only what lies inside the clip, and whatever no quad can be, nothing.
+TEST(TurnedBlit, QuadsFarBeyondWhatAnIntHoldsKeepToTheClip) {
+    struct Far {
+        const char* name;
+        Vec2 corner, right, down;
+        int litInClip;  // of its 8 by 8 pixels
+    };
+    const float nan = std::nanf(""), inf = INFINITY;
+    const Far cases[] = {
+        {"farRightBelow", {1e10f, 1e10f}, {1e3f, 0}, {0, 1e3f}, 0},
+        {"farLeftAbove", {-1e10f, -1e10f}, {1e3f, 0}, {0, 1e3f}, 0},
+        {"farLeftInRow", {-3e9f, 6}, {1e3f, 0}, {0, 4}, 0},
+        {"coveringFromAfar", {-1e10f, -1e10f}, {2e10f, 0}, {0, 2e10f}, 64},
+        {"coveringMirrored", {3e9f, 3e9f}, {-6e9f, 0}, {0, -6e9f}, 64},
+        {"coveringTurned", {8, -3e9f}, {3e9f, 3e9f}, {-3e9f, 3e9f}, 64},
+        {"cornerNotANumber", {nan, 8}, {8, 0}, {0, 8}, 0},
+        {"edgesEndless", {0, 0}, {inf, 0}, {0, inf}, 0},
+        {"edgesCancelling", {-inf, 0}, {inf, 0}, {0, 8}, 0},
+    };
+    SDL_Surface* source = filled(4, 4, SDL_PIXELFORMAT_RGBA32, {255, 255, 255, 255});
+    for (const Far& c : cases) {
+        SDL_Surface* target = filled(16, 16, SDL_PIXELFORMAT_RGBA32, {0, 0, 0, 255});
+        TurnedBlit b;
+        b.source = source;
+        b.srcW = b.srcH = 4;
+        b.corner = c.corner, b.right = c.right, b.down = c.down;
+        ASSERT_TRUE(blitTurned(target, 4, 4, 8, 8, b)) << c.name;
+        int inClip = 0, outside = 0;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                if (at(target, x, y).r == 0) continue;
+                (x >= 4 && x < 12 && y >= 4 && y < 12 ? inClip : outside) += 1;
+            }
+        }
+        EXPECT_EQ(inClip, c.litInClip) << c.name;
+        EXPECT_EQ(outside, 0) << c.name;
+        SDL_FreeSurface(target);
+    }
+    SDL_FreeSurface(source);
+}
+
 // The plain blit's blend, one channel at a time: (source * alpha + beneath * (255 - alpha) + 128)
 // >> 8, the alpha beneath grown by what covers it.
 Uint32 roundedBlend(Uint32 s, Uint32 d) {
