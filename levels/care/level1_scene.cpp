@@ -149,8 +149,11 @@ void GamePlaySceneLevel1::loadTools() {
     earTarget_ = sceneRoot_->getChildByName(nodes::level1::kEar);
     secondHeadTarget_ = sceneRoot_->getChildByName(nodes::level1::kSecondHead);
     teethTarget_ = sceneRoot_->getChildByName(nodes::level1::kTeeth);
-    for (int k = 1; k <= kTaskCount; ++k)
-        toolNodes_[size_t(k - 1)] = sceneRoot_->getChildByName(kTasks[size_t(k - 1)].tool);
+    for (int k = 1; k <= kTaskCount; ++k) {
+        eng::Node* node = sceneRoot_->getChildByName(kTasks[size_t(k - 1)].tool);
+        toolNodes_[size_t(k - 1)] = node;
+        if (node) toolRestZ_[size_t(k - 1)] = node->getLocalZOrder();
+    }
     // The other tools wait hidden in the scene file.
     if (eng::Node* towel = tool(3)) towel->setVisible(false);
 }
