@@ -46,11 +46,15 @@ bool HostSession::start() {
     const std::string error = game_.start(launch, [openUrls] {
         eng::Platform::instance().setHostActivity(&hostActivity());
         // The desktop has no web view: where the phone shows a page, the card in its place
-        // says how the page can be opened here.
-        eng::Platform::instance().setWebViewStandInNote(
-            {"This page opens in your web browser", "when the game is started with --open-urls.",
-             "(The desktop build has no web view of its own.)"});
-        if (openUrls) eng::Platform::instance().setUrlOpener(openWithSystem);
+        // tells the grown-up reading it, plainly, where to read the page.
+        if (openUrls) {
+            eng::Platform::instance().setWebViewStandInNote(
+                {"This page opens in your web browser."});
+            eng::Platform::instance().setUrlOpener(openWithSystem);
+        } else {
+            eng::Platform::instance().setWebViewStandInNote(
+                {"To read this page, visit the address", "above in your web browser."});
+        }
     });
     if (!error.empty()) {
         std::cerr << "game: " << error << "\n";

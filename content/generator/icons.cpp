@@ -7,6 +7,7 @@
 #include <numbers>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace gen {
 
@@ -110,6 +111,26 @@ void starIcon(const Frame& f) {
     Vec c = f.p(0.5f, 0.54f);
     f.body(grow(star(c.x, c.y, f.l(0.4f), f.l(0.18f), 5), f.l(0.02f)), f.style.main);
     f.shine(0.44f, 0.42f, 0.08f, 0.05f);
+}
+
+// A round, smiling sun: the disc over the roots of twelve rays, so it never reads as a star.
+void sunIcon(const Frame& f) {
+    std::vector<Shape> rays;
+    for (int i = 0; i < 12; ++i) {
+        const float a = 2 * kPi * static_cast<float>(i) / 12, half = kPi / 16;
+        auto at = [&](float angle, float r) {
+            return f.p(0.5f + r * std::cos(angle), 0.5f + r * std::sin(angle));
+        };
+        rays.push_back(polygon({at(a - half, 0.3f), at(a, 0.49f), at(a + half, 0.3f)}));
+    }
+    f.body(unite(std::move(rays)), f.style.detail);
+    f.body(f.disc(0.5f, 0.5f, 0.32f), f.style.main);
+    f.shine(0.4f, 0.33f, 0.09f, 0.05f);
+    f.flat(f.oval(0.4f, 0.45f, 0.035f, 0.05f), f.ink());
+    f.flat(f.oval(0.6f, 0.45f, 0.035f, 0.05f), f.ink());
+    f.flat(f.oval(0.33f, 0.57f, 0.05f, 0.035f), Colour{1, 0.45f, 0.45f, 0.45f});
+    f.flat(f.oval(0.67f, 0.57f, 0.05f, 0.035f), Colour{1, 0.45f, 0.45f, 0.45f});
+    f.flat(f.arc(0.5f, 0.5f, 0.16f, 0.22f * kPi, 0.78f * kPi, 0.045f), f.ink());
 }
 
 void heartIcon(const Frame& f) {
@@ -436,6 +457,7 @@ constexpr Entry kIcons[] = {
     {"tick", tick},
     {"hand", hand},
     {"star", starIcon},
+    {"sun", sunIcon},
     {"heart", heartIcon},
     {"bottle", bottle},
     {"shower", shower},

@@ -55,6 +55,7 @@ enum class Finish : uint8_t {
     Feeding,    // glide home, cheer, the panel leaves and the dining room comes in
 };
 
+// What one stroke on the target adds to a look's opacity, held to 0..255.
 struct Fade {
     Look look = Look::None;
     int delta = 0;
@@ -162,7 +163,9 @@ inline constexpr std::array<CareTask, kTaskCount> kTasks{{
      sounds::kCombing,
      "toolAni",
      {Fx::HairFall, kNo},
-     {{{Look::Hair3, -1}, {Look::Hair4, +1}, kNoFade, kNoFade}},
+     // The long hair is whole from the first stroke, over the spiky one, whose tips beyond
+     // it fade: the spiky hair never shows through her face.
+     {{{Look::Hair3, -1}, {Look::Hair4, +255}, kNoFade, kNoFade}},
      {{{Look::Hair3, 0}, {Look::Hair4, 255}, kNoLook, kNoLook}},
      Fx::HairFall,
      Finish::OpenNext},
@@ -228,7 +231,7 @@ inline constexpr std::array<CareTask, kTaskCount> kTasks{{
      Finish::Feeding},
 }};
 
-// The scissors' cutting sequence: the new short hair fades in while the long one fades out.
+// The scissors' cutting sequence: the long hair fades out beneath the new short one.
 inline constexpr float kCutFadeSeconds = 3.2f;
 inline constexpr float kCutSeconds = 4.0f;
 

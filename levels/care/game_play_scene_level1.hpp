@@ -71,6 +71,7 @@ private:
     void pickTool(int task, eng::Vec2 point);
     void releaseTool(int task);
     void putAway(int task);
+    void sendUnderPanel(int task);
     void reHint(int task);
     void restCharacter(int character);
 
@@ -112,6 +113,7 @@ private:
 
     // Tools, their targets, the looks they change and their particles
     std::array<eng::Node*, care::kTaskCount> toolNodes_{};
+    std::array<int, care::kTaskCount> toolRestZ_{};  // as the scene file stacks them
     eng::Node* headTarget_ = nullptr;
     eng::Node* teethTarget_ = nullptr;
     eng::Node* secondHeadTarget_ = nullptr;

@@ -151,9 +151,11 @@ void GamePlaySceneLevel1::loadTools() {
     earTarget_ = fileNode(sceneRoot_, nodes::level1::kEar, scene_files::kCare);
     secondHeadTarget_ = fileNode(sceneRoot_, nodes::level1::kSecondHead, scene_files::kCare);
     teethTarget_ = fileNode(sceneRoot_, nodes::level1::kTeeth, scene_files::kCare);
-    for (int k = 1; k <= kTaskCount; ++k)
-        toolNodes_[size_t(k - 1)] =
-            fileNode(sceneRoot_, kTasks[size_t(k - 1)].tool, scene_files::kCare);
+    for (int k = 1; k <= kTaskCount; ++k) {
+        eng::Node* node = fileNode(sceneRoot_, kTasks[size_t(k - 1)].tool, scene_files::kCare);
+        toolNodes_[size_t(k - 1)] = node;
+        if (node) toolRestZ_[size_t(k - 1)] = node->getLocalZOrder();
+    }
     // The other tools wait hidden in the scene file.
     if (eng::Node* towel = tool(3)) towel->setVisible(false);
 }

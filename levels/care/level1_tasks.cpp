@@ -1,4 +1,5 @@
 // Working a tool on a friend until the bar is full, and what each finished task opens.
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -51,7 +52,7 @@ void GamePlaySceneLevel1::workTool(int task, eng::Vec2 point) {
         for (const Fade& f : t.fades) {
             if (f.look == Look::None) continue;
             eng::Node* n = look(f.look);
-            n->setOpacity(uint8_t(int(n->getOpacity()) + f.delta));
+            n->setOpacity(uint8_t(std::clamp(int(n->getOpacity()) + f.delta, 0, 255)));
         }
         progressFill_->setScaleX(float(double(progressFill_->getScaleX()) + kProgressStep));
         progressBar_->setVisible(true);
@@ -98,8 +99,10 @@ void GamePlaySceneLevel1::runFinish(int task) {
                 music().playEffect(sounds::kScissor, true);
             }),
             call([this] {
+                // Whole at once over the long hair, which then fades only where it reaches
+                // past the short: nothing of it shows through her face.
                 eng::Node* shortHair = look(Look::Hair5);
-                shortHair->runAction(eng::FadeIn::create(kCutFadeSeconds));
+                shortHair->setOpacity(255);
                 shortHair->setVisible(true);
             }),
             call([this] { look(Look::Hair4)->runAction(eng::FadeOut::create(kCutFadeSeconds)); }),
@@ -107,6 +110,7 @@ void GamePlaySceneLevel1::runFinish(int task) {
             call([this] { music().stopAllEffect(); }),
         };
     } else {
+        sendUnderPanel(task);
         steps = {eng::MoveTo::create(kGlideSeconds, t.rest), delay(0.2)};
     }
     steps.push_back(call([this, task] { putAway(task); }));

@@ -19,8 +19,12 @@ void GamePlaySceneLevel1::pickTool(int task, eng::Vec2 point) {
     buttonsTimeline_->gotoFrameAndPause(t.panelPauseFrame);
     toolPicked_[size_t(task - 1)] = true;
     if (eng::Node* icon = toolButtonIcon(t.button)) icon->setVisible(false);
-    // It stays where it stands until the finger first moves.
-    if (eng::Node* node = tool(task)) node->setVisible(true);
+    // In the finger at once, drawn over the panel it came out of.
+    if (eng::Node* node = tool(task)) {
+        node->setVisible(true);
+        node->setPosition(point);
+        if (buttonsPanel_) node->setLocalZOrder(buttonsPanel_->getLocalZOrder() + 1);
+    }
     handPointer_->setVisible(true);
     handPointer_->setPosition(t.pointer);
 }
@@ -39,6 +43,7 @@ void GamePlaySceneLevel1::releaseTool(int task) {
     // The progress and the faded looks stay: picked again, the work goes on where it stopped.
     eng::Node* node = tool(task);
     if (!node) return;
+    sendUnderPanel(task);
     node->runAction(eng::Sequence::create({
         eng::MoveTo::create(kGlideSeconds, t.rest),
         eng::delay(kGlideSeconds),
@@ -51,6 +56,11 @@ void GamePlaySceneLevel1::putAway(int task) {
     const CareTask& t = kTasks[size_t(task - 1)];
     if (eng::Node* icon = toolButtonIcon(t.button)) icon->setVisible(true);
     if (eng::Node* node = tool(task)) node->setVisible(false);
+}
+
+void GamePlaySceneLevel1::sendUnderPanel(int task) {
+    // Home is at the panel's edge, where a tool at rest hides behind it.
+    if (eng::Node* node = tool(task)) node->setLocalZOrder(toolRestZ_[size_t(task - 1)]);
 }
 
 void GamePlaySceneLevel1::reHint(int task) {

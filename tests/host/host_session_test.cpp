@@ -67,13 +67,30 @@ TEST_F(HostSessionTest, ReportListsNamedNodesWithWorldPlaces) {
     EXPECT_TRUE(sawCover);
 }
 
-// The desktop has no web view: the card drawn where the phone shows a page says how to open it.
-TEST_F(HostSessionTest, TheWebPagesStandInSaysHowTheDesktopOpensPages) {
-    EXPECT_EQ(eng::Platform::instance().webViewStandInNote(),
-              (std::vector<std::string>{"This page opens in your web browser",
-                                        "when the game is started with --open-urls.",
-                                        "(The desktop build has no web view of its own.)"}));
+// The desktop has no web view: the card drawn where the phone shows a page tells the grown-up
+// reading it, in plain words, where the page is read.
+struct PageNoteCase {
+    const char* name;
+    bool openUrls;
+    std::vector<std::string> note;
+};
+class WebPageNoteTest : public testing_support::HeadlessHostTest,
+                        public ::testing::WithParamInterface<PageNoteCase> {
+    void adjust(host::HostOptions& o) override { o.openUrls = GetParam().openUrls; }
+};
+
+TEST_P(WebPageNoteTest, TheWebPagesStandInSaysPlainlyWhereThePageIsRead) {
+    EXPECT_EQ(eng::Platform::instance().webViewStandInNote(), GetParam().note);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    OpenerOrNot, WebPageNoteTest,
+    ::testing::Values(PageNoteCase{"Opened", true, {"This page opens in your web browser."}},
+                      PageNoteCase{
+                          "NotOpened",
+                          false,
+                          {"To read this page, visit the address", "above in your web browser."}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HostSessionTest, UnknownNodeStopsTheScriptThere) {
     EXPECT_EQ(run("wait 4\ntap @nothingHere\nkey back\n"),

@@ -104,6 +104,21 @@ TEST_F(SelectionTest, CharactersTakeTurnsInPairs) {
     EXPECT_EQ(errorsText(), "");
 }
 
+// A level button never hides a friend's face: not at rest, not while the buttons bounce and
+// the friends sway (both pairs' gestures come within the 7 s watched).
+TEST_F(SelectionTest, NoLevelButtonCoversAFriend) {
+    ASSERT_TRUE(enterIdleSelection());
+    for (int step = 0; step < 210; ++step) {
+        for (int b = 1; b <= 4; ++b)
+            for (int c = 1; c <= 4; ++c)
+                ASSERT_FALSE(game::SceneFrame::overlaps(find("btns/btn" + std::to_string(b)),
+                                                        find("char" + std::to_string(c))))
+                    << "btn" << b << " over char" << c << " at frame " << step;
+        frame();
+    }
+    EXPECT_EQ(errorsText(), "");
+}
+
 class LevelButtonTest : public FrontTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(LevelButtonTest, LeavesForItsLevelThroughTheFade) {

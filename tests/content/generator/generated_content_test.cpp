@@ -349,4 +349,36 @@ TEST_F(GeneratedContent, TheButterflyHasAHundredFramesAndEachDressUpItemItsPictu
             }
 }
 
+// A sun is a round disc with rays round it: solid all the way round inside, and, a little
+// beyond the disc, a dozen rays with sky between them.
+class SunPicture : public GeneratedContent, public testing::WithParamInterface<const char*> {};
+
+TEST_P(SunPicture, IsARoundDiscWithRays) {
+    SDL_Surface* loaded = IMG_Load((root_ / GetParam()).c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(s, nullptr);
+    auto opaque = [s](float radius, int step, int of) {
+        const float a = 2 * 3.14159265f * static_cast<float>(step) / static_cast<float>(of);
+        const int x = static_cast<int>(std::lround(s->w / 2.0f + radius * std::cos(a)));
+        const int y = static_cast<int>(std::lround(s->h / 2.0f + radius * std::sin(a)));
+        const auto* px = static_cast<const std::uint8_t*>(s->pixels) +
+                         static_cast<ptrdiff_t>(y) * s->pitch + static_cast<ptrdiff_t>(x) * 4;
+        return px[3] > 128;
+    };
+    const float side = static_cast<float>(std::min(s->w, s->h));
+    int disc = 0;
+    for (int i = 0; i < 36; ++i) disc += opaque(side * 0.28f, i, 36);
+    EXPECT_EQ(disc, 36);
+    int changes = 0;
+    for (int i = 0; i < 72; ++i)
+        changes += opaque(side * 0.4f, i, 72) != opaque(side * 0.4f, i + 1, 72);
+    EXPECT_EQ(changes, 24);
+    SDL_FreeSurface(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, SunPicture,
+                         testing::Values("selection/sun.png", "mainMenu/sun.png"));
+
 }  // namespace

@@ -40,6 +40,29 @@ TEST_F(CareFeedingTest, TheDiningRoomComesInAfterTheNinthTool) {
     EXPECT_EQ(errorsText(), "");
 }
 
+// The bathroom's friends are gone before the dining room fades in over the bathroom: neither
+// shows through the half-drawn room, frame by frame.
+TEST_F(CareFeedingTest, TheBathroomsFriendsNeverShowThroughTheDiningRoom) {
+    auto* level = enterPlaying();
+    ASSERT_TRUE(level);
+    finishTasksUpTo(8);
+    pickAndRub(9, kFullBar + 1);
+    up(targetOf(9));
+    eng::Node* room = find("level1Root/bg2");
+    int halfDrawn = 0;
+    for (int step = 0; step < 150 && room->getOpacity() < 255; ++step) {
+        if (room->isShown() && room->getOpacity() > 0) {
+            ++halfDrawn;
+            EXPECT_EQ(find("char1")->getDisplayedOpacity(), 0) << step;
+            EXPECT_EQ(find("char3")->getDisplayedOpacity(), 0) << step;
+        }
+        frame();
+    }
+    EXPECT_EQ(room->getOpacity(), 255);
+    EXPECT_GE(halfDrawn, 20);
+    EXPECT_EQ(errorsText(), "");
+}
+
 TEST_F(CareFeedingTest, OnlyTheOfferedFoodIsTakenAndOnlyByItsOwnMouth) {
     auto* level = enterFeeding();
     ASSERT_TRUE(level);

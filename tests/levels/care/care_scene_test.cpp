@@ -56,6 +56,34 @@ TEST_F(CareTest, TheLittleFriendWavesEverySixSeconds) {
     EXPECT_EQ(errorsText(), "");
 }
 
+eng::Rect worldBox(const eng::Node& n) {
+    const eng::Size s = n.getContentSize();
+    return n.getNodeToWorldTransform().applyToRect(eng::Rect(0, 0, s.width, s.height));
+}
+
+// The little friend stands whole on the screen (the design screen is the window on every
+// shape, stretched), clear of the corner buttons, through a whole wave and its breathing.
+TEST_F(CareTest, TheLittleFriendStandsOnScreenClearOfTheCornerButtons) {
+    auto* level = enterLevel();
+    ASSERT_TRUE(level);
+    const eng::Node* body = find("char1/maonBone/centreBone/body");
+    ASSERT_TRUE(body);
+    bool waved = false;
+    for (int step = 0; step < 240; ++step) {
+        const eng::Rect box = worldBox(*body);
+        ASSERT_GE(box.minX(), 0) << step;
+        ASSERT_LE(box.maxX(), 960) << step;
+        ASSERT_GE(box.minY(), 0) << step;
+        ASSERT_LE(box.maxY(), 640) << step;
+        for (const char* button : {"home", "soundButton", "next", "moreGames"})
+            ASSERT_FALSE(box.intersectsRect(worldBox(*find(button)))) << button << " " << step;
+        waved = waved || level->actionTimeline(1)->getCurrentAnimation() == "ani2";
+        frame();
+    }
+    EXPECT_TRUE(waved);
+    EXPECT_EQ(errorsText(), "");
+}
+
 bool samePixel(eng::Color4B a, eng::Color4B b) {
     return a.r == b.r && a.g == b.g && a.b == b.b;
 }

@@ -1,4 +1,5 @@
 #include "care_fixture.hpp"
+#include "engine/input/touch_stack.hpp"
 
 namespace care_tests {
 namespace {
@@ -21,6 +22,40 @@ TEST_F(CareTest, PickingShowsTheToolAndPointsWhereToUseIt) {
     tap(buttonOf(2));
     EXPECT_FALSE(level->toolPicked(2));
     EXPECT_EQ(effects("sounds/selection.mp3"), 1);
+    EXPECT_EQ(errorsText(), "");
+}
+
+// Taken from its button, the tool is in the finger at once and drawn over the panel, before
+// any move; the finger lifted, it glides home beneath the panel again. Drawing and touching go
+// by one order, so the exit dialog opened over a held tool still stands above it.
+TEST_F(CareTest, APickedToolComesToTheFingerOverThePanelAtOnce) {
+    auto* level = enterPlaying();
+    ASSERT_TRUE(level);
+    eng::Node* shampoo = level->tool(1);
+    eng::Node* panel = find("btns/panelBg");
+    down({90, 515});
+    EXPECT_EQ(shampoo->getPosition(), eng::Vec2(90, 515));
+    {
+        const eng::TouchStack stack = eng::TouchStack::ofRunningScenes();
+        ASSERT_TRUE(stack.holds(shampoo));
+        EXPECT_GT(stack.placeOf(shampoo), stack.placeOf(panel));
+        EXPECT_GT(stack.placeOf(shampoo), stack.placeOf(find("btns/btn1")));
+        EXPECT_EQ(stack.coverAt({90, 515}), nullptr);
+    }
+    key(eng::KeyCode::Back);
+    {
+        const eng::TouchStack stack = eng::TouchStack::ofRunningScenes();
+        EXPECT_EQ(stack.coverAt({90, 515}), level->exitDialog());
+        EXPECT_EQ(stack.screenCoverAbove(shampoo), level->exitDialog());
+    }
+    key(eng::KeyCode::Back);
+    up({90, 515});
+    wait(0.1);
+    {
+        const eng::TouchStack stack = eng::TouchStack::ofRunningScenes();
+        ASSERT_TRUE(stack.holds(shampoo));
+        EXPECT_LT(stack.placeOf(shampoo), stack.placeOf(panel));
+    }
     EXPECT_EQ(errorsText(), "");
 }
 
@@ -150,13 +185,24 @@ TEST_F(CareTest, ScissorsCutAtTheFirstContactWithNoBar) {
     EXPECT_EQ(level->sceneTimeline()->getCurrentAnimation(), "scissorMove");
     EXPECT_EQ(audioCalls("playEffect", "sounds/level1/scissor.mp3"), 1);
     EXPECT_TRUE(level->look(Look::Hair5)->isVisible());
+    // The short hair is whole at once, drawn over the long one, which fades only where it
+    // reaches past the short: nothing of the long hair shows over her face.
+    EXPECT_EQ(level->look(Look::Hair5)->getOpacity(), 255);
+    EXPECT_EQ(level->look(Look::Hair4)->getOpacity(), 255);
     // The scissors no longer follow the finger.
     rub(6, 3);
     up(offTarget());
     EXPECT_EQ(level->tool(6)->getPosition(), cutAt);
     EXPECT_TRUE(gate());
 
-    wait(3.3);
+    wait(1.5);
+    EXPECT_EQ(level->look(Look::Hair5)->getOpacity(), 255);
+    EXPECT_NEAR(level->look(Look::Hair4)->getOpacity(), 128, 4);
+    {
+        const eng::TouchStack stack = eng::TouchStack::ofRunningScenes();
+        EXPECT_GT(stack.placeOf(level->look(Look::Hair5)), stack.placeOf(level->look(Look::Hair4)));
+    }
+    wait(1.8);
     EXPECT_EQ(level->look(Look::Hair5)->getOpacity(), 255);
     EXPECT_EQ(level->look(Look::Hair4)->getOpacity(), 0);
     EXPECT_TRUE(level->tool(6)->isVisible());
@@ -198,6 +244,33 @@ TEST_F(CareTest, ButtonEightServesTheSprayThenTheEarBrush) {
     EXPECT_EQ(errorsText(), "");
 }
 
+// Combed, the long hair is whole over the spiky one from the first stroke, so the spiky hair
+// never shows through it at her face; only its tips beyond the long hair fade, stroke by
+// stroke, and are gone with the last.
+TEST_F(CareTest, CombingPutsTheLongHairWholeOverTheSpikyOne) {
+    auto* level = enterPlaying();
+    ASSERT_TRUE(level);
+    finishTasksUpTo(4);
+    eng::Node* spiky = level->look(Look::Hair3);
+    eng::Node* longHair = level->look(Look::Hair4);
+    EXPECT_EQ(longHair->getOpacity(), 0);
+    pickAndRub(5, 1);
+    EXPECT_EQ(longHair->getOpacity(), 255);
+    EXPECT_EQ(spiky->getOpacity(), 254);
+    rub(5, 124);
+    EXPECT_EQ(longHair->getOpacity(), 255);
+    EXPECT_EQ(spiky->getOpacity(), 130);
+    {
+        const eng::TouchStack stack = eng::TouchStack::ofRunningScenes();
+        EXPECT_GT(stack.placeOf(longHair), stack.placeOf(spiky));
+    }
+    rub(5, kFullBar + 1 - 125);
+    EXPECT_FALSE(level->toolEnabled(5));
+    EXPECT_EQ(longHair->getOpacity(), 255);
+    EXPECT_EQ(spiky->getOpacity(), 0);
+    EXPECT_EQ(errorsText(), "");
+}
+
 // What each task fades as it is worked, read halfway through its bar.
 struct FadeCase {
     int task;
@@ -226,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(
     Looks, CareFadeTest,
     ::testing::Values(FadeCase{2, Look::WaterDrops, 0, +1}, FadeCase{2, Look::Hair1, 255, -1},
                       FadeCase{3, Look::WaterDrops, 255, -1}, FadeCase{4, Look::LipsDust, 255, -1},
-                      FadeCase{5, Look::Hair4, 0, +1}, FadeCase{9, Look::EarDust, 255, -1}));
+                      FadeCase{5, Look::Hair3, 255, -1}, FadeCase{9, Look::EarDust, 255, -1}));
 
 }  // namespace
 }  // namespace care_tests
