@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format python3 clang libclang-rt-14-dev
   xvfb xauth
-  espeak-ng lame
+  flite espeak-ng lame pocketsphinx pocketsphinx-en-us
   openjdk-17-jdk-headless
 )
 

@@ -35,8 +35,8 @@ void usage() {
         "       (--pictures FILE and --sounds FILE are the same as --manifest FILE)\n"
         "                         [--sheet FILE]   also write every picture, shrunk, on one\n"
         "                                          contact sheet for a quick look\n"
-        "                         [--voices off]   babble for the spoken lines, even with "
-        "espeak-ng\n"
+        "                         [--voices off]   babble for the spoken lines, even with flite "
+        "or espeak-ng\n"
         "                         [--mp3 off]      WAV data in the .mp3 names, even with lame\n");
 }
 
@@ -117,13 +117,14 @@ void saveSheet(const std::vector<gen::PictureEntry>& pictures, const std::string
 
 // The programs the sounds are made with; either may be missing, and the content is still made.
 struct SoundTools {
-    gen::ExternalTool espeak, lame;
+    gen::Speaker speaker;
+    gen::ExternalTool lame;
     fs::path scratch;
 };
 
 void saveSound(const gen::SoundEntry& entry, const fs::path& file, const SoundTools& tools) {
-    std::vector<std::int16_t> samples = tools.espeak && gen::hasWords(entry)
-                                            ? gen::speakWords(tools.espeak, entry, tools.scratch)
+    std::vector<std::int16_t> samples = tools.speaker && gen::hasWords(entry)
+                                            ? gen::speakWords(tools.speaker, entry, tools.scratch)
                                             : gen::synthesize(entry);
     std::string stem = entry.name;
     std::replace(stem.begin(), stem.end(), '/', '_');
@@ -148,13 +149,16 @@ int main(int argc, char** argv) {
         std::vector<gen::SoundEntry>& sounds = manifest.sounds;
         fs::path root(o.out);
         SoundTools tools;
-        if (o.voices) tools.espeak = gen::findOnPath("espeak-ng");
+        if (o.voices) tools.speaker = gen::findSpeaker();
         if (o.mp3) tools.lame = gen::findOnPath("lame");
         tools.scratch = root / ".scratch";
         fs::create_directories(tools.scratch);
-        const std::string voices = tools.espeak ? "spoken lines voiced by espeak-ng"
-                                   : o.voices   ? "espeak-ng not found: spoken lines are babble"
-                                                : "spoken lines are babble (--voices off)";
+        const std::string voices =
+            tools.speaker.engine == gen::Speaker::Engine::Flite && tools.speaker
+                ? "spoken lines voiced by flite"
+            : tools.speaker ? "flite not found: spoken lines voiced by espeak-ng, less clearly"
+            : o.voices      ? "flite and espeak-ng not found: spoken lines are babble"
+                            : "spoken lines are babble (--voices off)";
         const std::string format = tools.lame ? "sounds encoded as MP3 by lame"
                                    : o.mp3    ? "lame not found: sounds are WAV data"
                                               : "sounds are WAV data (--mp3 off)";
@@ -194,7 +198,7 @@ int main(int argc, char** argv) {
             std::ofstream stamp(o.stamp);
             // The tests read the last two lines to know what to expect of the sound files.
             stamp << pictures.size() << " pictures, " << sounds.size() << " sounds\n"
-                  << "speech: " << (tools.espeak ? "espeak-ng" : "babble") << "\n"
+                  << "speech: " << (tools.speaker ? tools.speaker.name() : "babble") << "\n"
                   << "sounds: " << (tools.lame ? "mp3" : "wav") << "\n";
         }
         std::printf("content_generator: %zu pictures, %zu sounds in %s (%s; %s)\n", pictures.size(),

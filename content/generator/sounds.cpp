@@ -176,6 +176,145 @@ void jingle(Context& c) {
     }
 }
 
+// A steady running hiss for a sound the game loops while a tool works (a shower's water, a
+// dryer's air): no stroke and no fade. Noise runs on past the loop's end and that run-on is
+// crossfaded, at equal power, into the start, so the wrap is as steady as the middle; the
+// gentle flutter and the motor's hum go a whole number of times round the loop.
+void flow(Context& c) {
+    const float low = c.p.value("low", c.pitch * 0.5f), high = c.p.value("high", c.pitch * 3.0f);
+    const float hum = c.p.value("hum", 0.0f);
+    const size_t n = c.out.size(), fade = std::min(n / 2, c.at(0.12f)), warm = c.at(0.05f);
+    std::vector<float> run(warm + n + fade);
+    // Two band-passes in series: a flatter band between low and high than one resonance gives.
+    BandPass a, b;
+    const float centre = std::sqrt(low * high), q = std::max(0.5f, centre / (high - low));
+    for (float& v : run) v = b.run(a.run(c.noise.next(), centre, q), centre, q);
+    for (size_t i = 0; i < n; ++i) {
+        float v = run[warm + i];
+        if (i < fade) {
+            float x = 0.5f * kPi * static_cast<float>(i) / static_cast<float>(fade);
+            v = v * std::sin(x) + run[warm + n + i] * std::cos(x);
+        }
+        c.out[i] = v;
+    }
+    const float loop = static_cast<float>(n) * kDt;
+    auto cycles = [&](float hz) { return std::max(1.0f, std::round(hz * loop)) / loop; };
+    const float flutter = cycles(3.0f), motor = hum > 0 ? cycles(hum) : 0.0f;
+    float rms = 0;
+    for (float v : c.out) rms += v * v;
+    rms = std::sqrt(rms / static_cast<float>(std::max<size_t>(n, 1)));
+    for (size_t i = 0; i < n; ++i) {
+        float t = static_cast<float>(i) * kDt;
+        float v = c.out[i] * (1.0f + 0.06f * std::sin(kTwoPi * flutter * t));
+        if (motor > 0)
+            v += rms *
+                 (0.5f * std::sin(kTwoPi * motor * t) + 0.25f * std::sin(kTwoPi * 2 * motor * t) +
+                  0.1f * std::sin(kTwoPi * 3 * motor * t));
+        c.out[i] = v;
+    }
+    // Start (and so end) where the wave crosses zero, so even the first play begins softly.
+    size_t best = 0;
+    float quietest = 1e9f;
+    for (size_t i = 0; i < n; ++i) {
+        float around = std::abs(c.out[i]) + std::abs(c.out[(i + n - 1) % n]);
+        if (around < quietest) quietest = around, best = i;
+    }
+    std::rotate(c.out.begin(), c.out.begin() + static_cast<std::ptrdiff_t>(best), c.out.end());
+}
+
+// The menus' and levels' music: sixteen bars of a gentle tune in four-four, a soft flute-like
+// melody over a broken-chord accompaniment, a warm pad and a light bass, on a plain I-vi-IV-V
+// progression that comes home on the loop. Notes ringing past the end are wrapped round to the
+// start, so the loop has no seam; `pitch` is the key note, `seconds` the whole loop.
+void tune(Context& c) {
+    struct Note {
+        float beat, beats;
+        int step;  // semitones above the key note
+    };
+    // clang-format off
+    const Note melody[] = {
+        {0, 1, 7}, {1, 1, 4}, {2, 1, 7}, {3, 1, 12},          // I
+        {4, 1, 9}, {5, 1, 7}, {6, 2, 4},                      // vi
+        {8, 1, 5}, {9, 1, 9}, {10, 1, 12}, {11, 1, 9},        // IV
+        {12, 3, 7},                                           // V
+        {16, 1, 7}, {17, 1, 4}, {18, 1, 7}, {19, 1, 12},      // I
+        {20, 1, 14}, {21, 1, 12}, {22, 2, 9},                 // vi
+        {24, 1, 5}, {25, 1, 9}, {26, 1, 7}, {27, 1, 5},       // ii
+        {28, 1, 4}, {29, 1, 2}, {30, 2, 0},                   // I
+        {32, 1.5f, 12}, {33.5f, 0.5f, 14}, {34, 1, 12}, {35, 1, 9},  // IV
+        {36, 2, 7}, {38, 2, 4},                               // I
+        {40, 1, 9}, {41, 1, 12}, {42, 1, 9}, {43, 1, 5},      // ii
+        {44, 1, 7}, {45, 1, 11}, {46, 2, 14},                 // V
+        {48, 1, 7}, {49, 1, 4}, {50, 1, 7}, {51, 1, 12},      // I
+        {52, 1, 9}, {53, 1, 7}, {54, 2, 4},                   // vi
+        {56, 1, 5}, {57, 1, 9}, {58, 1, 12}, {59, 1, 14},     // IV
+        {60, 2, 11}, {62, 1, 7}, {63, 0.5f, 2},               // V, back to the top
+    };
+    // clang-format on
+    struct Chord {
+        int root;  // semitones above the key note, in the octave below it
+        int third, fifth;
+    };
+    const Chord I{0, 4, 7}, vi{-3, 0, 4}, IV{-7, -3, 0}, V{-5, -1, 2}, ii{-10, -7, -3};
+    const Chord bars[] = {I, vi, IV, V, I, vi, ii, I, IV, I, ii, V, I, vi, IV, V};
+    constexpr int kBars = 16;
+    const float beat = c.seconds / (kBars * 4);
+    const size_t n = c.out.size();
+    auto wrapAdd = [&](float start, float length, auto&& sample) {
+        size_t s = c.at(start), len = c.at(length);
+        for (size_t i = 0; i < len; ++i) c.out[(s + i) % n] += sample(static_cast<float>(i) * kDt);
+    };
+    // Melody: a sine with a touch of second harmonic, soft attack, a slow breathy vibrato.
+    // Every envelope is measured in beats (u), so the tune keeps its shape at any tempo.
+    for (const Note& note : melody) {
+        const float f = semitone(c.pitch, static_cast<float>(note.step)), len = note.beats;
+        wrapAdd(note.beat * beat, (len + 0.4f) * beat, [&](float t) {
+            const float u = t / beat;
+            float vib = 1 + 0.004f * std::sin(kTwoPi * 5 * t) * std::min(1.0f, u / 0.5f);
+            float ph = kTwoPi * f * vib * t;
+            float body = (0.75f + 0.25f * std::exp(-u * 3)) * std::min(1.0f, u / 0.05f);
+            float rel = u < len ? 1.0f : std::max(0.0f, 1 - (u - len) / 0.4f);
+            return 0.34f * body * rel * (std::sin(ph) + 0.18f * std::sin(2 * ph));
+        });
+    }
+    for (int bar = 0; bar < kBars; ++bar) {
+        const Chord& ch = bars[bar];
+        const float at = static_cast<float>(bar) * 4 * beat;
+        const int tones[] = {ch.root, ch.fifth, ch.third + 12, ch.fifth};
+        // Accompaniment: a broken chord on the eighths, a mellow plucked tone that dies away.
+        for (int k = 0; k < 8; ++k) {
+            const float f = semitone(c.pitch / 2, static_cast<float>(tones[k % 4]));
+            wrapAdd(at + static_cast<float>(k) * beat / 2, 1.2f * beat, [&](float t) {
+                const float u = t / beat;
+                float ph = kTwoPi * f * t;
+                float env = std::min(1.0f, u / 0.013f) * std::exp(-u * 2.7f) *
+                            std::min(1.0f, (1.2f - u) / 0.08f);
+                return 0.13f * env * (std::sin(ph) + 0.2f * std::sin(3 * ph) * std::exp(-u * 7));
+            });
+        }
+        // Pad: the chord held softly under the bar, swelling in and out.
+        for (int tone : {ch.root, ch.third, ch.fifth}) {
+            const float f = semitone(c.pitch / 2, static_cast<float>(tone));
+            wrapAdd(at, 4 * beat, [&](float t) {
+                return 0.05f * std::sin(kPi * t / (4 * beat)) * std::sin(kTwoPi * f * t);
+            });
+        }
+        // Bass: the chord's root on the first and third beats, a round sine with a hint of
+        // its octave so a small speaker still carries it.
+        for (int k = 0; k < 2; ++k) {
+            const int step = ch.root < -7 ? ch.root + 12 : ch.root;  // no lower than the IV
+            const float f = semitone(c.pitch / 4, static_cast<float>(step));
+            wrapAdd(at + static_cast<float>(k) * 2 * beat, 1.8f * beat, [&](float t) {
+                const float u = t / beat;
+                float ph = kTwoPi * f * t;
+                float env = std::min(1.0f, u / 0.017f) * std::exp(-u * 1.3f) *
+                            std::min(1.0f, (1.8f - u) / 0.1f);
+                return 0.16f * env * (std::sin(ph) + 0.35f * std::sin(2 * ph));
+            });
+        }
+    }
+}
+
 void speech(Context& c) {
     // A sing-song babble: a buzzing voice through two vowel formants, one vowel per syllable.
     struct Vowel {
@@ -219,13 +358,19 @@ struct Limits {
     float defaultSeconds;
     float defaultPitch;
     int defaultCount;
+    float peak;  // of full scale, at volume 1
 };
 
 constexpr Limits kKinds[] = {
-    {"chime", chime, 1.5f, 0.9f, 880, 1},   {"pop", pop, 1.5f, 0.25f, 420, 1},
-    {"whoosh", whoosh, 1.5f, 0.6f, 900, 1}, {"jingle", jingle, 8.0f, 6.4f, 392, 1},
-    {"click", click, 1.5f, 0.1f, 2200, 1},  {"sparkle", sparkle, 1.5f, 1.0f, 1760, 10},
-    {"speech", speech, 3.0f, 0.9f, 260, 3},
+    {"chime", chime, 1.5f, 0.9f, 880, 1, kEffectPeak},
+    {"pop", pop, 1.5f, 0.25f, 420, 1, kEffectPeak},
+    {"whoosh", whoosh, 1.5f, 0.6f, 900, 1, kEffectPeak},
+    {"flow", flow, 3.0f, 1.4f, 900, 1, kEffectPeak},
+    {"jingle", jingle, 8.0f, 6.4f, 392, 1, kMusicPeak},
+    {"tune", tune, 60.0f, 38.4f, 392, 1, kMusicPeak},
+    {"click", click, 1.5f, 0.1f, 2200, 1, kEffectPeak},
+    {"sparkle", sparkle, 1.5f, 1.0f, 1760, 10, kEffectPeak},
+    {"speech", speech, 3.0f, 0.9f, 260, 3, kSpeechPeak},
 };
 
 }  // namespace
@@ -260,7 +405,7 @@ std::vector<std::int16_t> synthesize(const SoundEntry& entry) {
 
     float peak = 0;
     for (float v : c.out) peak = std::max(peak, std::abs(v));
-    float gain = peak > 0 ? 0.8f * p.value("volume", 1.0f) / peak : 0.0f;
+    float gain = peak > 0 ? limits->peak * p.value("volume", 1.0f) / peak : 0.0f;
     std::vector<std::int16_t> samples(c.out.size());
     for (size_t i = 0; i < c.out.size(); ++i)
         samples[i] = static_cast<std::int16_t>(

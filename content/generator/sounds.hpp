@@ -10,6 +10,13 @@ namespace gen {
 
 constexpr int kSampleRate = 22050;
 
+// The peak each kind of sound is normalised to, of full scale (the entry's "volume" scales it).
+// The music and a spoken line over it add up to less than full scale, so a line said over the
+// music at full volume never clips, and the music sits below the voice.
+constexpr float kEffectPeak = 0.8f;
+constexpr float kSpeechPeak = 0.58f;
+constexpr float kMusicPeak = 0.38f;
+
 // One sound of the manifest. `params` holds the kind's knobs (pitch, seconds, notes, count...).
 struct SoundEntry {
     std::string name;

@@ -47,7 +47,7 @@ std::vector<std::int16_t> tidy(std::vector<std::int16_t> s, float volume) {
     }
     float peak = 0;
     for (float v : out) peak = std::max(peak, std::abs(v));
-    float gain = peak > 0 ? 0.8f * volume * 32767.0f / peak : 0.0f;
+    float gain = peak > 0 ? kSpeechPeak * volume * 32767.0f / peak : 0.0f;
     std::vector<std::int16_t> result(out.size());
     for (size_t i = 0; i < out.size(); ++i)
         result[i] = std::int16_t(std::lround(std::clamp(out[i] * gain, -32767.0f, 32767.0f)));
@@ -93,32 +93,75 @@ std::vector<std::int16_t> readWav(const std::string& b) {
     throw std::runtime_error("no sound data");
 }
 
-std::vector<std::int16_t> speakWords(const ExternalTool& espeak, const SoundEntry& entry,
-                                     const std::filesystem::path& scratch) {
+Speaker findSpeaker() {
+    if (ExternalTool flite = findOnPath("flite")) return {Speaker::Engine::Flite, flite};
+    if (ExternalTool espeak = findOnPath("espeak-ng")) return {Speaker::Engine::Espeak, espeak};
+    return {};
+}
+
+namespace {
+
+// The line said once; `stretch` above 1 is slower than the voice's own pace, below 1 faster.
+std::vector<std::int16_t> say(const Speaker& speaker, const SoundEntry& entry, float stretch,
+                              const std::filesystem::path& file) {
     const nlohmann::json& p = entry.params;
     const std::string words = p.at("words").get<std::string>();
-    const std::string voice = p.value("voice", std::string("en-us+f4"));
-    const int pitch = p.value("voicePitch", 75);
-    const float longest = p.value("seconds", 1.5f);
-    const float volume = p.value("volume", 1.0f);
+    std::vector<std::string> args;
+    if (speaker.engine == Speaker::Engine::Flite) {
+        // slt, raised from her own 160 Hz or so to a bright 220 Hz (flite moves the pitch and
+        // keeps the voice's timbre), her intonation left as it is.
+        const std::string voice = p.value("voice", std::string("slt"));
+        const std::string pitch = std::to_string(p.value("voicePitch", 220));
+        args = {"-voice", voice,
+                "--setf", "int_f0_target_mean=" + pitch,
+                "--setf", "duration_stretch=" + std::to_string(stretch),
+                "-t",     words,
+                "-o",     file.string()};
+    } else {
+        // espeak-ng's clearest female voice for a listening machine, at its own pitch range.
+        const std::string speed = std::to_string(int(std::lround(150 / stretch)));
+        args = {"-v", "en-us+f2", "-p", "60", "-s", speed, "-w", file.string(), words};
+    }
+    if (!runTool(speaker.tool, args))
+        throw std::runtime_error(entry.name + ": " + speaker.name() + " failed on \"" + words +
+                                 "\"");
+    std::vector<std::int16_t> said = tidy(readWav(readFile(file)), p.value("volume", 1.0f));
+    std::filesystem::remove(file);
+    if (said.empty())
+        throw std::runtime_error(entry.name + ": " + speaker.name() + " said nothing");
+    return said;
+}
+
+}  // namespace
+
+std::vector<std::int16_t> speakWords(const Speaker& speaker, const SoundEntry& entry,
+                                     const std::filesystem::path& scratch) {
+    const float longest = entry.params.value("seconds", 1.5f);
     std::string stem = entry.name;
     std::replace(stem.begin(), stem.end(), '/', '_');
     const std::filesystem::path file = scratch / (stem + ".voice.wav");
+    auto seconds = [](const std::vector<std::int16_t>& s) { return float(s.size()) / kSampleRate; };
 
-    // Said at a calm pace for a small listener; only as fast as the line's time asks.
-    float speed = p.value("speed", 150.0f);
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        if (!runTool(espeak, {"-v", voice, "-p", std::to_string(pitch), "-s",
-                              std::to_string(int(std::lround(speed))), "-w", file.string(), words}))
-            throw std::runtime_error(entry.name + ": espeak-ng failed on \"" + words + "\"");
-        std::vector<std::int16_t> said = tidy(readWav(readFile(file)), volume);
-        std::filesystem::remove(file);
-        if (said.empty()) throw std::runtime_error(entry.name + ": espeak-ng said nothing");
-        float seconds = float(said.size()) / kSampleRate;
-        if (seconds <= longest) return said;
-        speed *= seconds / longest * 1.05f;
-        if (speed > 260) break;
+    std::vector<std::int16_t> said = say(speaker, entry, 1.0f, file);
+    if (seconds(said) <= longest) {
+        // A small listener follows a slower line better: slow it, by a fifth at most (the
+        // entry's "slowest"), into the time it has, a little of which is left free.
+        const float slowest = entry.params.value("slowest", 1.2f);
+        const float slower = std::min(slowest, 0.92f * longest / seconds(said));
+        if (slower > 1.02f) {
+            std::vector<std::int16_t> calm = say(speaker, entry, slower, file);
+            if (seconds(calm) <= longest) return calm;
+        }
+        return said;
     }
+    float stretch = 1.0f;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        stretch *= longest / seconds(said) / 1.05f;
+        if (stretch < 0.58f) break;  // past a quick adult's pace a child loses the words
+        said = say(speaker, entry, stretch, file);
+        if (seconds(said) <= longest) return said;
+    }
+    const std::string words = entry.params.at("words").get<std::string>();
     throw std::runtime_error(entry.name + ": \"" + words + "\" does not fit in " +
                              std::to_string(longest) + " s; shorten it or allow more time");
 }

@@ -224,7 +224,8 @@ TEST_F(DecodedSounds, TheMixerDecodesEverySoundAndOpensTheMusic) {
         SCOPED_TRACE(e.at("name").get<std::string>());
         Decoded d = decode(e.at("name"));
         EXPECT_GT(d.seconds, 0.03);
-        EXPECT_LE(d.seconds, e.at("kind") == "jingle" ? 8.2 : 3.1);
+        const std::string kind = e.at("kind");
+        EXPECT_LE(d.seconds, kind == "tune" ? 60.2 : kind == "jingle" ? 8.2 : 3.1);
         EXPECT_GT(d.peak, 0.1);
     }
     // Music is opened the way the engine opens it: through the stream loader, which looks at
@@ -235,6 +236,52 @@ TEST_F(DecodedSounds, TheMixerDecodesEverySoundAndOpensTheMusic) {
     ASSERT_NE(music, nullptr) << Mix_GetError();
     EXPECT_EQ(Mix_GetMusicType(music), stampLine(root_, "sounds") == "mp3" ? MUS_MP3 : MUS_WAV);
     Mix_FreeMusic(music);
+}
+
+// The shower and the dryer play while the child works with them, looped: they run steadily,
+// with no fade at the loop point. 50 ms windows over the decoded file, and over its end
+// running into its start, stay within 3 dB of each other.
+TEST_F(DecodedSounds, TheToolLoopsRunSteadilyRoundTheirWrap) {
+    for (const char* name : {"sounds/level1/shower.mp3", "sounds/level1/steamer.mp3"}) {
+        SCOPED_TRACE(name);
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile((root_ / name).c_str(), "rb"), 1);
+        ASSERT_NE(chunk, nullptr) << Mix_GetError();
+        const auto* s = reinterpret_cast<const std::int16_t*>(chunk->abuf);
+        const size_t n = chunk->alen / 4, window = kRate / 20;  // frames of two channels
+        double quietest = 0, loudest = -200;
+        for (size_t at = 0; at < n; at += window / 2) {
+            double sum = 0;
+            for (size_t i = 0; i < window; ++i) {
+                const double v = s[2 * ((at + i) % n)] / 32768.0;
+                sum += v * v;
+            }
+            const double db = 10 * std::log10(sum / static_cast<double>(window) + 1e-12);
+            quietest = std::min(quietest, db);
+            loudest = std::max(loudest, db);
+        }
+        Mix_FreeChunk(chunk);
+        EXPECT_LT(loudest - quietest, 3.0) << "from " << quietest << " to " << loudest << " dB";
+    }
+}
+
+// The music leaves room for the voice: on average it is quieter than a spoken line (flite's
+// voice, which the game ships, is denser than espeak-ng's or the babble at the same peak, so by
+// more), and the music's peak and the loudest line's add up to less than full scale, so a line
+// said over the music at full volume does not clip.
+TEST_F(DecodedSounds, TheMusicSitsBelowTheVoiceAndBothFitUnderFullScale) {
+    const Decoded music = decode("sounds/bg.mp3");
+    double lines = 0, loudness = 0, loudestPeak = 0;
+    for (const auto& e : sounds_) {
+        if (e.at("kind") != "speech") continue;
+        const Decoded d = decode(e.at("name"));
+        loudness += 20 * std::log10(d.rms);
+        loudestPeak = std::max(loudestPeak, d.peak);
+        ++lines;
+    }
+    ASSERT_GT(lines, 0);
+    const double below = stampLine(root_, "speech") == "flite" ? 4.0 : 1.0;
+    EXPECT_LE(20 * std::log10(music.rms), loudness / lines - below);
+    EXPECT_LT(music.peak + loudestPeak, 0.99);
 }
 
 // Every spoken line is speech, not silence, and short enough for what follows it.

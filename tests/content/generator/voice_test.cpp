@@ -38,40 +38,61 @@ TEST(ReadWav, TakesItsOwnFilesAndResamplesOthers) {
     EXPECT_THROW(gen::readWav(stereo), std::runtime_error);
 }
 
-class Voice : public testing::Test {
+// Each synthesizer the generator can hand a line to: flite, and espeak-ng where flite is missing.
+class Voice : public testing::TestWithParam<gen::Speaker::Engine> {
 protected:
     void SetUp() override {
-        if (!espeak_) GTEST_SKIP() << "espeak-ng is not installed (tools/setup.sh installs it)";
+        const bool flite = GetParam() == gen::Speaker::Engine::Flite;
+        speaker_ = {GetParam(), gen::findOnPath(flite ? "flite" : "espeak-ng")};
+        if (!speaker_)
+            GTEST_SKIP() << speaker_.name() << " is not installed (tools/setup.sh installs it)";
     }
-    gen::ExternalTool espeak_ = gen::findOnPath("espeak-ng");
+    gen::Speaker speaker_;
     testing_support::TempDir scratch_;
 };
 
-TEST_F(Voice, SaysTheWordsTrimmedToTheirSound) {
+TEST_P(Voice, SaysTheWordsTrimmedToTheirSound) {
     gen::SoundEntry entry{"sounds/hello.mp3", "speech", {{"words", "Hello!"}, {"seconds", 1.5}}};
     ASSERT_TRUE(gen::hasWords(entry));
-    std::vector<std::int16_t> said = gen::speakWords(espeak_, entry, scratch_.path());
+    std::vector<std::int16_t> said = gen::speakWords(speaker_, entry, scratch_.path());
     EXPECT_GT(said.size(), size_t(gen::kSampleRate) / 5);
     EXPECT_LE(said.size(), size_t(gen::kSampleRate) * 3 / 2);
-    // Normalised like the synthesized sounds, and no silence left at the ends.
+    // Normalised to the spoken lines' level (58 % of full scale), no silence left at the ends.
     int peak = 0;
     for (std::int16_t s : said) peak = std::max(peak, std::abs(int(s)));
-    EXPECT_NEAR(peak, 26214, 2);
+    EXPECT_NEAR(peak, 19005, 2);
     EXPECT_EQ(said.front(), 0);
     EXPECT_TRUE(std::filesystem::is_empty(scratch_.path()));
 }
 
-TEST_F(Voice, SpeaksFasterToFitItsTimeAndRefusesWhatCannotFit) {
+TEST_P(Voice, SpeaksFasterToFitItsTimeAndRefusesWhatCannotFit) {
     const char* words = "Let's tidy up the whole room together!";
     gen::SoundEntry slow{"a.mp3", "speech", {{"words", words}, {"seconds", 3.0}}};
     gen::SoundEntry tight{"b.mp3", "speech", {{"words", words}, {"seconds", 1.8}}};
-    const size_t relaxed = gen::speakWords(espeak_, slow, scratch_.path()).size();
-    const size_t hurried = gen::speakWords(espeak_, tight, scratch_.path()).size();
+    const size_t relaxed = gen::speakWords(speaker_, slow, scratch_.path()).size();
+    const size_t hurried = gen::speakWords(speaker_, tight, scratch_.path()).size();
     EXPECT_GT(relaxed, size_t(gen::kSampleRate * 1.8));
     EXPECT_LE(hurried, size_t(gen::kSampleRate * 1.8));
     gen::SoundEntry impossible{"c.mp3", "speech", {{"words", words}, {"seconds", 0.3}}};
-    EXPECT_THROW(gen::speakWords(espeak_, impossible, scratch_.path()), std::runtime_error);
+    EXPECT_THROW(gen::speakWords(speaker_, impossible, scratch_.path()), std::runtime_error);
 }
+
+// A short line with time to spare is said slower, by a fifth, unless its entry says not to.
+TEST_P(Voice, SlowsAShortLineIntoTheTimeItHas) {
+    gen::SoundEntry calm{"a.mp3", "speech", {{"words", "Well done!"}, {"seconds", 3.0}}};
+    gen::SoundEntry brisk{"b.mp3", "speech", {{"words", "Well done!"}, {"seconds", 3.0}}};
+    brisk.params["slowest"] = 1.0;
+    const double slowed = double(gen::speakWords(speaker_, calm, scratch_.path()).size()) /
+                          double(gen::speakWords(speaker_, brisk, scratch_.path()).size());
+    EXPECT_GT(slowed, 1.1);
+    EXPECT_LT(slowed, 1.3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sounds, Voice,
+                         testing::Values(gen::Speaker::Engine::Flite, gen::Speaker::Engine::Espeak),
+                         [](const auto& info) {
+                             return info.param == gen::Speaker::Engine::Flite ? "flite" : "espeak";
+                         });
 
 TEST(SpeechEntries, OnlyThoseWithWordsAreSpoken) {
     EXPECT_FALSE(gen::hasWords({"a.mp3", "speech", {{"vowels", "aeo"}}}));
