@@ -107,7 +107,7 @@ void paintObject(Canvas& c, const nlohmann::json& p) {
         bw = a[0] * k, bh = a[1] * k;
     }
     drawObject(object::Box{c, (w - bw) / 2, (h - bh) / 2, bw, bh, look},
-               stringParam(p, "object", ""));
+               stringParam(p, "object", "pillow"));
 }
 
 void paintParticle(Canvas& c, const nlohmann::json& p) {
