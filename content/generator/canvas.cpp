@@ -140,6 +140,31 @@ Shape stroke(const std::vector<Vec>& points, float width) {
     return unite(std::move(parts));
 }
 
+std::vector<Vec> bezier(const std::vector<Vec>& controls, int steps) {
+    std::vector<Vec> pts;
+    if (controls.empty()) return pts;
+    pts.push_back(controls[0]);
+    for (size_t i = 0; i + 3 < controls.size(); i += 3) {
+        const Vec a = controls[i], b = controls[i + 1], c = controls[i + 2], d = controls[i + 3];
+        // About a point every 3 pixels of the control polygon, at most `steps`: a polygon's
+        // distance costs a look at every edge, so short curves stay cheap.
+        float reach = std::hypot(b.x - a.x, b.y - a.y) + std::hypot(c.x - b.x, c.y - b.y) +
+                      std::hypot(d.x - c.x, d.y - c.y);
+        int n = std::clamp(static_cast<int>(reach / 3), 2, steps);
+        for (int k = 1; k <= n; ++k) {
+            float t = static_cast<float>(k) / static_cast<float>(n), u = 1 - t;
+            float wa = u * u * u, wb = 3 * u * u * t, wc = 3 * u * t * t, wd = t * t * t;
+            pts.push_back({wa * a.x + wb * b.x + wc * c.x + wd * d.x,
+                           wa * a.y + wb * b.y + wc * c.y + wd * d.y});
+        }
+    }
+    return pts;
+}
+
+Shape curve(const std::vector<Vec>& controls) {
+    return polygon(bezier(controls));
+}
+
 namespace {
 constexpr float kUnionShortcutMargin = 24.0f;
 }
@@ -274,6 +299,21 @@ void Canvas::flip() {
         std::swap_ranges(pixels_.begin() + static_cast<long>(y) * width_,
                          pixels_.begin() + static_cast<long>(y + 1) * width_,
                          pixels_.begin() + static_cast<long>(height_ - 1 - y) * width_);
+}
+
+void Canvas::restOnBottom() {
+    int lowest = -1;
+    for (int y = height_ - 1; y >= 0 && lowest < 0; --y)
+        for (int x = 0; x < width_; ++x)
+            if (pixels_[static_cast<size_t>(y) * width_ + x].a > 0.5f) {
+                lowest = y;
+                break;
+            }
+    const int shift = lowest < 0 ? 0 : height_ - 1 - lowest;
+    if (shift == 0) return;
+    std::copy_backward(pixels_.begin(), pixels_.end() - static_cast<long>(shift) * width_,
+                       pixels_.end());
+    std::fill_n(pixels_.begin(), static_cast<long>(shift) * width_, Colour{0, 0, 0, 0});
 }
 
 std::vector<std::uint8_t> Canvas::rgba() const {

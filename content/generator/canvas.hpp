@@ -46,6 +46,11 @@ Shape heart(float cx, float cy, float size);
 Shape capsule(Vec a, Vec b, float width);
 // A thick curve through the points (a polyline of capsules).
 Shape stroke(const std::vector<Vec>& points, float width);
+// Points along cubic Bezier segments: start, then (control, control, end) per segment, each
+// segment sampled finely enough that its facets stay below a pixel at these sizes.
+std::vector<Vec> bezier(const std::vector<Vec>& controls, int steps = 16);
+// The closed outline of those segments, filled.
+Shape curve(const std::vector<Vec>& controls);
 Shape unite(std::vector<Shape> parts);
 Shape subtract(Shape from, Shape hole);
 Shape intersect(Shape a, Shape b);
@@ -73,6 +78,9 @@ public:
     void mirror();
     // Flips the picture top to bottom.
     void flip();
+    // Moves the drawing down so that its lowest visible row is the picture's bottom row: a
+    // thing put down on a shelf stands on its own bottom edge.
+    void restOnBottom();
 
     // Pixels as RGBA8888 bytes, row after row, top row first.
     std::vector<std::uint8_t> rgba() const;

@@ -9,6 +9,7 @@
 #include "dust.hpp"
 #include "font.hpp"
 #include "icons.hpp"
+#include "objects.hpp"
 
 namespace gen {
 
@@ -89,6 +90,24 @@ void paintIcon(Canvas& c, const nlohmann::json& p) {
                     numberParam(p, "phase", 0)};
     float size = std::min(w, h) * 0.94f;
     drawIcon(c, stringParam(p, "icon", "star"), w / 2, h / 2, size, style);
+}
+
+void paintObject(Canvas& c, const nlohmann::json& p) {
+    object::Look look{colourParam(p, "colour", "#ff6f91"), colourParam(p, "detail", "#ffd54a"),
+                      p.contains("variant") ? p.at("variant").get<int>() : 0,
+                      colourParam(p, "trousers", "#34495e")};
+    float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    float bw = w, bh = h;
+    if (p.contains("aspect")) {
+        // Drawn as it is worn, at that shape, and centred: the grid's square of a long tie.
+        auto a = p.at("aspect").get<std::vector<float>>();
+        if (a.size() != 2 || a[0] <= 0 || a[1] <= 0)
+            throw std::invalid_argument("aspect must be [width, height]");
+        float k = std::min(w * 0.9f / a[0], h * 0.9f / a[1]);
+        bw = a[0] * k, bh = a[1] * k;
+    }
+    drawObject(object::Box{c, (w - bw) / 2, (h - bh) / 2, bw, bh, look},
+               stringParam(p, "object", "pillow"));
 }
 
 void paintParticle(Canvas& c, const nlohmann::json& p) {
@@ -224,6 +243,9 @@ void paintCharacter(Canvas& c, const nlohmann::json& p) {
     std::string style = stringParam(p, "hairStyle", "bob");
     std::string mouth = stringParam(p, "mouth", "smile");
     std::string ears = stringParam(p, "ears", "none");
+    // "bare": a slim torso and arms in skin, for a character whose clothes are separate pictures
+    // laid over it, so nothing of a body colour peeks out round them.
+    bool bare = stringParam(p, "torso", "dressed") == "bare";
     float r = std::min(w * 0.34f, h * 0.24f);
     float hx = w / 2, hy = h * 0.08f + r * 1.25f;
     float rim = std::max(1.0f, r * 0.05f);
@@ -234,18 +256,29 @@ void paintCharacter(Canvas& c, const nlohmann::json& p) {
 
     // Body and arms first so the head overlaps them.
     float top = hy + r * 0.8f, bottom = h - rim * 2;
-    part(unite({polygon({{hx - r * 0.55f, top},
-                         {hx + r * 0.55f, top},
-                         {hx + r * 0.95f, bottom},
-                         {hx - r * 0.95f, bottom}}),
-                capsule({hx - r * 0.55f, top + r * 0.2f}, {hx - r * 1.05f, top + r * 0.9f},
-                        r * 0.28f),
-                capsule({hx + r * 0.55f, top + r * 0.2f}, {hx + r * 1.05f, top + r * 0.9f},
-                        r * 0.28f)}),
-         body);
+    if (bare) {
+        float waist = hy + r * 2.45f;
+        part(unite({roundedRect(hx - r * 0.45f, top - r * 0.3f, hx + r * 0.45f, waist, r * 0.2f),
+                    capsule({hx - r * 0.55f, top + r * 0.2f}, {hx - r * 1.05f, top + r * 0.9f},
+                            r * 0.28f),
+                    capsule({hx + r * 0.55f, top + r * 0.2f}, {hx + r * 1.05f, top + r * 0.9f},
+                            r * 0.28f)}),
+             skin);
+    } else {
+        part(unite({polygon({{hx - r * 0.55f, top},
+                             {hx + r * 0.55f, top},
+                             {hx + r * 0.95f, bottom},
+                             {hx - r * 0.95f, bottom}}),
+                    capsule({hx - r * 0.55f, top + r * 0.2f}, {hx - r * 1.05f, top + r * 0.9f},
+                            r * 0.28f),
+                    capsule({hx + r * 0.55f, top + r * 0.2f}, {hx + r * 1.05f, top + r * 0.9f},
+                            r * 0.28f)}),
+             body);
+    }
     part(circle(hx - r * 1.05f, top + r * 0.95f, r * 0.16f), skin);
     part(circle(hx + r * 1.05f, top + r * 0.95f, r * 0.16f), skin);
-    c.fill(star(hx, top + (bottom - top) * 0.45f, r * 0.22f, r * 0.1f, 5), lighter(body, 0.6f));
+    if (!bare)
+        c.fill(star(hx, top + (bottom - top) * 0.45f, r * 0.22f, r * 0.1f, 5), lighter(body, 0.6f));
 
     if (ears == "cat") {
         part(polygon({{hx - r * 0.95f, hy - r * 0.2f},
@@ -345,9 +378,9 @@ void paintCharacter(Canvas& c, const nlohmann::json& p) {
 }  // namespace
 
 const std::vector<std::string_view>& pictureKinds() {
-    static const std::vector<std::string_view> kinds{"solid",     "button", "icon", "particle",
-                                                     "panel",     "label",  "bar",  "background",
-                                                     "character", "dust"};
+    static const std::vector<std::string_view> kinds{"solid",     "button", "icon",  "particle",
+                                                     "panel",     "label",  "bar",   "background",
+                                                     "character", "dust",   "object"};
     return kinds;
 }
 
@@ -377,6 +410,8 @@ Canvas paintPicture(const PictureEntry& entry) {
         paintCharacter(c, p);
     } else if (entry.kind == "dust") {
         paintDust(c, p, hashName(entry.name));
+    } else if (entry.kind == "object") {
+        paintObject(c, p);
     } else {
         throw std::invalid_argument(entry.name + ": unknown picture kind " + entry.kind);
     }
@@ -384,6 +419,8 @@ Canvas paintPicture(const PictureEntry& entry) {
     if (p.value("mirror", false)) c.mirror();
     // Upside down: a bottle that pours from its nozzle when the game tips it over.
     if (p.value("flip", false)) c.flip();
+    // A thing the scene puts down on a shelf or a chest stands on the picture's bottom edge.
+    if (stringParam(p, "rest", "") == "bottom") c.restOnBottom();
     return c;
 }
 

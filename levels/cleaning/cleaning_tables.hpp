@@ -148,7 +148,7 @@ inline constexpr std::array<RubRow, kRubCount> kRubs{{
      {354, 311},
      sounds::kDrop,
      false,
-     {535, 103},
+     {535, 150},
      "glueAni"},
 }};
 

@@ -134,7 +134,7 @@ inline constexpr LevelConfig kLevel4{
          .partCount = 1,
          .zoomScale = 0.64f,
          .zoomAt = {505, 105}},
-        {.parts = {{{nodes::level4::kRightShoe, pictures::kMainPart, true},
+        {.parts = {{{nodes::level4::kRightShoe, pictures::kMainPart, false},
                     {nodes::level4::kLeftShoe, pictures::kSecondShoePart, false}}},
          .partCount = 2,
          .zoomScale = 0.56f,

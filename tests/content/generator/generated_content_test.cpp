@@ -428,4 +428,80 @@ TEST_P(SunPicture, IsARoundDiscWithRays) {
 INSTANTIATE_TEST_SUITE_P(Scenes, SunPicture,
                          testing::Values("selection/sun.png", "mainMenu/sun.png"));
 
+// The first and the last row (from the top) in which a generated picture shows anything.
+struct OpaqueRows {
+    int top = -1, bottom = -1, height = 0;
+};
+OpaqueRows opaqueRows(const fs::path& file) {
+    OpaqueRows rows;
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) return rows;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) return rows;
+    rows.height = s->h;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(s->pixels) + ptrdiff_t(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x)
+            if (row[x * 4 + 3] > 127) {
+                if (rows.top < 0) rows.top = y;
+                rows.bottom = y;
+                break;
+            }
+    }
+    SDL_FreeSurface(s);
+    return rows;
+}
+
+const nlohmann::json* findNode(const nlohmann::json& node, const std::string& name) {
+    if (node.value("name", "") == name) return &node;
+    if (!node.contains("children")) return nullptr;
+    for (const auto& child : node.at("children"))
+        if (const nlohmann::json* found = findNode(child, name)) return found;
+    return nullptr;
+}
+
+// The value of a track's last key: where the timeline leaves the node.
+nlohmann::json lastKey(const nlohmann::json& timeline, const std::string& node, const char* prop) {
+    for (const auto& track : timeline.at("tracks"))
+        if (track.at("node") == node && track.at("property") == prop)
+            return track.at("keys").back().at("value");
+    return nullptr;
+}
+
+// What the cleaning level sorts onto the shelf and onto the chest of drawers comes to rest on
+// it: the lowest row it shows sits on the top row of what carries it, within two points.
+TEST_F(GeneratedContent, SortedThingsRestOnTheShelfAndTheChest) {
+    const nlohmann::json scene = readJson((root_ / "scenes/level2.csb").c_str());
+    const nlohmann::json& tree = scene.at("root");
+    struct Case {
+        const char* item;
+        const char* surface;
+    };
+    const Case cases[] = {{"item1", "shelfBoard"}, {"item2", "shelfBoard"}, {"item3", "shelfBoard"},
+                          {"item4", "shelfBoard"}, {"bItme1", "dresser"},   {"bItme2", "dresser"},
+                          {"bItme3", "dresser"},   {"bItme4", "dresser"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        const nlohmann::json* item = findNode(tree, c.item);
+        const nlohmann::json* surface = findNode(tree, c.surface);
+        ASSERT_TRUE(item && surface);
+        const OpaqueRows under = opaqueRows(root_ / surface->at("file").get<std::string>());
+        const OpaqueRows thing = opaqueRows(root_ / item->at("file").get<std::string>());
+        ASSERT_GE(under.top, 0);
+        ASSERT_GE(thing.bottom, 0);
+        const float anchorY =
+            surface->contains("anchor") ? surface->at("anchor")[1].get<float>() : 0.5f;
+        const float surfaceTop = surface->at("position")[1].get<float>() +
+                                 (1 - anchorY) * float(under.height) - float(under.top);
+        const nlohmann::json at = lastKey(scene.at("timeline"), c.item, "position");
+        const nlohmann::json scale = lastKey(scene.at("timeline"), c.item, "scale");
+        ASSERT_TRUE(at.is_array() && scale.is_number());
+        const float restingBottom =
+            at[1].get<float>() +
+            scale.get<float>() * (float(thing.height) / 2 - float(thing.bottom + 1));
+        EXPECT_NEAR(restingBottom, surfaceTop, 2.0f);
+    }
+}
+
 }  // namespace

@@ -1,7 +1,11 @@
 // The twelve tasks' mechanisms: sorting items, rubbing with a tool, the toy and the pillow.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "cleaning_fixture.hpp"
+#include "engine/scene/node.hpp"
+#include "engine/scene/node_lookup.hpp"
 
 namespace cleaning_tests {
 namespace {
@@ -217,7 +221,36 @@ INSTANTIATE_TEST_SUITE_P(
         RubCase{Rub::TableDust, Stage::TableDust, 3, kRubbingSound, true, {89, 221}, "btnAni3"},
         RubCase{Rub::Spider, Stage::Spider, 4, kRubbingSound, true, {91, 112}, "btnAni4"},
         RubCase{
-            Rub::Glue, Stage::Glue, 0, "sounds/level1/drop.mp3", false, {535, 103}, "glueAni"}));
+            Rub::Glue, Stage::Glue, 0, "sounds/level1/drop.mp3", false, {535, 150}, "glueAni"}));
+
+// The glue waits on the toy's card, clear of the card's border (0.04 of its 520-point height).
+TEST_F(CleaningTest, TheGlueWaitsInsideTheToyCardsBorder) {
+    enterPlaying();
+    reach(Stage::Glue);
+    ASSERT_FALSE(HasFatalFailure());
+    eng::Node* card = eng::findNodeByPath(level_, "toyScreen");
+    ASSERT_NE(card, nullptr);
+    auto worldBox = [](const eng::Node* n) {
+        const eng::Size s = n->getContentSize();
+        eng::Rect box(1e9f, 1e9f, 0, 0);
+        float x1 = -1e9f, y1 = -1e9f;
+        for (eng::Vec2 corner : {eng::Vec2{0, 0}, eng::Vec2{s.width, 0}, eng::Vec2{0, s.height},
+                                 eng::Vec2{s.width, s.height}}) {
+            const eng::Vec2 w = n->convertToWorldSpace(corner);
+            box.origin.x = std::min(box.origin.x, w.x), box.origin.y = std::min(box.origin.y, w.y);
+            x1 = std::max(x1, w.x), y1 = std::max(y1, w.y);
+        }
+        box.size = eng::Size(x1 - box.origin.x, y1 - box.origin.y);
+        return box;
+    };
+    const eng::Rect glue = worldBox(level_->rubTool(Rub::Glue));
+    const eng::Rect inner = worldBox(card);
+    const float border = 20.8f;
+    EXPECT_GE(glue.minX(), inner.minX() + border);
+    EXPECT_LE(glue.maxX(), inner.maxX() - border);
+    EXPECT_GE(glue.minY(), inner.minY() + border);
+    EXPECT_LE(glue.maxY(), inner.maxY() - border);
+}
 
 TEST_F(CleaningTest, TouchingAToolButtonWithoutMovingPutsTheToolBack) {
     enterPlaying();

@@ -203,9 +203,9 @@ TEST_F(DressUpTest, InLevelFourTheSecondFriendIsDressedAndTheFirstNeverZooms) {
     EXPECT_FLOAT_EQ(first->getScale(), firstScale);
     EXPECT_EQ(first->getPosition(), firstAt);
     up(slot(0));
-    // The left shoe shows the scene file's picture until shoes are worn.
+    // The boy stands in a pair of slippers, the scene file's pictures, until shoes are worn.
     EXPECT_TRUE(level->wornPart(4, 1)->isVisible());
-    EXPECT_FALSE(level->wornPart(4, 0)->isVisible());
+    EXPECT_TRUE(level->wornPart(4, 0)->isVisible());
 }
 
 }  // namespace
