@@ -600,6 +600,30 @@ TEST_F(PromotionTest, SampleFeedsHaveEveryList) {
     EXPECT_EQ(promotion::getData(more, "link").size(), names.size());
 }
 
+// The sample feeds' games, each with its own values, and their addresses used as written.
+TEST_F(PromotionTest, SampleFeedsReadAsWritten) {
+    const std::string banner = readAll(std::string(FEED_SAMPLES_DIR) + "/mobileGameAd.xml");
+    const std::string more = readAll(std::string(FEED_SAMPLES_DIR) + "/mobileGameAd2.xml");
+    using Games = std::vector<promotion::FeedGame>;
+    EXPECT_EQ(promotion::readFeed(banner, {"name", "portrait", "landscape", "link"}).games,
+              (Games{{{"name", "Puppy Bath Time"},
+                      {"portrait", "http://127.0.0.1:8765/pictures/banner_portrait.jpg"},
+                      {"landscape", "http://127.0.0.1:8765/pictures/banner_landscape.jpg"},
+                      {"link", "market://details?id=com.example.puppybath"}},
+                     {{"name", "Kitten Tea Party"},
+                      {"link", "market://details?id=com.example.kittentea"}}}));
+    const Games games = promotion::readFeed(more, {"name", "image", "link"}).games;
+    ASSERT_EQ(games.size(), 11u);
+    EXPECT_EQ(games[10],
+              (promotion::FeedGame{{"name", "Turtle Beach Day"},
+                                   {"image", "http://127.0.0.1:8765/pictures/moreapp10.png"},
+                                   {"link", "market://details?id=com.example.turtlebeachday"}}));
+    for (const promotion::FeedGame& game : games) {
+        EXPECT_EQ(promotion::usableAddress(game.at("image")), game.at("image"));
+        EXPECT_EQ(promotion::usableAddress(game.at("link")), game.at("link"));
+    }
+}
+
 // A more-apps feed of 2,000 games: 4,000 keys, more than the fixture's small body limit lets in.
 void allowBigFeeds() {
     eng::net::TransferLimits limits = eng::net::HttpClient::instance().limits();
