@@ -269,6 +269,7 @@ void Promotion::downloadImageMoreAppFromUrl(const std::vector<std::string>& urls
     game::write(keys::kLoadingImages, true);
     const std::string& w = eng::FileUtils::instance().writablePath();
     std::string id = startBatch(BatchKind::MoreApps);
+    failedMoreApps_.clear();
     for (size_t i = 0; i < fileNames.size(); ++i) {
         std::string n = std::to_string(i);
         // A tile past the end of this feed, or whose game has no picture, shows none: not the
@@ -304,8 +305,11 @@ void Promotion::onTaskSuccess(const DownloadTask& task) {
         game::write(keys::kBigBannerDownloaded, true);
     } else if (batch.kind == kMoreAppsId) {
         game::write(keys::kMoreAppsDownloaded, true);
+        // A picture of the newest batch that failed stays not done, so that whatever reads the
+        // flags fetches it again, whichever picture arrives after it.
         for (size_t i = 0; i < kMoreAppsPictures; ++i)
-            game::write(keys::kMoreAppPictureDone.with("moregameName" + std::to_string(i)), true);
+            game::write(keys::kMoreAppPictureDone.with("moregameName" + std::to_string(i)),
+                        failedMoreApps_.count(int(i)) == 0);
         game::write(keys::kInternetOff, true);
     }
 }
@@ -329,7 +333,12 @@ void Promotion::onTaskError(const DownloadTask& task, const DownloadError& error
     } else if (batch.kind == kMoreAppsId) {
         game::write(keys::kMoreAppsFeed, "NULL");
         if (!anyArrived) game::write(keys::kMoreAppsDownloaded, false);
-        if (hasIndex && batch.serial == newestMoreApps_)
+        if (hasIndex && batch.serial == newestMoreApps_) {
             game::write(keys::kPicturePath.with(moreAppsPictureKey(size_t(batch.index))), "");
+            game::write(
+                keys::kMoreAppPictureDone.with("moregameName" + std::to_string(batch.index)),
+                false);
+            failedMoreApps_.insert(batch.index);
+        }
     }
 }
