@@ -291,8 +291,6 @@ INSTANTIATE_TEST_SUITE_P(
                   {200, 133.333f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// ---- Feeds written by hand
-
 // The three pictures a hand-written feed names, each of its own colour.
 const std::map<std::string, SDL_Color> kHandPictures = {
     {"red", {230, 20, 20, 255}}, {"green", {20, 200, 40, 255}}, {"blue", {30, 60, 220, 255}}};
@@ -307,6 +305,74 @@ std::string colourAtCentre(const eng::Sprite& sprite) {
         if (p[0] == c.r && p[1] == c.g && p[2] == c.b) return name;
     return "";
 }
+
+// A feed's pictures cost what they are shown at, whatever their size in the file: eleven of
+// 1600 by 1200 (7.7 MB each decoded whole) hold eleven tiles of 200 by 150.
+TEST_F(PromotedPicturesTest, BigPicturesHoldOnlyThePixelsTheirTilesShow) {
+    std::string feed = "<ads>";
+    for (int i = 0; i < game::GamePlay::kTiles; ++i) {
+        const std::string n = std::to_string(i);
+        feed += "<game><name>G" + n + "</name><image>" + server.url("m" + n + ".png") +
+                "</image><link>market://details?id=g" + n + "</link></game>";
+    }
+    server.route("/mobileGameAd2.xml", HttpReply::ok(feed + "</ads>"));
+    const std::string big = pngFile(1600, 1200, {20, 200, 40, 255});
+    for (int i = 0; i < game::GamePlay::kTiles; ++i)
+        server.route("/m" + std::to_string(i) + ".png", HttpReply::ok(big));
+    Promotion::getInstance()->callforMoreApps();
+    settleFeeds();
+    ProbeLevel* level = enterProbe();
+    waitOutLoadingOverlay();
+    level->promo.openMoreGames();
+    wait(0.6);
+    auto* more = overlay<game::GamePlay>();
+    ASSERT_TRUE(more);
+    const std::string w = eng::FileUtils::instance().writablePath();
+    for (int i : {0, 10}) {
+        auto* tile = dynamic_cast<eng::Sprite*>(game::GamePlay::Probe{*more}.gameTile(i));
+        EXPECT_EQ(tile->getFile(), w + "moregameName" + std::to_string(i) + ".jpg");
+        EXPECT_EQ(tile->getContentSize(), eng::Size(200, 150));
+        EXPECT_EQ(colourAtCentre(*tile), "green");
+    }
+    EXPECT_EQ(eng::TextureCache::instance().heldPixelBytes(w), 11u * 200 * 150 * 4);
+    EXPECT_EQ(errorsText(), "");
+}
+
+// A screen that shows promoted pictures in frames of its own.
+class PictureWall : public game::PromotionScreen {
+public:
+    bool onTouchBegan(const std::vector<eng::Touch*>&, eng::Event*) override { return false; }
+    void onTouchMoved(const std::vector<eng::Touch*>&, eng::Event*) override {}
+    void onTouchEnded(const std::vector<eng::Touch*>&, eng::Event*) override {}
+    bool show(eng::Node* sprite, const std::string& path) {
+        return showPromotedPicture(sprite, path);
+    }
+};
+
+// However large their frames, one screen's pictures hold 4 MB at most: the one that would take
+// them over shows nothing, and says so.
+TEST_F(PromotedPicturesTest, AScreensPicturesHoldNoMoreThanItsBound) {
+    auto wall = eng::Node::make<PictureWall>();
+    std::vector<std::shared_ptr<eng::Sprite>> frames;
+    std::vector<bool> shown;
+    for (int i = 0; i < 3; ++i) {
+        auto sprite = eng::Sprite::create("promotion/bigbanner/white.png");
+        sprite->setContentSize(eng::Size(960, 640));
+        const std::string file = "wall" + std::to_string(i) + ".jpg";
+        shown.push_back(wall->show(sprite.get(), writePicture(file, 1920, 1280)));
+        frames.push_back(sprite);
+    }
+    EXPECT_EQ(shown, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(frames[1]->getFile(), "promotion/bigbanner/white.png");
+    const std::string w = eng::FileUtils::instance().writablePath();
+    EXPECT_EQ(eng::TextureCache::instance().heldPixelBytes(w), 960u * 640 * 4);
+    const std::string over =
+        "\" left out: the screen's pictures would hold more than 4194304 bytes\n";
+    EXPECT_EQ(errorsText(), "promoted picture \"" + w + "wall1.jpg" + over + "promoted picture \"" +
+                                w + "wall2.jpg" + over);
+}
+
+// ---- Feeds written by hand
 
 // What a tile or the banner stands for: the game's name as stored, the picture shown, the link
 // a touch on it opens (empty: none).
