@@ -16,6 +16,7 @@
 #include "frame/stored_keys.hpp"
 #include "frame/touch_gate.hpp"
 #include "promotion/ad_bridge.hpp"
+#include "promotion/feed_data.hpp"
 #include "promotion/promotion.hpp"
 
 namespace game {
@@ -95,7 +96,7 @@ bool BigBannerPromotion::onTouchBegan(const std::vector<eng::Touch*>& touches, e
     if (bannerPicture_ && bannerPicture_->isVisible() &&
         bannerPicture_->getBoundingBox().containsPoint(lastTouch_) && !read(keys::kExitVisible) &&
         feedReady_ && promotedShown_) {
-        const std::string link = read(keys::kBigBannerLink);
+        const std::string link = promotion::usableAddress(read(keys::kBigBannerLink));
         if (!link.empty()) openUrlPastParentalGate(this, link);
     }
     return true;

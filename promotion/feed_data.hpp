@@ -18,8 +18,11 @@ using FeedGame = std::map<std::string, std::string>;
 
 // The games of a feed in document order. A value belongs to the <game> element it stands in, so
 // a game without a link has no link rather than the next game's. A feed without any <game>
-// element has nothing but the order of its values to go by: game i takes the i-th value of each
-// tag.
+// element groups its values by the element that encloses each <name>, whatever it is called,
+// when every name has one of its own. A feed with no such elements at all goes by the order of
+// its values: when it lists each tag's values together, game i takes the i-th value of each
+// tag; when it writes its games one after another, a game begins with the tag its first game
+// begins with, or where a tag it already has comes again.
 std::vector<FeedGame> getGames(const std::string& text, const std::vector<std::string>& tags);
 
 // A feed read once for the tags asked for: each tag's values in document order, as getData reads
@@ -32,5 +35,12 @@ struct Feed {
     const std::vector<std::string>& of(const std::string& tag) const;
 };
 Feed readFeed(const std::string& text, const std::vector<std::string>& tags);
+
+// A picture address or store link as it is used (downloaded, opened): a feed written by hand
+// puts white space around its values and escapes its ampersands, so the white space around it
+// is trimmed and the five XML entities (&amp; &lt; &gt; &quot; &apos;) decoded. White space
+// inside stays, and the address with it is refused where it is used. Only a feed's addresses
+// are read so: names are kept and compared as the feed writes them.
+std::string usableAddress(const std::string& value);
 
 }  // namespace promotion

@@ -17,6 +17,7 @@
 #include "frame/stored_keys.hpp"
 #include "frame/touch_gate.hpp"
 #include "promotion/ad_bridge.hpp"
+#include "promotion/feed_data.hpp"
 #include "promotion/promotion.hpp"
 
 namespace game {
@@ -111,7 +112,7 @@ bool GamePlay::onTouchBegan(const std::vector<eng::Touch*>& touches, eng::Event*
     for (int i = 0; i < kTiles; ++i) {
         if (!hitVisible(gameTiles_[size_t(i)], point) || !feedReady_ || !promotedShown_[size_t(i)])
             continue;
-        const std::string link = read(keys::kMoreAppLink.at(i));
+        const std::string link = promotion::usableAddress(read(keys::kMoreAppLink.at(i)));
         // A game the feed did not list has no link: there is nothing to open.
         if (!link.empty()) openUrlPastParentalGate(this, link);
     }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/base/diagnostics.hpp"
 #include "engine/base/log.hpp"
 #include "engine/files/file_utils.hpp"
 #include "engine/scene/picture_file.hpp"
@@ -63,6 +64,33 @@ BatchId parseId(const std::string& id) {
 const std::string* value(const promotion::FeedGame& game, const std::string& tag) {
     auto it = game.find(tag);
     return it == game.end() ? nullptr : &it->second;
+}
+
+// The game's picture address of that tag as it is downloaded; empty when it has none.
+std::string pictureAddress(const promotion::FeedGame& game, const std::string& tag) {
+    const std::string* v = value(game, tag);
+    return v ? promotion::usableAddress(*v) : std::string();
+}
+
+// A game the screens can show: one with a picture address that is one (white space inside it
+// is refused).
+bool showable(const promotion::FeedGame& game, std::initializer_list<const char*> pictureTags) {
+    for (const char* tag : pictureTags) {
+        const std::string address = pictureAddress(game, tag);
+        if (!address.empty() && address.find_first_of(" \t\n\r\f\v") == std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// A feed that arrived but offers nothing to show is the feed server's mistake, and recorded as
+// one: the screens would otherwise stay on their own pictures with no word why.
+void requireShowable(const promotion::Feed& feed, std::initializer_list<const char*> pictureTags,
+                     const char* name) {
+    for (const promotion::FeedGame& game : feed.games)
+        if (showable(game, pictureTags)) return;
+    eng::Diagnostics::error(std::string("promotion feed ") + name +
+                            " holds no game with a picture address to show");
 }
 
 // Empties a key a stored earlier feed left, without writing keys a fresh store never had.
@@ -140,6 +168,7 @@ void Promotion::onHttpRequestCompletedBigBanner(HttpClient*, const HttpResponse&
     // The feed also carries "showAd", which has no effect in this game.
     const promotion::Feed feed =
         promotion::readFeed(text, {"name", "portrait", "landscape", "link"});
+    requireShowable(feed, {"portrait", "landscape"}, kBigBannerFeed);
     bannerNames = feed.of("name");
     bannerPortraits = feed.of("portrait");
     bannerLandscapes = feed.of("landscape");
@@ -156,13 +185,11 @@ void Promotion::onHttpRequestCompletedBigBanner(HttpClient*, const HttpResponse&
     // standing in for one it lacks.
     const promotion::FeedGame first =
         feed.games.empty() ? promotion::FeedGame{} : feed.games.front();
-    const std::string* portrait = value(first, "portrait");
-    const std::string* landscape = value(first, "landscape");
     const std::string* link = value(first, "link");
     game::write(keys::kBigBannerLink, link ? *link : std::string());
     game::write(keys::kBigBannerDownloaded, false);
     downloadImageFromUrlForNewClient(
-        {portrait ? *portrait : std::string(), landscape ? *landscape : std::string()},
+        {pictureAddress(first, "portrait"), pictureAddress(first, "landscape")},
         {"gameName0.jpg", "gameName1.jpg"}, "");
 }
 
@@ -174,6 +201,7 @@ void Promotion::onHttpRequestCompletedMoreApps(HttpClient*, const HttpResponse& 
     eng::UserDefault::Batch batch;
     game::write(keys::kMoreAppsFeed, text);
     const promotion::Feed feed = promotion::readFeed(text, {"name", "image", "link"});
+    requireShowable(feed, {"image"}, kMoreAppsFeed);
     moreAppNames = feed.of("name");
     moreAppImages = feed.of("image");
     moreAppLinks = feed.of("link");
@@ -199,10 +227,8 @@ void Promotion::onHttpRequestCompletedMoreApps(HttpClient*, const HttpResponse& 
     }
     game::write(keys::kMoreAppsDownloaded, false);
     std::vector<std::string> urls;
-    for (size_t i = 0; i < games.size() && i < kMoreAppsPictures; ++i) {
-        const std::string* image = value(games[i], "image");
-        urls.push_back(image ? *image : std::string());
-    }
+    for (size_t i = 0; i < games.size() && i < kMoreAppsPictures; ++i)
+        urls.push_back(pictureAddress(games[i], "image"));
     std::vector<std::string> fileNames;
     for (size_t i = 0; i < kMoreAppsPictures; ++i)
         fileNames.push_back("moregameName" + std::to_string(i) + ".jpg");
@@ -243,6 +269,7 @@ void Promotion::downloadImageMoreAppFromUrl(const std::vector<std::string>& urls
     game::write(keys::kLoadingImages, true);
     const std::string& w = eng::FileUtils::instance().writablePath();
     std::string id = startBatch(BatchKind::MoreApps);
+    failedMoreApps_.clear();
     for (size_t i = 0; i < fileNames.size(); ++i) {
         std::string n = std::to_string(i);
         // A tile past the end of this feed, or whose game has no picture, shows none: not the
@@ -278,8 +305,11 @@ void Promotion::onTaskSuccess(const DownloadTask& task) {
         game::write(keys::kBigBannerDownloaded, true);
     } else if (batch.kind == kMoreAppsId) {
         game::write(keys::kMoreAppsDownloaded, true);
+        // A picture of the newest batch that failed stays not done, so that whatever reads the
+        // flags fetches it again, whichever picture arrives after it.
         for (size_t i = 0; i < kMoreAppsPictures; ++i)
-            game::write(keys::kMoreAppPictureDone.with("moregameName" + std::to_string(i)), true);
+            game::write(keys::kMoreAppPictureDone.with("moregameName" + std::to_string(i)),
+                        failedMoreApps_.count(int(i)) == 0);
         game::write(keys::kInternetOff, true);
     }
 }
@@ -303,7 +333,12 @@ void Promotion::onTaskError(const DownloadTask& task, const DownloadError& error
     } else if (batch.kind == kMoreAppsId) {
         game::write(keys::kMoreAppsFeed, "NULL");
         if (!anyArrived) game::write(keys::kMoreAppsDownloaded, false);
-        if (hasIndex && batch.serial == newestMoreApps_)
+        if (hasIndex && batch.serial == newestMoreApps_) {
             game::write(keys::kPicturePath.with(moreAppsPictureKey(size_t(batch.index))), "");
+            game::write(
+                keys::kMoreAppPictureDone.with("moregameName" + std::to_string(batch.index)),
+                false);
+            failedMoreApps_.insert(batch.index);
+        }
     }
 }

@@ -69,4 +69,6 @@ private:
     // Batches (by serial) of which a picture has arrived: a failure of another picture of theirs
     // leaves them ready.
     std::set<int> arrivedBatches_;
+    // The pictures (by index) of the newest more-apps batch that failed.
+    std::set<int> failedMoreApps_;
 };

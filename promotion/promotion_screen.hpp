@@ -25,10 +25,19 @@ protected:
     // those on what is drawn. False, leaving the sprite's own picture, when there is no such
     // picture or it does not load (the texture cache records why): a promoted game is only
     // shown, and only opened, by its own picture.
-    static bool showPromotedPicture(eng::Node* sprite, const std::string& path);
+    //
+    // The picture is decoded at the size it is shown (a feed's picture may be as large as the
+    // decoder takes, 4096 pixels a side, and a dozen of those would hold gigabytes), and the
+    // pictures of one screen together hold no more than kPictureBytes: one that would take them
+    // over is an engine error and shows nothing.
+    bool showPromotedPicture(eng::Node* sprite, const std::string& path);
+
+    // Eleven tiles of 200 by 150 take 1.3 MB, the banner's 720 by 440 as much.
+    static constexpr size_t kPictureBytes = size_t(4) << 20;
 
 private:
     std::shared_ptr<eng::EventListenerTouchAllAtOnce> listener_;
+    size_t pictureBytes_ = 0;  // held by the promoted pictures shown so far
 };
 
 }  // namespace game

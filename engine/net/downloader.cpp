@@ -48,12 +48,15 @@ void Downloader::createDownloadFileTask(const std::string& url, const std::strin
             };
         }
         DownloadError error{result.statusCode, result.errorCode, std::move(result.error),
-                            result.refused};
+                            result.refused, result.unstarted};
         return [weak, task, error] {
             // The server's fault, but a bad file all the same, and recorded as one.
             if (error.refused)
                 Diagnostics::error("download of \"" + task.requestURL +
                                    "\" refused: " + error.message);
+            // Ours: nothing was asked of the server at all.
+            if (error.unstarted)
+                Diagnostics::error("download of \"" + task.requestURL + "\" " + error.message);
             auto handlers = weak.lock();
             ErrorHandler handler = handlers ? handlers->error : nullptr;
             if (handler) handler(task, error);

@@ -18,7 +18,8 @@ struct DownloadError {
     long statusCode = 0;  // 0 when no response arrived
     int errorCode = 0;    // the transfer library's code, 0 when the transfer itself completed
     std::string message;
-    bool refused = false;  // the file arrived whole but failed the downloader's file check
+    bool refused = false;    // the file arrived whole but failed the downloader's file check
+    bool unstarted = false;  // the transfer never began: the process was short of resources
 };
 
 // Downloads files off the main thread. The downloader has one success handler and one error
@@ -50,6 +51,9 @@ public:
     const TransferLimits& limits() const { return limits_; }
     static TransferLimits defaultLimits();
 
+    // A task whose transfer cannot even begin (the process is out of file descriptors or
+    // memory) fails too, and is an engine error naming the address and what was short.
+    //
     // Applies to tasks created afterwards. A file the check refuses is a failure of its task, an
     // engine error (eng::Diagnostics) naming the address and the reason, and never replaces the
     // target: a server that answers with something else than what was asked for loses nothing.

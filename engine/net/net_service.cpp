@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <list>
 #include <memory>
@@ -48,21 +50,23 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
 
 // A temporary file next to the target, so that the final rename stays on one file system and a
 // picture under the target name is only ever a complete one.
-bool openTemp(Running& r) {
+// Empty when it is open, else why not.
+std::string openTemp(Running& r) {
     std::error_code ec;
     std::filesystem::path target(r.job.targetPath);
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
     std::string pattern = r.job.targetPath + ".part-XXXXXX";
     int fd = mkstemp(pattern.data());
-    if (fd < 0) return false;
+    if (fd < 0) return "cannot create a file beside " + r.job.targetPath + ": " + strerror(errno);
     r.file = fdopen(fd, "wb");
     if (!r.file) {
+        const std::string why = strerror(errno);
         ::close(fd);
         std::remove(pattern.c_str());
-        return false;
+        return "cannot open a file beside " + r.job.targetPath + ": " + why;
     }
     r.tempPath = pattern;
-    return true;
+    return "";
 }
 
 void discardTemp(Running& r) {
@@ -221,12 +225,22 @@ private:
         Running& r = running_.back();
         r.job = std::move(job);
         r.easy = curl_easy_init();
-        bool ok = r.easy && configure(r);
-        if (ok && !r.job.targetPath.empty()) ok = openTemp(r);
-        if (ok && curl_multi_add_handle(multi_, r.easy) == CURLM_OK) return;
-        Log::printf(LogPriority::Warn, kTag, "cannot start %s", r.job.url.c_str());
+        std::string why;
+        if (!r.easy)
+            why = "the transfer library has no handle to give";
+        else if (!configure(r))
+            why = "the transfer library refused its settings";
+        else if (!r.job.targetPath.empty())
+            why = openTemp(r);
+        if (why.empty()) {
+            const CURLMcode added = curl_multi_add_handle(multi_, r.easy);
+            if (added == CURLM_OK) return;
+            why = curl_multi_strerror(added);
+        }
+        Log::printf(LogPriority::Warn, kTag, "cannot start %s: %s", r.job.url.c_str(), why.c_str());
         TransferResult result;
-        result.error = "could not start the transfer";
+        result.error = "could not start the transfer: " + why;
+        result.unstarted = true;
         if (r.easy) curl_easy_cleanup(r.easy);
         r.easy = nullptr;
         discardTemp(r);

@@ -17,6 +17,9 @@ struct TransferResult {
     std::string body;        // memory transfers only
     std::string error;       // human-readable reason of a failure
     bool refused = false;    // the file arrived whole, but the job's check turned it down
+    // The transfer never began: the process was short of what one needs (file descriptors,
+    // memory, room for its file). Not the server's doing, and error says which.
+    bool unstarted = false;
 };
 
 // A transfer waiting to run. When it ends, finish() runs on the network thread and returns the

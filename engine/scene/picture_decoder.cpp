@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/scene/picture_file.hpp"
+#include "engine/scene/picture_shrink.hpp"
 
 namespace eng {
 
@@ -41,21 +42,46 @@ DecodedPicture decodeNow(const std::string& path) {
     return out;
 }
 
+// One full-size picture at a time among those decoded to be shrunk.
+std::mutex& fullSizeDecode() {
+    static std::mutex* one = new std::mutex;  // never destroyed: workers may outlive statics
+    return *one;
+}
+
+DecodedPicture decodeShrunk(const std::string& path, int width, int height) {
+    std::lock_guard<std::mutex> lock(fullSizeDecode());
+    DecodedPicture out = decodeNow(path);
+    if (!out.surface || (out.surface->w <= width && out.surface->h <= height)) return out;
+    SDL_Surface* shrunk = shrinkPicture(out.surface.get(), width, height);
+    out.surface.reset(shrunk);  // the full-size pixels go here
+    if (!shrunk) {
+        out.why = "out of memory to shrink it";
+        return out;
+    }
+    out.opaque = everyAlphaFull(shrunk);
+    return out;
+}
+
 }  // namespace
 
 struct PendingDecode::Job {
-    explicit Job(std::string p) : path(std::move(p)), result(promise.get_future()) {}
+    explicit Job(std::string p, int w = 0, int h = 0)
+        : path(std::move(p)), width(w), height(h), result(promise.get_future()) {}
+    DecodedPicture decode() const {
+        return width > 0 ? decodeShrunk(path, width, height) : decodeNow(path);
+    }
     // Whoever sets this first decodes: a worker, or the thread that takes the result.
     bool claim() { return !started.exchange(true); }
     void run() {
         try {
-            promise.set_value(decodeNow(path));
+            promise.set_value(decode());
         } catch (...) {  // out of memory: the taker reports it
             promise.set_exception(std::current_exception());
         }
     }
 
     const std::string path;
+    const int width, height;  // the size to shrink to; 0: the file's own
     std::atomic<bool> started{false};
     std::promise<DecodedPicture> promise;
     std::future<DecodedPicture> result;
@@ -128,12 +154,18 @@ private:
 DecodedPicture PendingDecode::take() {
     const std::shared_ptr<Job> job = std::move(job_);
     if (!job) return {};
-    if (job->claim()) return decodeNow(job->path);
+    if (job->claim()) return job->decode();
     return job->result.get();
 }
 
 PendingDecode decodeInBackground(const std::string& path) {
     auto job = std::make_shared<PendingDecode::Job>(path);
+    DecodePool::instance().submit(job);
+    return PendingDecode(std::move(job));
+}
+
+PendingDecode decodeInBackground(const std::string& path, int width, int height) {
+    auto job = std::make_shared<PendingDecode::Job>(path, std::max(1, width), std::max(1, height));
     DecodePool::instance().submit(job);
     return PendingDecode(std::move(job));
 }

@@ -39,6 +39,12 @@ private:
 // its pictures while it is built, so they decode side by side while the build goes on.
 PendingDecode decodeInBackground(const std::string& path);
 
+// Decodes the file, then shrinks it to width by height pixels (the area average of
+// shrinkPicture, never enlarging): a picture from outside shown much smaller than its file. The
+// full-size pixels are let go as soon as it is shrunk, and no two such pictures decode at full
+// size at once, so a feed of pictures at the decoder's bound costs one of them at a time.
+PendingDecode decodeInBackground(const std::string& path, int width, int height);
+
 // True when every pixel of the RGBA32 surface is fully opaque.
 bool everyAlphaFull(const SDL_Surface* surface);
 

@@ -27,6 +27,11 @@ void Sprite::setTexture(const std::string& file) {
     setTexture(TextureCache::instance().get(file));
 }
 
+void Sprite::setTexture(const std::string& file, TexturePtr texture) {
+    file_ = file;
+    setTexture(std::move(texture));
+}
+
 void Sprite::setTexture(TexturePtr texture) {
     texture_ = std::move(texture);
     if (texture_) setContentSize(Size(float(texture_->width()), float(texture_->height())));

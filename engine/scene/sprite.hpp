@@ -19,6 +19,8 @@ public:
 
     void setTexture(const std::string& file);
     void setTexture(TexturePtr texture);
+    // A picture of the file made otherwise than get() makes it (TextureCache::getFitted).
+    void setTexture(const std::string& file, TexturePtr texture);
     const TexturePtr& getTexture() const { return texture_; }
     const std::string& getFile() const { return file_; }
     void setAdditiveBlend(bool additive) { additive_ = additive; }

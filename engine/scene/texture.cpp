@@ -13,6 +13,7 @@
 #include "engine/base/diagnostics.hpp"
 #include "engine/files/file_utils.hpp"
 #include "engine/scene/picture_file.hpp"
+#include "engine/scene/picture_shrink.hpp"
 
 namespace eng {
 
@@ -141,6 +142,50 @@ TexturePtr TextureCache::get(const std::string& name) {
     return tex;
 }
 
+TexturePtr TextureCache::getFitted(const std::string& name, float boxWidth, float boxHeight) {
+    if (failed_.count(name)) return nullptr;
+    std::string full = FileUtils::instance().fullPathForFilename(name);
+    if (full.empty()) {
+        failed_[name] = true;
+        Diagnostics::error("missing picture \"" + name + "\"");
+        return nullptr;
+    }
+    std::string why;
+    PictureHeader header;
+    if (!readDecodableHeader(full, header, why)) {
+        failed_[name] = true;
+        Diagnostics::error("cannot decode picture \"" + name + "\": " + why);
+        return nullptr;
+    }
+    const PixelSize size = fittedSize(header.width, header.height, boxWidth, boxHeight);
+    const std::string key =
+        full + "\n" + std::to_string(size.width) + "x" + std::to_string(size.height);
+    const std::string stamp = fileStamp(full);
+    auto live = fitted_.find(key);
+    if (live != fitted_.end()) {
+        if (TexturePtr shown = live->second.texture.lock();
+            shown && !stamp.empty() && live->second.stamp == stamp && shown->path() == name)
+            return shown;
+    }
+    auto tex = std::make_shared<Texture>(name, size.width, size.height,
+                                         decodeInBackground(full, size.width, size.height));
+    fitted_[key] = {tex, stamp};
+    decoding_.push_back(tex);
+    return tex;
+}
+
+size_t TextureCache::heldPixelBytes(const std::string& under) const {
+    size_t bytes = 0;
+    for (const auto* pictures : {&live_, &fitted_}) {
+        for (const auto& [full, live] : *pictures) {
+            if (full.compare(0, under.size(), under) != 0) continue;
+            if (TexturePtr tex = live.texture.lock())
+                bytes += size_t(tex->width()) * size_t(tex->height()) * 4;
+        }
+    }
+    return bytes;
+}
+
 void TextureCache::collectDecoded() {
     // Taken out first: reporting an error may run code that asks for pictures.
     std::vector<std::weak_ptr<Texture>> due;
@@ -159,8 +204,9 @@ void TextureCache::collectAllDecoded() {
 void TextureCache::removeAllTextures() {
     textures_.clear();
     failed_.clear();
-    for (auto it = live_.begin(); it != live_.end();) {
-        it = it->second.texture.expired() ? live_.erase(it) : std::next(it);
+    for (auto* pictures : {&live_, &fitted_}) {
+        for (auto it = pictures->begin(); it != pictures->end();)
+            it = it->second.texture.expired() ? pictures->erase(it) : std::next(it);
     }
 }
 

@@ -74,6 +74,14 @@ public:
     // kMaxPictureSide (picture_file.hpp), is an engine error and yields null; the same bad name
     // is reported once per cache generation.
     TexturePtr get(const std::string& name);
+    // The picture shrunk to fit a box of boxWidth by boxHeight pixels (fittedSize), for a
+    // picture from outside shown in a frame far smaller than its file may be: it holds only the
+    // pixels it is shown with (see decodeInBackground). Not kept by the cache: it lives as long
+    // as what shows it, and is handed out again while it does. Errors as get().
+    TexturePtr getFitted(const std::string& name, float boxWidth, float boxHeight);
+    // The bytes of pixels held by the pictures the cache handed out that still live (in the
+    // cache or on a node), of those whose file's full path begins with under.
+    size_t heldPixelBytes(const std::string& under = "") const;
     // Empties the cache. The pictures nodes still show stay alive with them, and one asked for
     // again while it lives, its file unchanged, is handed out again rather than decoded again:
     // consecutive scenes share their buttons and covers without paying for them twice.
@@ -96,6 +104,7 @@ private:
     std::map<std::string, TexturePtr> textures_;
     std::map<std::string, bool> failed_;
     std::map<std::string, Live> live_;
+    std::map<std::string, Live> fitted_;            // by full path and size
     std::vector<std::weak_ptr<Texture>> decoding_;  // asked for since the last collectDecoded
     std::vector<std::weak_ptr<Texture>> older_;     // asked for before it
 };

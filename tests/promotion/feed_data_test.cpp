@@ -85,7 +85,20 @@ INSTANTIATE_TEST_SUITE_P(
         GamesCase{"WithoutGamesByPosition",
                   "<name>A</name><name>B</name><link>a</link>",
                   {{{"name", "A"}, {"link", "a"}}, {{"name", "B"}}}},
-        GamesCase{"NothingAtAll", "Service Unavailable", {}}),
+        GamesCase{"NothingAtAll", "Service Unavailable", {}},
+        // Without <game>, the element around each name holds its game, whatever it is called.
+        GamesCase{"AnyElementAroundEachName",
+                  "<ads><!-- <name>old</name> --><app><name>A</name></app>"
+                  "<app id=\"2\"><link>b</link><name>B</name></app></ads>",
+                  {{{"name", "A"}}, {{"name", "B"}, {"link", "b"}}}},
+        GamesCase{"NamesSharingAnElementAreNoGames",
+                  "<ads><name>A</name><name>B</name><link>a</link></ads>",
+                  {{{"name", "A"}, {"link", "a"}}, {{"name", "B"}}}},
+        // Written one game after another: a game ends where a tag it has comes again.
+        GamesCase{
+            "FlatGamesOneAfterAnother",
+            "<link>a</link><name>A</name><name>B</name><link>c</link><name>C</name>",
+            {{{"name", "A"}, {"link", "a"}}, {{"name", "B"}}, {{"name", "C"}, {"link", "c"}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadFeedTest, KeepsEveryValueOfTheTagsAskedForBesideTheGames) {
@@ -96,5 +109,33 @@ TEST(ReadFeedTest, KeepsEveryValueOfTheTagsAskedForBesideTheGames) {
     EXPECT_TRUE(feed.of("image").empty());
     EXPECT_EQ(feed.games, (Games{{{"name", "A"}, {"link", "1"}}}));
 }
+
+}  // namespace
+
+namespace {
+
+struct AddressCase {
+    const char* name;
+    std::string value;
+    std::string expected;
+};
+
+class UsableAddressTest : public ::testing::TestWithParam<AddressCase> {};
+
+TEST_P(UsableAddressTest, TrimsAndDecodesTheFiveEntities) {
+    EXPECT_EQ(promotion::usableAddress(GetParam().value), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UsableAddressTest,
+    ::testing::Values(
+        AddressCase{"AsWritten", "http://h/a.png", "http://h/a.png"},
+        AddressCase{"WhiteSpaceAround", "\n\t  http://h/a.png \r\n", "http://h/a.png"},
+        AddressCase{"WhiteSpaceInsideStays", " http://h/a b.png ", "http://h/a b.png"},
+        AddressCase{"FiveEntities", "a&amp;b&lt;c&gt;d&quot;e&apos;f", "a&b<c>d\"e'f"},
+        AddressCase{"DecodedOnce", "&amp;amp;&amp;lt;", "&amp;&lt;"},
+        AddressCase{"OtherReferencesStay", "&nbsp;&#38;&amp", "&nbsp;&#38;&amp"},
+        AddressCase{"OnlyWhiteSpace", " \n ", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

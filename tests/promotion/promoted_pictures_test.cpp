@@ -43,10 +43,10 @@ protected:
     }
 
     // A compressed PNG of one colour, as a picture server would send it.
-    std::string pngFile(int w, int h) {
+    std::string pngFile(int w, int h, SDL_Color colour = {250, 120, 30, 255}) {
         const std::string path = data_.file("served.png");
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 250, 120, 30, 255));
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, colour.r, colour.g, colour.b, colour.a));
         EXPECT_EQ(IMG_SavePNG(s, path.c_str()), 0) << IMG_GetError();
         SDL_FreeSurface(s);
         std::ifstream in(path, std::ios::binary);
@@ -289,6 +289,256 @@ INSTANTIATE_TEST_SUITE_P(
                   "###########",
                   "###########",
                   {200, 133.333f}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The three pictures a hand-written feed names, each of its own colour.
+const std::map<std::string, SDL_Color> kHandPictures = {
+    {"red", {230, 20, 20, 255}}, {"green", {20, 200, 40, 255}}, {"blue", {30, 60, 220, 255}}};
+
+// Which of them a sprite shows at its centre; empty for any other picture.
+std::string colourAtCentre(const eng::Sprite& sprite) {
+    const eng::TexturePtr& texture = sprite.getTexture();
+    SDL_Surface* s = texture ? texture->surface() : nullptr;
+    if (!s) return "";
+    const auto* p = static_cast<const uint8_t*>(s->pixels) + (s->h / 2) * s->pitch + (s->w / 2) * 4;
+    for (const auto& [name, c] : kHandPictures)
+        if (p[0] == c.r && p[1] == c.g && p[2] == c.b) return name;
+    return "";
+}
+
+// A feed's pictures cost what they are shown at, whatever their size in the file: eleven of
+// 1600 by 1200 (7.7 MB each decoded whole) hold eleven tiles of 200 by 150.
+TEST_F(PromotedPicturesTest, BigPicturesHoldOnlyThePixelsTheirTilesShow) {
+    std::string feed = "<ads>";
+    for (int i = 0; i < game::GamePlay::kTiles; ++i) {
+        const std::string n = std::to_string(i);
+        feed += "<game><name>G" + n + "</name><image>" + server.url("m" + n + ".png") +
+                "</image><link>market://details?id=g" + n + "</link></game>";
+    }
+    server.route("/mobileGameAd2.xml", HttpReply::ok(feed + "</ads>"));
+    const std::string big = pngFile(1600, 1200, {20, 200, 40, 255});
+    for (int i = 0; i < game::GamePlay::kTiles; ++i)
+        server.route("/m" + std::to_string(i) + ".png", HttpReply::ok(big));
+    Promotion::getInstance()->callforMoreApps();
+    settleFeeds();
+    ProbeLevel* level = enterProbe();
+    waitOutLoadingOverlay();
+    level->promo.openMoreGames();
+    wait(0.6);
+    auto* more = overlay<game::GamePlay>();
+    ASSERT_TRUE(more);
+    const std::string w = eng::FileUtils::instance().writablePath();
+    for (int i : {0, 10}) {
+        auto* tile = dynamic_cast<eng::Sprite*>(game::GamePlay::Probe{*more}.gameTile(i));
+        EXPECT_EQ(tile->getFile(), w + "moregameName" + std::to_string(i) + ".jpg");
+        EXPECT_EQ(tile->getContentSize(), eng::Size(200, 150));
+        EXPECT_EQ(colourAtCentre(*tile), "green");
+    }
+    EXPECT_EQ(eng::TextureCache::instance().heldPixelBytes(w), 11u * 200 * 150 * 4);
+    EXPECT_EQ(errorsText(), "");
+}
+
+// A screen that shows promoted pictures in frames of its own.
+class PictureWall : public game::PromotionScreen {
+public:
+    bool onTouchBegan(const std::vector<eng::Touch*>&, eng::Event*) override { return false; }
+    void onTouchMoved(const std::vector<eng::Touch*>&, eng::Event*) override {}
+    void onTouchEnded(const std::vector<eng::Touch*>&, eng::Event*) override {}
+    bool show(eng::Node* sprite, const std::string& path) {
+        return showPromotedPicture(sprite, path);
+    }
+};
+
+// However large their frames, one screen's pictures hold 4 MB at most: the one that would take
+// them over shows nothing, and says so.
+TEST_F(PromotedPicturesTest, AScreensPicturesHoldNoMoreThanItsBound) {
+    auto wall = eng::Node::make<PictureWall>();
+    std::vector<std::shared_ptr<eng::Sprite>> frames;
+    std::vector<bool> shown;
+    for (int i = 0; i < 3; ++i) {
+        auto sprite = eng::Sprite::create("promotion/bigbanner/white.png");
+        sprite->setContentSize(eng::Size(960, 640));
+        const std::string file = "wall" + std::to_string(i) + ".jpg";
+        shown.push_back(wall->show(sprite.get(), writePicture(file, 1920, 1280)));
+        frames.push_back(sprite);
+    }
+    EXPECT_EQ(shown, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(frames[1]->getFile(), "promotion/bigbanner/white.png");
+    const std::string w = eng::FileUtils::instance().writablePath();
+    EXPECT_EQ(eng::TextureCache::instance().heldPixelBytes(w), 960u * 640 * 4);
+    const std::string over =
+        "\" left out: the screen's pictures would hold more than 4194304 bytes\n";
+    EXPECT_EQ(errorsText(), "promoted picture \"" + w + "wall1.jpg" + over + "promoted picture \"" +
+                                w + "wall2.jpg" + over);
+}
+
+// ---- Feeds written by hand
+
+// What a tile or the banner stands for: the game's name as stored, the picture shown, the link
+// a touch on it opens (empty: none).
+struct Shown {
+    std::string name, picture, link;
+    bool operator==(const Shown&) const = default;
+};
+
+void PrintTo(const Shown& s, std::ostream* os) {
+    *os << "(\"" << s.name << "\", " << s.picture << ", \"" << s.link << "\")";
+}
+
+struct HandFeedCase {
+    const char* name;
+    bool bigBanner;
+    std::string feed;          // "URL/" stands for the server's address
+    std::vector<Shown> shown;  // the banner, or the first tiles
+    std::string errors;
+};
+
+void PrintTo(const HandFeedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HandFeedTest : public PromotedPicturesTest,
+                     public ::testing::WithParamInterface<HandFeedCase> {
+protected:
+    std::string openedBy(eng::Node* node) {
+        const size_t before = urls().size();
+        tapNode(node);
+        const std::vector<std::string> now = urls();
+        return now.size() == before + 1 ? now.back() : now.size() == before ? "" : "several";
+    }
+};
+
+TEST_P(HandFeedTest, EachGameShowsItsOwnPictureAndOpensItsOwnLink) {
+    const HandFeedCase& c = GetParam();
+    std::string feed = c.feed;
+    for (size_t p = feed.find("URL/"); p != std::string::npos; p = feed.find("URL/"))
+        feed.replace(p, 4, server.base());
+    server.route(c.bigBanner ? "/mobileGameAd.xml" : "/mobileGameAd2.xml", HttpReply::ok(feed));
+    for (const auto& [colour, rgb] : kHandPictures) {
+        server.route("/" + colour + ".png", HttpReply::ok(pngFile(60, 40, rgb)));
+        server.route("/" + colour + ".png?v=2&w=60", HttpReply::ok(pngFile(60, 40, rgb)));
+    }
+    std::vector<Shown> shown;
+    if (c.bigBanner) {
+        Promotion::getInstance()->callForLinks();
+        settleFeeds();
+        enterProbe();
+        waitOutLoadingOverlay();
+        auto* banner = overlay<game::BigBannerPromotion>();
+        ASSERT_TRUE(banner);
+        auto* picture =
+            dynamic_cast<eng::Sprite*>(game::BigBannerPromotion::Probe{*banner}.bannerPicture());
+        ASSERT_TRUE(picture);
+        shown.push_back(
+            {store().getString("gameName0"), colourAtCentre(*picture), openedBy(picture)});
+    } else {
+        Promotion::getInstance()->callforMoreApps();
+        settleFeeds();
+        ProbeLevel* level = enterProbe();
+        waitOutLoadingOverlay();
+        level->promo.openMoreGames();
+        wait(0.6);
+        auto* more = overlay<game::GamePlay>();
+        ASSERT_TRUE(more);
+        for (size_t i = 0; i < c.shown.size(); ++i) {
+            auto* tile = dynamic_cast<eng::Sprite*>(game::GamePlay::Probe{*more}.gameTile(int(i)));
+            ASSERT_TRUE(tile);
+            shown.push_back({store().getString("moregameName" + std::to_string(i)),
+                             colourAtCentre(*tile), openedBy(tile)});
+        }
+    }
+    EXPECT_EQ(shown, c.shown);
+    settleFeeds();  // what the screens asked for again on the way
+    EXPECT_EQ(errorsText(), c.errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Feeds, HandFeedTest,
+    ::testing::Values(
+        HandFeedCase{"PrettyPrinted",
+                     false,
+                     "<ads>\n  <game>\n    <name>\n      Alpha\n    </name>\n"
+                     "    <image>\n      URL/red.png\n    </image>\n"
+                     "    <link>\n      market://details?id=alpha\n    </link>\n  </game>\n"
+                     "  <game>\n    <name> Beta </name>\n    <image> URL/green.png </image>\n"
+                     "    <link>\tmarket://details?id=beta\t</link>\n  </game>\n</ads>\n",
+                     {{"\n      Alpha\n    ", "red", "market://details?id=alpha"},
+                      {" Beta ", "green", "market://details?id=beta"}},
+                     ""},
+        HandFeedCase{"Entities",
+                     false,
+                     "<ads><game><name>Alpha &amp; Co</name><image>URL/red.png?v=2&amp;w=60</image>"
+                     "<link>market://details?id=alpha&amp;referrer=&quot;feed&quot;&lt;&gt;&apos;"
+                     "</link></game></ads>",
+                     {{"Alpha &amp; Co", "red", "market://details?id=alpha&referrer=\"feed\"<>'"}},
+                     ""},
+        HandFeedCase{
+            "AppElements",
+            false,
+            "<ads><app><name>Alpha</name><image>URL/red.png</image><link>market://a</link></app>"
+            "<app><name>Beta</name><image>URL/green.png</image></app>"
+            "<app><name>Gamma</name><image>URL/blue.png</image><link>market://c</link></app></ads>",
+            {{"Alpha", "red", "market://a"},
+             {"Beta", "green", ""},
+             {"Gamma", "blue", "market://c"}},
+            ""},
+        HandFeedCase{
+            "ItemElements",
+            false,
+            "<rss><channel><title>Games</title>"
+            "<item><link>market://a</link><name>Alpha</name><image>URL/red.png</image></item>"
+            "<item><image>URL/green.png</image><name>Beta</name></item>"
+            "<item><name>Gamma</name><image>URL/blue.png</image><link>market://c</link></item>"
+            "</channel></rss>",
+            {{"Alpha", "red", "market://a"},
+             {"Beta", "green", ""},
+             {"Gamma", "blue", "market://c"}},
+            ""},
+        HandFeedCase{"FlatOneAfterAnother",
+                     false,
+                     "<name>Alpha</name><image>URL/red.png</image><link>market://a</link>"
+                     "<name>Beta</name><image>URL/green.png</image>"
+                     "<name>Gamma</name><image>URL/blue.png</image><link>market://c</link>",
+                     {{"Alpha", "red", "market://a"},
+                      {"Beta", "green", ""},
+                      {"Gamma", "blue", "market://c"}},
+                     ""},
+        HandFeedCase{
+            "WhiteSpaceInsideAnAddress",
+            false,
+            "<ads><game><name>Alpha</name><image>URL/red.png</image>"
+            "<link>market://details?id=al pha</link></game>"
+            "<game><name>Beta</name><image>URL/gr een.png</image><link>market://b</link></game>"
+            "</ads>",
+            {{"Alpha", "red", ""}, {"Beta", "", ""}},
+            "refused to open \"market://details?id=al pha\": only market, https and http "
+            "links\n"},
+        HandFeedCase{
+            "NoGameToShow",
+            false,
+            "<ads><app><name>Alpha</name><image>URL/r ed.png</image><link>market://a</link></app>"
+            "</ads>",
+            {{"Alpha", "", ""}},
+            // Asked for again by the screen, as nothing of it arrived.
+            "promotion feed mobileGameAd2.xml holds no game with a picture address to show\n"
+            "promotion feed mobileGameAd2.xml holds no game with a picture address to show\n"},
+        HandFeedCase{
+            "BannerGameWithoutLink",
+            true,
+            "<ads><app><name>Alpha</name><portrait>URL/red.png</portrait>"
+            "<landscape>URL/green.png</landscape></app>"
+            "<app><name>Beta</name><landscape>URL/blue.png</landscape><link>market://b</link>"
+            "</app></ads>",
+            {{"Alpha", "green", ""}},
+            ""},
+        HandFeedCase{"BannerPrettyPrinted",
+                     true,
+                     "<ads>\n <item>\n  <name>Alpha</name>\n  <portrait>\n   URL/red.png\n"
+                     "  </portrait>\n  <landscape>\n   URL/green.png\n  </landscape>\n"
+                     "  <link>\n   market://details?id=alpha&amp;referrer=feed\n  </link>\n"
+                     " </item>\n</ads>",
+                     {{"Alpha", "green", "market://details?id=alpha&referrer=feed"}},
+                     ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

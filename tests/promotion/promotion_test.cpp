@@ -1,7 +1,9 @@
 #include "promotion/promotion.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <filesystem>
@@ -339,6 +341,10 @@ TEST_P(PictureFailureTest, CostsOnlyThatPicture) {
     put(expected, c.bannerFails ? "rulesloadBiggerBannerResponce" : "rulesloadMoreAppResponce",
         "NULL");
     put(expected, c.pathKey, "");
+    // The failed tile's picture is not done, though the others arrived after it.
+    if (!c.bannerFails)
+        put(expected, "downloadComplete" + c.failingFile.substr(0, c.failingFile.size() - 4),
+            false);
     EXPECT_EQ(written(), expected);
     EXPECT_EQ(promotion->finishedTasks, 5);
     EXPECT_EQ(readAll(w + c.failingFile), "previous picture");
@@ -367,6 +373,29 @@ INSTANTIATE_TEST_SUITE_P(
                                      "moregameName0.jpg", "ImagePathmoregameName0.jpg", false,
                                      "does not decode: PNG chunk runs past the end of the file"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The pictures' transfers cannot begin (here their directory is a file; under a low "ulimit -n"
+// it is the descriptors that run short): each picture's place stays empty and not done, so
+// that a later run fetches it again, and an engine error says why.
+TEST_F(PromotionTest, PicturesWhoseTransfersCannotStartAreEmptyNotDoneAndReported) {
+    std::ofstream(dir.file("pictures")) << "not a directory";
+    eng::FileUtils::instance().setWritablePath(dir.file("pictures"));
+    w = eng::FileUtils::instance().writablePath();
+    fetchMoreApps(2, 2);
+    UserDefault& store = UserDefault::instance();
+    for (const char* n : {"0", "1"}) {
+        EXPECT_EQ(store.getString(std::string("ImagePathmoregameName") + n + ".jpg", "absent"), "");
+        EXPECT_FALSE(store.getBool(std::string("downloadCompletemoregameName") + n, true));
+    }
+    EXPECT_FALSE(store.getBool("downloadmoreapps", true));
+    EXPECT_EQ(server.requests("/m0.jpg") + server.requests("/m1.jpg"), 0);
+    EXPECT_EQ(engineErrors(), "download of \"" + server.url("m0.jpg") +
+                                  "\" could not start the transfer: cannot create a file beside " +
+                                  w + "moregameName0.jpg: Not a directory\ndownload of \"" +
+                                  server.url("m1.jpg") +
+                                  "\" could not start the transfer: cannot create a file beside " +
+                                  w + "moregameName1.jpg: Not a directory\n");
+}
 
 // The other picture arrives before or after the failure: either way the batch is ready for it.
 struct FailureOrder {
@@ -598,6 +627,30 @@ TEST_F(PromotionTest, SampleFeedsHaveEveryList) {
     EXPECT_EQ(names.size(), 11u);
     EXPECT_EQ(promotion::getData(more, "image").size(), names.size());
     EXPECT_EQ(promotion::getData(more, "link").size(), names.size());
+}
+
+// The sample feeds' games, each with its own values, and their addresses used as written.
+TEST_F(PromotionTest, SampleFeedsReadAsWritten) {
+    const std::string banner = readAll(std::string(FEED_SAMPLES_DIR) + "/mobileGameAd.xml");
+    const std::string more = readAll(std::string(FEED_SAMPLES_DIR) + "/mobileGameAd2.xml");
+    using Games = std::vector<promotion::FeedGame>;
+    EXPECT_EQ(promotion::readFeed(banner, {"name", "portrait", "landscape", "link"}).games,
+              (Games{{{"name", "Puppy Bath Time"},
+                      {"portrait", "http://127.0.0.1:8765/pictures/banner_portrait.jpg"},
+                      {"landscape", "http://127.0.0.1:8765/pictures/banner_landscape.jpg"},
+                      {"link", "market://details?id=com.example.puppybath"}},
+                     {{"name", "Kitten Tea Party"},
+                      {"link", "market://details?id=com.example.kittentea"}}}));
+    const Games games = promotion::readFeed(more, {"name", "image", "link"}).games;
+    ASSERT_EQ(games.size(), 11u);
+    EXPECT_EQ(games[10],
+              (promotion::FeedGame{{"name", "Turtle Beach Day"},
+                                   {"image", "http://127.0.0.1:8765/pictures/moreapp10.png"},
+                                   {"link", "market://details?id=com.example.turtlebeachday"}}));
+    for (const promotion::FeedGame& game : games) {
+        EXPECT_EQ(promotion::usableAddress(game.at("image")), game.at("image"));
+        EXPECT_EQ(promotion::usableAddress(game.at("link")), game.at("link"));
+    }
 }
 
 // A more-apps feed of 2,000 games: 4,000 keys, more than the fixture's small body limit lets in.

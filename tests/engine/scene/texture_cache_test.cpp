@@ -49,6 +49,31 @@ TEST_F(TextureCacheTest, SizeAtOncePixelsWhenAskedFor) {
     EXPECT_TRUE(Diagnostics::errors().empty());
 }
 
+// A picture shown far smaller than its file holds only the pixels it is shown with, for as long
+// as it is shown; the cache's own pictures are counted as they are.
+TEST_F(TextureCacheTest, AFittedPictureHoldsOnlyItsShownPixels) {
+    std::string pixels;
+    for (int i = 0; i < 400 * 200; ++i) pixels += std::string("\x20\x90\xe0", 3);
+    const std::string big = write("big.png", testing_support::pngOf(400, 200, pixels, 3));
+    TexturePtr fitted = TextureCache::instance().getFitted(big, 100, 100);
+    ASSERT_NE(fitted, nullptr);
+    EXPECT_EQ(fitted->width(), 100);
+    EXPECT_EQ(fitted->height(), 50);
+    ASSERT_NE(fitted->surface(), nullptr);
+    EXPECT_EQ(fitted->surface()->w, 100);
+    const auto* centre = static_cast<const uint8_t*>(fitted->surface()->pixels) +
+                         25 * fitted->surface()->pitch + 50 * 4;
+    EXPECT_EQ(std::vector<int>(centre, centre + 4), (std::vector<int>{0x20, 0x90, 0xe0, 0xff}));
+    EXPECT_TRUE(fitted->opaque());
+    EXPECT_EQ(TextureCache::instance().getFitted(big, 100, 100), fitted);  // while it is shown
+    const TexturePtr whole = TextureCache::instance().get(write("a.png", pngPicture(40, 30)));
+    EXPECT_EQ(TextureCache::instance().heldPixelBytes(dir.path()), 100u * 50 * 4 + 40 * 30 * 4);
+    EXPECT_EQ(TextureCache::instance().heldPixelBytes(dir.file("big")), 100u * 50 * 4);
+    fitted.reset();
+    EXPECT_EQ(TextureCache::instance().heldPixelBytes(dir.path()), 40u * 30 * 4);
+    EXPECT_TRUE(Diagnostics::errors().empty());
+}
+
 // A file whose header reads well but whose pixels are cut off is found by the decoder. Nothing
 // drawing it, the error names it by the second frame, however quickly the decoders run: the
 // first frame of a scene waits only for what it shows.
