@@ -1,5 +1,6 @@
 #include "engine/audio/sound_file.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -151,6 +152,77 @@ std::string mpegProblem(Bytes& bytes, uint64_t at) {
     return "";
 }
 
+// How many samples an MPEG audio frame holds, and at what rate; false when h is no frame header.
+bool mpegFrameSamples(const unsigned char* h, long& samples, long& rate) {
+    if (mpegFrameLength(h) <= 0) return false;
+    const int version = (h[1] >> 3) & 3;
+    const int layer = 4 - ((h[1] >> 1) & 3);
+    const bool mpeg1 = version == 3;
+    static const int kRates[3] = {44100, 48000, 32000};
+    rate = kRates[(h[2] >> 2) & 3] >> (mpeg1 ? 0 : version == 2 ? 1 : 2);
+    samples = layer == 1 ? 384 : (layer == 3 && !mpeg1) ? 576 : 1152;
+    return true;
+}
+
+// Whether the frame at `at` is the encoder's description of the stream ("Xing" or "Info"),
+// which decoders skip: it holds no sound.
+bool describesStream(Bytes& bytes, uint64_t at, long length) {
+    std::string frame(size_t(std::min<long>(length, 64)), '\0');
+    if (!bytes.read(at, reinterpret_cast<unsigned char*>(frame.data()), frame.size())) return false;
+    return frame.find("Xing") != std::string::npos || frame.find("Info") != std::string::npos;
+}
+
+double mpegSeconds(Bytes& bytes, uint64_t at) {
+    unsigned char h[4];
+    double seconds = 0;
+    bool first = true;
+    while (bytes.read(at, h, 4)) {
+        const long length = mpegFrameLength(h);
+        long samples = 0, rate = 0;
+        if (length <= 0 || !mpegFrameSamples(h, samples, rate)) break;
+        if (bytes.size() - at < uint64_t(length)) break;
+        if (!(first && describesStream(bytes, at, length))) seconds += double(samples) / rate;
+        first = false;
+        at += uint64_t(length);
+    }
+    return seconds;
+}
+
+double chunkedSeconds(Bytes& bytes, bool wav) {
+    const char* formatChunk = wav ? "fmt " : "COMM";
+    double rate = 0, frameBytes = 0;
+    uint64_t at = 12;
+    unsigned char chunk[8];
+    while (bytes.read(at, chunk, 8)) {
+        const uint32_t size = wav ? le32(chunk + 4) : be32(chunk + 4);
+        at += 8;
+        unsigned char f[18];
+        if (std::memcmp(chunk, formatChunk, 4) == 0) {
+            if (wav && size >= 16 && bytes.read(at, f, 16)) {
+                rate = le32(f + 4);
+                frameBytes = le16(f + 12);
+            } else if (!wav && size >= 18 && bytes.read(at, f, 18)) {
+                const double rateOf = extendedRate(f + 8);
+                return rateOf >= 1.0 ? double(be32(f + 2)) / rateOf : 0;
+            }
+        }
+        if (wav && std::memcmp(chunk, "data", 4) == 0)
+            return rate >= 1.0 && frameBytes > 0 ? double(size) / frameBytes / rate : 0;
+        at += uint64_t(size) + (size & 1);
+    }
+    return 0;
+}
+
+// FLAC's stream information comes first: 20 bits of rate, 3 of channels, 5 of bits a sample
+// and 36 of the sample count.
+double flacSeconds(Bytes& bytes) {
+    unsigned char info[18];
+    if (!bytes.read(8, info, sizeof info)) return 0;
+    const uint32_t rate = uint32_t(info[10]) << 12 | uint32_t(info[11]) << 4 | info[12] >> 4;
+    const uint64_t samples = uint64_t(info[13] & 0x0f) << 32 | be32(info + 14);
+    return rate > 0 ? double(samples) / rate : 0;
+}
+
 }  // namespace
 
 std::string soundFileProblem(const std::string& path) {
@@ -175,6 +247,22 @@ std::string soundFileProblem(const std::string& path) {
     }
     if (mpegFrameLength(head) != 0) return mpegProblem(bytes, 0);
     return "it is not sound data the mixer reads (WAV, AIFF, MP3, Ogg or FLAC)";
+}
+
+double soundFileSeconds(const std::string& path) {
+    if (!soundFileProblem(path).empty()) return 0;
+    Bytes bytes(path);
+    unsigned char head[12] = {};
+    bytes.read(0, head, std::min<uint64_t>(bytes.size(), sizeof head));
+    if (std::memcmp(head, "RIFF", 4) == 0) return chunkedSeconds(bytes, true);
+    if (std::memcmp(head, "FORM", 4) == 0) return chunkedSeconds(bytes, false);
+    if (std::memcmp(head, "fLaC", 4) == 0) return flacSeconds(bytes);
+    if (std::memcmp(head, "OggS", 4) == 0) return 0;
+    if (std::memcmp(head, "ID3", 3) == 0) {
+        const uint64_t size = uint64_t(head[6]) << 21 | head[7] << 14 | head[8] << 7 | head[9];
+        return mpegSeconds(bytes, 10 + size + ((head[5] & 0x10) ? 10 : 0));
+    }
+    return mpegSeconds(bytes, 0);
 }
 
 }  // namespace eng

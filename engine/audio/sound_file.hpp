@@ -13,4 +13,11 @@ namespace eng {
 // decodes sound (the headless host).
 std::string soundFileProblem(const std::string& path);
 
+// How long the sound plays, in seconds, read from the same bytes: WAV and AIFF from their
+// headers, FLAC from its stream information, MP3 from its frames (the silent frame an encoder
+// puts first to describe the rest not counted). 0 when the file is unplayable or of a kind whose
+// length only the decoder knows (Ogg): the game times what follows a sound by this, and a sound
+// it cannot time must not hold anything up.
+double soundFileSeconds(const std::string& path);
+
 }  // namespace eng
