@@ -98,7 +98,7 @@ void LevelUp::showLevel() {
         eng::delay(kRewardSeconds - 0.48),
         eng::call([this] {
             restart(star_);
-            music_.playEffect(sounds::kCongratulation);
+            music_.speak(sounds::kCongratulation, *this);
             panelTimeline_->play("TextAni", true);
             touchEnabled_ = true;
         }),

@@ -16,6 +16,7 @@
 #include "frame/node_names.hpp"
 #include "frame/screen_layout.hpp"
 #include "frame/sound_paths.hpp"
+#include "frame/spoken_lines.hpp"
 #include "frame/stored_keys.hpp"
 #include "frame/touch_gate.hpp"
 
@@ -25,6 +26,25 @@ namespace {
 constexpr const char* kTag = "Music";
 eng::AudioEngine& audio() {
     return eng::AudioEngine::instance();
+}
+
+// How far the music goes down under a voice, and how fast.
+constexpr float kDuckGain = 0.3f;
+constexpr double kDuckFall = 0.15;
+constexpr double kDuckRise = 0.4;
+
+// Plays the file in its turn; lowers the music for its length when ducks.
+double sayInTurn(const std::string& path, bool ducks, eng::Node& owner,
+                 std::function<bool()> wanted = {}) {
+    const double seconds = audio().soundSeconds(path);
+    return spoken_lines::takeTurn(
+        owner, seconds,
+        [path, ducks, seconds] {
+            audio().playEffect(path, false, 1.0f, 0.0f, 1.0f);
+            if (ducks && seconds > 0)
+                audio().duckBackgroundMusic(kDuckGain, kDuckFall, seconds, kDuckRise);
+        },
+        std::move(wanted));
 }
 }  // namespace
 
@@ -61,6 +81,22 @@ void Music::playEffectWithDelay(const std::string& path, float delay, eng::Node*
 
 void Music::stopAllEffect() {
     audio().stopAllEffects();
+    if (spoken_lines::sounding()) {
+        spoken_lines::cut();
+        audio().endDuck();
+    }
+}
+
+double Music::speak(sounds::SpokenLine line, eng::Node& owner, std::function<bool()> wanted) {
+    return sayInTurn(line.path, true, owner, std::move(wanted));
+}
+
+double Music::speak(const sounds::SpokenLines& lines, int random, eng::Node& owner) {
+    return sayInTurn(lines.names.pick(random), true, owner);
+}
+
+void Music::playInTurn(const char* path, eng::Node& owner) {
+    sayInTurn(path, false, owner);
 }
 
 void Music::addSoundButton(eng::Vec2 position, eng::Node* owner) {

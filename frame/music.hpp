@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/scene/scene.hpp"
+#include "frame/sound_paths.hpp"
 
 namespace eng {
 class Menu;
@@ -27,7 +29,19 @@ public:
     uint32_t playEffect(const std::string& path, bool loop = false);
     // The path is copied: the effect cannot outlive its text.
     void playEffectWithDelay(const std::string& path, float delay, eng::Node* layer);
+    // Every effect stops, a line being said too (its turn ends with it).
     void stopAllEffect();
+
+    // The one way a spoken line is said: in its turn (frame/spoken_lines.hpp), waiting on owner
+    // while another is said or queued, with the music lowered to 30 % (-10 dB) over 0.15 s for
+    // as long as the line's file plays and brought back over 0.4 s after. Answers the seconds
+    // from now until it will have been said, as far as the turns known now tell.
+    // A line that is no longer wanted when its turn comes (wanted answers false) is not said.
+    double speak(sounds::SpokenLine line, eng::Node& owner, std::function<bool()> wanted = {});
+    double speak(const sounds::SpokenLines& lines, int random, eng::Node& owner);
+    // An effect that takes its turn like a spoken line without lowering the music: the chime of
+    // a finished task, which a cheer must not sound over.
+    void playInTurn(const char* path, eng::Node& owner);
 
     // The sound on/off button, alone in a menu added to the owner at z-order 1.
     void addSoundButton(eng::Vec2 position, eng::Node* owner);

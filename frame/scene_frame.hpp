@@ -67,6 +67,10 @@ public:
     // screens that have one, holds back its touches now: the big banner from entry until it is
     // closed, the more-apps screen while it is open. Screens without one are never held.
     virtual bool promotionBlocking() const { return false; }
+    // Whether what the screen's entry put over it still covers it (on the screens whose
+    // promotion shows the loading overlay and the big banner on entry); what the screen says to
+    // the child waits for this to end.
+    virtual bool entryCovering() const { return promotionBlocking(); }
     // Why a touch beginning on the layer now is refused, or None. The frame's listeners ask it
     // before a touch reaches the screen's handlers, and log the reason at Debug when they turn
     // the touch away, so the screens themselves never test the gate or their blocks.

@@ -67,6 +67,8 @@ bool HostSession::start() {
 void HostSession::frame(double dt) {
     game_.frame(dt);
     noteRunningScene();
+    if (!scenes_.empty() && scenes_.back().uncovered < 0 && !game::GameSession::entryCovering())
+        scenes_.back().uncovered = eng::GameClock::now();
     if (recorder_) recorder_->framePassed();
 }
 

@@ -20,6 +20,8 @@ namespace host {
 struct SceneVisit {
     double t = 0;
     std::string name;
+    // When nothing the screen's entry put over it covered it any more; below 0 until then.
+    double uncovered = -1;
 };
 
 // Stands in for the phone's activity: starts the game through the same session the phone's

@@ -94,7 +94,11 @@ json buildStateReport(const HostSession& session, const std::string& scriptError
     const eng::Scene* running = eng::Director::instance().getRunningScene();
 
     json scenes = json::array();
-    for (const auto& s : session.scenes()) scenes.push_back({{"t", s.t}, {"name", s.name}});
+    for (const auto& s : session.scenes()) {
+        json visit = {{"t", s.t}, {"name", s.name}};
+        if (s.uncovered >= 0) visit["uncovered"] = s.uncovered;
+        scenes.push_back(std::move(visit));
+    }
     json hostCalls = json::array();
     for (const auto& c : platform.hostCalls())
         hostCalls.push_back({{"t", c.t}, {"method", c.method}, {"arg", c.arg}});

@@ -4,6 +4,8 @@
 
 #include "completion/camera_capture.hpp"
 #include "completion/level_up.hpp"
+#include "engine/actions/composite_actions.hpp"
+#include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
 #include "engine/particles/particle_system.hpp"
 #include "engine/scene/sprite.hpp"
@@ -16,6 +18,11 @@
 #include "levels/level_furniture.hpp"
 
 namespace game {
+
+namespace {
+// The once-a-frame look for the level's covers to go.
+constexpr int kUncoveredTag = 0x5a1d;
+}  // namespace
 
 void PlayLevel::addCornerButtons() {
     const CornerButtons& at = row_.buttons;
@@ -87,6 +94,7 @@ void PlayLevel::goNext() {
 
 void PlayLevel::levelComplete() {
     eng::Log::write(eng::LogPriority::Debug, row_.logTag, "level complete");
+    prompt_.close();
     music().playEffect(sounds::kLevelDone);
     if (auto overlay = LevelUp::createLevelUp(nullptr, this, row_.level)) {
         addChild(overlay, z::kLevelComplete);
@@ -114,12 +122,38 @@ void PlayLevel::onScreenShot(bool, const std::string&) {
     camera_capture::finish(music(), captureControls());
 }
 
+void PlayLevel::whenUncovered(std::function<void()> fn) {
+    if (uncovered() && whenUncovered_.empty()) {
+        fn();
+        return;
+    }
+    whenUncovered_.push_back(std::move(fn));
+    if (getActionByTag(kUncoveredTag)) return;
+    // Looked at once a frame; leaving the level stops the look with its actions.
+    runAction(eng::RepeatForever::create(eng::call([this] {
+        runUncovered();
+    })))->setTag(kUncoveredTag);
+}
+
+void PlayLevel::runUncovered() {
+    if (!uncovered()) return;
+    stopActionByTag(kUncoveredTag);
+    // What runs may ask for more: that waits no longer, and comes after.
+    auto due = std::move(whenUncovered_);
+    whenUncovered_.clear();
+    for (auto& fn : due) fn();
+}
+
+void PlayLevel::say(sounds::SpokenLine line) {
+    whenUncovered([this, line] { music().speak(line, *this); });
+}
+
 void PlayLevel::burst() {
     if (burstParticle_) burstParticle_->resetSystem();
 }
 
 void PlayLevel::cheer() {
-    music().playEffect(sounds::kCheers.pick(std::rand()));
+    music().speak(sounds::kCheers, std::rand(), *this);
 }
 
 }  // namespace game

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "frame/scene_frame.hpp"
+#include "frame/sound_paths.hpp"
 #include "levels/play_level_rows.hpp"
+#include "levels/task_prompt.hpp"
 #include "promotion/scene_promotion.hpp"
 
 namespace eng {
@@ -27,6 +30,7 @@ public:
 
     void onEnter() override;
     bool promotionBlocking() const override { return promotion_.blocked(); }
+    bool entryCovering() const override { return promotion_.covering(); }
     exitMenu* exitDialog() const { return promotion_.exitDialog(); }
 
     // The sparkle, the corner buttons, then the level's tasks; the frame has refused the touch
@@ -43,6 +47,16 @@ public:
     virtual void onScreenShot(bool succeeded, const std::string& path);
 
     const PlayLevelRow& row() const { return row_; }
+    // Whether nothing covers the level now: neither what the entry put over it (the loading
+    // overlay, the big banner), nor the more-games screen, a dialog or the level-complete panel.
+    bool uncovered() const { return !entryCovering() && !isCovered(); }
+    // Runs fn once the level is uncovered: now when it is and nothing asked before still waits,
+    // else on the first frame it is, in the order asked. Leaving the level drops it.
+    void whenUncovered(std::function<void()> fn);
+    // A line of the level's own (its start), said once it is uncovered, in its turn.
+    void say(sounds::SpokenLine line);
+    // The prompt of the task open now.
+    TaskPrompt& prompt() { return prompt_; }
     eng::Node* homeButton() const { return homeButton_; }
     eng::Node* nextButton() const { return nextButton_; }
     eng::Node* moreGamesButton() const { return moreGamesButton_; }
@@ -73,8 +87,12 @@ protected:
     eng::ParticleSystem* burstParticle_ = nullptr;
 
 private:
+    void runUncovered();
+
     const PlayLevelRow& row_;
     ScenePromotion promotion_{*this};
+    std::vector<std::function<void()>> whenUncovered_;
+    TaskPrompt prompt_{*this};
 };
 
 }  // namespace game

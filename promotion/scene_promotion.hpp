@@ -40,6 +40,10 @@ public:
     static exitMenu* addExitDialog(eng::Node* scene);
 
     bool blocked() const { return blocked_; }
+    // Whether what the entry put over the scene still covers it: the loading overlay not yet
+    // gone, or a promotion screen holding its touches. What is said to the child waits for this
+    // to be false, so that it is said to a scene the child sees and can touch.
+    bool covering() const { return blocked_ || adOverlay_.backdrop() != nullptr; }
     exitMenu* exitDialog() const { return exitDialog_; }
     loadAd& adOverlay() { return adOverlay_; }
 

@@ -149,6 +149,13 @@ bool GameSession::promotionBlocking() {
     return screen && screen->promotionBlocking();
 }
 
+bool GameSession::entryCovering() {
+    const eng::Scene* scene = eng::Director::instance().getRunningScene();
+    if (!scene || scene->getChildren().empty()) return false;
+    const auto* screen = dynamic_cast<const SceneFrame*>(scene->getChildren().front().get());
+    return screen && screen->entryCovering();
+}
+
 std::string sceneLayerName(const eng::Node* scene) {
     if (!scene) return "";
     const auto& kids = scene->getChildren();

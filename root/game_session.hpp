@@ -84,6 +84,9 @@ public:
     static std::vector<int> levelsCompleted();
     static bool touchGateOpen();
     static bool promotionBlocking();
+    // Whether what the running screen's entry put over it (the loading overlay, the big banner)
+    // still covers it.
+    static bool entryCovering();
 
 private:
     eng::Finger finger_;

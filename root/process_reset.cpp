@@ -5,6 +5,7 @@
 #include "frame/game_settings.hpp"
 #include "frame/parental_gate.hpp"
 #include "frame/scene_router.hpp"
+#include "frame/spoken_lines.hpp"
 #include "promotion/ad_bridge.hpp"
 #include "promotion/promotion.hpp"
 #include "root/game_application.hpp"
@@ -21,6 +22,7 @@ void resetProcess() {
     Promotion::resetInstance();
     Root::resetInstance();
     LevelUp::resetCreatedLevels();
+    spoken_lines::reset();
     registerScenes({});
 }
 

@@ -168,7 +168,7 @@ void MainMenu::startEntrySequence() {
     })));
     runAction(eng::Sequence::create({
         delay(0.5),
-        call([this] { music().playEffect(sounds::kWelcome); }),
+        call([this] { music().speak(sounds::kWelcome, *this); }),
         delay(0.4),
         call([this] {
             moreFunTimeline_->play("inComing", false);
@@ -317,7 +317,7 @@ void MainMenu::pressPlay() {
 
 void MainMenu::pressTitle() {
     titleReady_ = false;
-    music().playEffect(sounds::kWelcomeAgain);
+    music().speak(sounds::kWelcomeAgain, *this);
     titleTimeline_->play("touchani", false);
     title_->runAction(eng::Sequence::create({delay(2.0), call([this] { titleReady_ = true; })}));
 }

@@ -1,6 +1,7 @@
 #include "engine/audio/audio_engine.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/sound_file.hpp"
 #include "engine/base/diagnostics.hpp"
@@ -16,7 +17,7 @@ AudioEngine& AudioEngine::instance() {
 
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
     backend_ = std::move(backend);
-    if (backend_) backend_->setMusicVolume(music_.volume);
+    if (backend_) backend_->setMusicVolume(heard_);
 }
 
 void AudioEngine::record(const std::string& op, const std::string& path, bool loop, uint32_t id,
@@ -69,10 +70,61 @@ void AudioEngine::stopBackgroundMusic() {
 }
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
-    volume = std::clamp(volume, 0.0f, 1.0f);
-    record("musicVolume", music_.path, false, 0, volume);
-    music_.volume = volume;
-    if (backend_) backend_->setMusicVolume(volume);
+    music_.volume = std::clamp(volume, 0.0f, 1.0f);
+    sendMusicVolume(music_.volume * musicDuck());
+}
+
+void AudioEngine::sendMusicVolume(float heard) {
+    heard_ = heard;
+    record("musicVolume", music_.path, false, 0, heard);
+    if (backend_) backend_->setMusicVolume(heard);
+}
+
+float AudioEngine::musicDuck() const {
+    const double now = GameClock::now();
+    if (now >= holdEnd_ + rise_) return 1.0f;
+    if (now >= holdEnd_) return gain_ + (1.0f - gain_) * float((now - holdEnd_) / rise_);
+    if (now >= fallEnd_) return gain_;
+    return fromGain_ + (gain_ - fromGain_) * float((now - duckStart_) / (fallEnd_ - duckStart_));
+}
+
+void AudioEngine::duckBackgroundMusic(float gain, double fall, double hold, double rise) {
+    const double now = GameClock::now();
+    const float from = musicDuck();
+    gain = std::clamp(gain, 0.0f, 1.0f);
+    const bool deeper = from > gain;
+    // Down at the same pace whatever the start: a duck that is half down takes half the time.
+    fromGain_ = deeper ? from : gain;
+    duckStart_ = now;
+    fallEnd_ =
+        deeper && gain < 1.0f ? now + std::max(0.0, fall) * (from - gain) / (1.0f - gain) : now;
+    gain_ = gain;
+    holdEnd_ = std::max(now + std::max(0.0, hold), from < 1.0f ? holdEnd_ : now);
+    rise_ = std::max(0.0, rise);
+    update();
+}
+
+void AudioEngine::endDuck() {
+    const double now = GameClock::now();
+    if (holdEnd_ <= now) return;
+    // From wherever the fall has got to.
+    gain_ = musicDuck();
+    fromGain_ = gain_;
+    fallEnd_ = now;
+    holdEnd_ = now;
+}
+
+void AudioEngine::update() {
+    const float heard = music_.volume * musicDuck();
+    if (std::abs(heard - heard_) > 1e-4f) sendMusicVolume(heard);
+}
+
+double AudioEngine::soundSeconds(const std::string& name) {
+    const std::string full = FileUtils::instance().fullPathForFilename(name);
+    if (full.empty()) return 0;
+    auto [timed, fresh] = fileSeconds_.try_emplace(full);
+    if (fresh) timed->second = soundFileSeconds(full);
+    return timed->second;
 }
 
 uint32_t AudioEngine::playEffect(const std::string& name, bool loop, float pitch, float pan,
@@ -143,6 +195,9 @@ void AudioEngine::reset() {
     events_.clear();
     nextId_ = 1;
     fileProblems_.clear();
+    fileSeconds_.clear();
+    duckStart_ = fallEnd_ = holdEnd_ = rise_ = 0;
+    fromGain_ = gain_ = heard_ = 1;
 }
 
 }  // namespace eng

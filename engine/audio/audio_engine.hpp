@@ -63,8 +63,24 @@ public:
     void playBackgroundMusic(const std::string& name, bool loop);
     // Stops without unloading: the same music can start again at once.
     void stopBackgroundMusic();
+    // The volume the game chose; what the backend is given is this times the duck below.
     void setBackgroundMusicVolume(float volume);
     float backgroundMusicVolume() const { return music_.volume; }
+    // Lowers the music to `gain` of the chosen volume, sliding down in `fall` seconds (less when
+    // it is partly down already), holds it there until `hold` seconds from now, then brings it
+    // back in `rise` seconds: so that a voice is heard over it. A duck while ducked holds until
+    // the later end. Every step goes to the backend's music volume and is recorded
+    // ("musicVolume", the volume heard).
+    void duckBackgroundMusic(float gain, double fall, double hold, double rise);
+    // The hold ends now: the music rises again as the last duck said.
+    void endDuck();
+    // The factor the duck puts on the chosen volume now (1 when not ducked).
+    float musicDuck() const;
+    // Steps the duck to the game clock; the director calls it once a frame.
+    void update();
+    // How long the sound a name leads to plays, in seconds (soundFileSeconds); 0 when it is
+    // missing, unplayable or cannot be timed. Read once a file.
+    double soundSeconds(const std::string& name);
     bool isBackgroundMusicPlaying() const { return music_.playing; }
 
     // Returns a fresh id even when the file is missing (then nothing plays).
@@ -101,6 +117,13 @@ private:
     bool musicHeld_ = false;
     // What is wrong with each file looked at so far ("" for nothing).
     std::map<std::string, std::string> fileProblems_;
+    std::map<std::string, double> fileSeconds_;
+    // The duck: from fromGain_ at duckStart_ down to gain_ by fallEnd_, held until holdEnd_,
+    // back to 1 by holdEnd_ + rise_. heard_ is the volume the backend was last given.
+    double duckStart_ = 0, fallEnd_ = 0, holdEnd_ = 0, rise_ = 0;
+    float fromGain_ = 1, gain_ = 1;
+    float heard_ = 1;
+    void sendMusicVolume(float heard);
 };
 
 }  // namespace eng

@@ -152,6 +152,61 @@ std::string mpegProblem(Bytes& bytes, uint64_t at) {
     return frames < 2 ? "its MP3 data holds a single frame" : "";
 }
 
+// How many samples an MPEG audio frame holds, and at what rate; false when h is no frame header.
+bool mpegFrameSamples(const unsigned char* h, long& samples, long& rate) {
+    if (mpegFrameLength(h) <= 0) return false;
+    const int version = (h[1] >> 3) & 3;
+    const int layer = 4 - ((h[1] >> 1) & 3);
+    const bool mpeg1 = version == 3;
+    static const int kRates[3] = {44100, 48000, 32000};
+    rate = kRates[(h[2] >> 2) & 3] >> (mpeg1 ? 0 : version == 2 ? 1 : 2);
+    samples = layer == 1 ? 384 : (layer == 3 && !mpeg1) ? 576 : 1152;
+    return true;
+}
+
+// Whether the frame at `at` is the encoder's description of the stream ("Xing" or "Info"),
+// which decoders skip: it holds no sound.
+bool describesStream(Bytes& bytes, uint64_t at, long length) {
+    std::string frame(size_t(std::min<long>(length, 64)), '\0');
+    if (!bytes.read(at, reinterpret_cast<unsigned char*>(frame.data()), frame.size())) return false;
+    return frame.find("Xing") != std::string::npos || frame.find("Info") != std::string::npos;
+}
+
+double mpegSeconds(Bytes& bytes, uint64_t at) {
+    unsigned char h[4];
+    double seconds = 0;
+    bool first = true;
+    while (bytes.read(at, h, 4)) {
+        const long length = mpegFrameLength(h);
+        long samples = 0, rate = 0;
+        if (length <= 0 || !mpegFrameSamples(h, samples, rate)) break;
+        if (bytes.size() - at < uint64_t(length)) break;
+        if (!(first && describesStream(bytes, at, length))) seconds += double(samples) / rate;
+        first = false;
+        at += uint64_t(length);
+    }
+    return seconds;
+}
+
+double wavSeconds(Bytes& bytes) {
+    double rate = 0, frameBytes = 0;
+    uint64_t at = 12;
+    unsigned char chunk[8];
+    while (bytes.read(at, chunk, 8)) {
+        const uint32_t size = le32(chunk + 4);
+        at += 8;
+        unsigned char f[16];
+        if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16 && bytes.read(at, f, 16)) {
+            rate = le32(f + 4);
+            frameBytes = le16(f + 12);
+        }
+        if (std::memcmp(chunk, "data", 4) == 0)
+            return rate >= 1.0 && frameBytes > 0 ? double(size) / frameBytes / rate : 0;
+        at += uint64_t(size) + (size & 1);
+    }
+    return 0;
+}
+
 }  // namespace
 
 std::string soundFileProblem(const std::string& path) {
@@ -179,6 +234,20 @@ std::string soundFileProblem(const std::string& path) {
     }
     if (mpegFrameLength(head) != 0) return mpegProblem(bytes, 0);
     return "it is not sound data the game plays (MP3 or PCM WAV)";
+}
+
+double soundFileSeconds(const std::string& path) {
+    if (!soundFileProblem(path).empty()) return 0;
+    Bytes bytes(path);
+    unsigned char head[12] = {};
+    bytes.read(0, head, std::min<uint64_t>(bytes.size(), sizeof head));
+    // What passes the check is MP3 or PCM WAV.
+    if (std::memcmp(head, "RIFF", 4) == 0) return wavSeconds(bytes);
+    if (std::memcmp(head, "ID3", 3) == 0) {
+        const uint64_t size = uint64_t(head[6]) << 21 | head[7] << 14 | head[8] << 7 | head[9];
+        return mpegSeconds(bytes, 10 + size + ((head[5] & 0x10) ? 10 : 0));
+    }
+    return mpegSeconds(bytes, 0);
 }
 
 }  // namespace eng

@@ -14,4 +14,10 @@ namespace eng {
 // found here even where nothing decodes sound (the headless host).
 std::string soundFileProblem(const std::string& path);
 
+// How long the sound plays, in seconds, read from the same bytes: WAV from its header, MP3 from
+// its frames (the silent frame an encoder puts first to describe the rest not counted). 0 when
+// the file is unplayable: the game times what follows a sound by this, and a sound it cannot
+// time must not hold anything up.
+double soundFileSeconds(const std::string& path);
+
 }  // namespace eng

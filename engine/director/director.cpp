@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/audio/audio_engine.hpp"
 #include "engine/base/game_clock.hpp"
 #include "engine/base/main_queue.hpp"
 #include "engine/input/event_dispatcher.hpp"
@@ -136,6 +137,8 @@ void Director::mainLoop(double dt) {
     if (!animating_ || ended_) return;
     ++frames_;
     GameClock::advance(dt);
+    // A duck of the music moves with the game's time.
+    AudioEngine::instance().update();
     TextureCache::instance().collectDecoded();
     beginPendingScene();
     MainQueue::instance().drain();

@@ -84,6 +84,8 @@ struct CareTask {
     std::array<FinalLook, 4> finalLooks;
     Fx completionStop;
     Finish finish;
+    // Said when the task opens, and again with the hand while it waits (levels/task_prompt.hpp).
+    sounds::SpokenLine prompt;
 };
 
 inline constexpr Fx kNo = Fx::None;
@@ -106,7 +108,8 @@ inline constexpr std::array<CareTask, kTaskCount> kTasks{{
      {{{Look::Foam, +1}, kNoFade, kNoFade, kNoFade}},
      {{{Look::Foam, 255}, kNoLook, kNoLook, kNoLook}},
      Fx::BubblesShampoo,
-     Finish::OpenNext},
+     Finish::OpenNext,
+     sounds::kShampooPrompt},
     {nodes::level1::kShower,
      2,
      Target::Head,
@@ -121,7 +124,8 @@ inline constexpr std::array<CareTask, kTaskCount> kTasks{{
      {{{Look::Foam, -1}, {Look::WaterDrops, +1}, {Look::Hair1, -1}, {Look::Hair2, +1}}},
      {{{Look::WaterDrops, 255}, {Look::Hair1, 0}, {Look::Hair2, 255}, {Look::Foam, 0}}},
      Fx::ShowerParticle,
-     Finish::OpenNext},
+     Finish::OpenNext,
+     sounds::kShowerPrompt},
     {nodes::level1::kTowel,
      3,
      Target::Head,
@@ -136,7 +140,8 @@ inline constexpr std::array<CareTask, kTaskCount> kTasks{{
      {{{Look::WaterDrops, -1}, kNoFade, kNoFade, kNoFade}},
      {{{Look::WaterDrops, 0}, kNoLook, kNoLook, kNoLook}},
      kNo,
-     Finish::OpenNext},
+     Finish::OpenNext,
+     sounds::kTowelPrompt},
     {nodes::level1::kBrush,
      4,
      Target::Teeth,
@@ -151,7 +156,8 @@ inline constexpr std::array<CareTask, kTaskCount> kTasks{{
      {{{Look::LipsDust, -1}, kNoFade, kNoFade, kNoFade}},
      {{{Look::LipsDust, 0}, kNoLook, kNoLook, kNoLook}},
      Fx::PasteBubbles,
-     Finish::SwapRooms},
+     Finish::SwapRooms,
+     sounds::kToothbrushPrompt},
     {nodes::level1::kComb,
      5,
      Target::SecondHead,
@@ -168,7 +174,8 @@ inline constexpr std::array<CareTask, kTaskCount> kTasks{{
      {{{Look::Hair3, -1}, {Look::Hair4, +255}, kNoFade, kNoFade}},
      {{{Look::Hair3, 0}, {Look::Hair4, 255}, kNoLook, kNoLook}},
      Fx::HairFall,
-     Finish::OpenNext},
+     Finish::OpenNext,
+     sounds::kCombPrompt},
     {nodes::level1::kScissor,
      6,
      Target::SecondHead,
@@ -183,7 +190,8 @@ inline constexpr std::array<CareTask, kTaskCount> kTasks{{
      {},
      {},
      kNo,
-     Finish::Cut},
+     Finish::Cut,
+     sounds::kScissorsPrompt},
     {nodes::level1::kDryer,
      7,
      Target::SecondHead,
@@ -198,7 +206,8 @@ inline constexpr std::array<CareTask, kTaskCount> kTasks{{
      {},
      {},
      Fx::DryerParticle,
-     Finish::OpenNext},
+     Finish::OpenNext,
+     sounds::kDryerPrompt},
     {nodes::level1::kSpray,
      8,
      Target::SecondHead,
@@ -213,7 +222,8 @@ inline constexpr std::array<CareTask, kTaskCount> kTasks{{
      {},
      {},
      Fx::SprayParticle,
-     Finish::OpenNext},
+     Finish::OpenNext,
+     sounds::kSprayPrompt},
     {nodes::level1::kBrushEar,
      8,
      Target::Ear,
@@ -228,7 +238,8 @@ inline constexpr std::array<CareTask, kTaskCount> kTasks{{
      {{{Look::EarDust, -1}, kNoFade, kNoFade, kNoFade}},
      {{{Look::EarDust, 0}, kNoLook, kNoLook, kNoLook}},
      Fx::BubblesEar,
-     Finish::Feeding},
+     Finish::Feeding,
+     sounds::kEarBrushPrompt},
 }};
 
 // The scissors' cutting sequence: the long hair fades out beneath the new short one.
@@ -243,15 +254,16 @@ struct CareFood {
     eng::Vec2 pointer;  // the mouth that wants it
     const char* eatSound;
     int eater;  // 1-based character
+    sounds::SpokenLine prompt;
 };
 
 inline constexpr std::array<CareFood, kFoodCount> kFoods{{
-    {20, {201, 343}, sounds::kEat1, 4},
-    {180, {883, 297}, sounds::kEat2, 5},
-    {350, {201, 343}, sounds::kEat1, 4},
-    {510, {883, 297}, sounds::kEat2, 5},
-    {670, {883, 297}, sounds::kEat2, 5},
-    {830, {201, 343}, sounds::kDrink, 4},
+    {20, {201, 343}, sounds::kEat1, 4, sounds::kApplePrompt},
+    {180, {883, 297}, sounds::kEat2, 5, sounds::kBananaPrompt},
+    {350, {201, 343}, sounds::kEat1, 4, sounds::kCupcakePrompt},
+    {510, {883, 297}, sounds::kEat2, 5, sounds::kCarrotPrompt},
+    {670, {883, 297}, sounds::kEat2, 5, sounds::kDonutPrompt},
+    {830, {201, 343}, sounds::kDrink, 4, sounds::kMilkPrompt},
 }};
 
 // The friends eat, then rest this long before the next food is offered.

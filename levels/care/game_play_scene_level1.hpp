@@ -89,6 +89,8 @@ private:
     void releaseFood();
     void eat(int food);
     void afterMeal(int food);
+    // The food's prompt: it is the one offered now.
+    void offerFood(int food);
 
     void stopFx(care::Fx which);
     void restartFx(care::Fx which);

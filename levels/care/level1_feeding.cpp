@@ -15,6 +15,7 @@ using namespace care;
 void GamePlaySceneLevel1::openFeeding() {
     backgroundTimeline_->play("foodAni1", true);
     foodEnabled_[0] = true;
+    offerFood(1);
     // A food let go anywhere but its mouth goes back where it stood now.
     for (int k = 0; k < kFoodCount; ++k)
         if (foods_[size_t(k)]) foodHomePositions_[size_t(k)] = foods_[size_t(k)]->getPosition();
@@ -24,6 +25,7 @@ bool GamePlaySceneLevel1::pickFood(eng::Vec2 point) {
     for (int k = 1; k <= kFoodCount; ++k) {
         eng::Node* node = food(k);
         if (!hits(node, point) || !foodEnabled(k)) continue;
+        prompt().progress();
         music().playEffect(sounds::kPress);
         node->setVisible(true);
         // Pausing ends the offer: the food holds still in the hand.
@@ -46,6 +48,7 @@ void GamePlaySceneLevel1::dragFood(eng::Vec2 point) {
     touchParticle_->stopSystem();
     // Each food has its own mouth; the other friend's does not take it.
     if (!overlaps(node, mouth(k))) return;
+    prompt().close();
     handPointer_->setVisible(false);
     foodPicked_[size_t(k - 1)] = false;
     foodEnabled_[size_t(k - 1)] = false;
@@ -69,15 +72,20 @@ void GamePlaySceneLevel1::afterMeal(int k) {
         burstParticle_->resetSystem();
         foodEnabled_[size_t(k)] = true;
         backgroundTimeline_->play("foodAni" + std::to_string(k + 1), true);
+        offerFood(k + 1);
         return;
     }
     runAction(eng::Sequence::create({
-        eng::call([this] { music().playEffect(sounds::kTaskDone); }),
+        eng::call([this] { music().playInTurn(sounds::kTaskDone, *this); }),
         eng::call([this] { burstParticle_->resetSystem(); }),
         eng::call([this] { cheer(); }),
         eng::delay(1.0),
         eng::call([this] { levelComplete(); }),
     }));
+}
+
+void GamePlaySceneLevel1::offerFood(int k) {
+    prompt().open(kFoods[size_t(k - 1)].prompt, {handPointer_, [this, k] { return food(k); }});
 }
 
 void GamePlaySceneLevel1::releaseFood() {

@@ -179,7 +179,6 @@ float GamePlaySceneLevel1::progress() const {
 }
 
 void GamePlaySceneLevel1::startEntrySequence() {
-    music().stopAllEffect();
     // The little friend in the corner waves every 6.666 s for as long as the level runs.
     runAction(eng::RepeatForever::create(eng::Sequence::create({
         eng::delay(3.333),
@@ -188,15 +187,11 @@ void GamePlaySceneLevel1::startEntrySequence() {
     })));
     runAction(eng::Sequence::create({
         eng::call([this] {
-            music().playEffect(sounds::kCareStart);
+            say(sounds::kCareStart);
             buttonsTimeline_->play("btnsCome", false);
         }),
         eng::delay(1.3),
-        eng::call([this] {
-            buttonsTimeline_->play("btnAni1", true);
-            toolEnabled_[0] = true;
-            music().playEffect(sounds::kShampooPrompt);
-        }),
+        eng::call([this] { openTask(1); }),
     }));
 }
 

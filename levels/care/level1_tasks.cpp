@@ -49,6 +49,7 @@ void GamePlaySceneLevel1::workTool(int task, eng::Vec2 point) {
 
     // Counted in moves: 250 of them fill the bar, the next one completes the task.
     if (progressFill_->getScaleX() < 1.0f) {
+        prompt().progress();
         for (const Fade& f : t.fades) {
             if (f.look == Look::None) continue;
             eng::Node* n = look(f.look);
@@ -63,6 +64,7 @@ void GamePlaySceneLevel1::workTool(int task, eng::Vec2 point) {
 
 void GamePlaySceneLevel1::completeTask(int task) {
     const CareTask& t = kTasks[size_t(task - 1)];
+    prompt().close();
     music().stopAllEffect();
     progressFill_->setScaleX(0);
     progressBar_->setVisible(false);
@@ -70,7 +72,7 @@ void GamePlaySceneLevel1::completeTask(int task) {
     for (const FinalLook& f : t.finalLooks)
         if (f.look != Look::None) look(f.look)->setOpacity(f.opacity);
     stopFx(t.completionStop);
-    music().playEffect(sounds::kTaskDone);
+    music().playInTurn(sounds::kTaskDone, *this);
     burstParticle_->resetSystem();
     toolPicked_[size_t(task - 1)] = false;
     toolEnabled_[size_t(task - 1)] = false;
@@ -79,6 +81,7 @@ void GamePlaySceneLevel1::completeTask(int task) {
 }
 
 void GamePlaySceneLevel1::startCutting() {
+    prompt().close();
     handPointer_->setVisible(false);
     toolPicked_[kScissors - 1] = false;
     toolEnabled_[kScissors - 1] = false;
@@ -148,6 +151,8 @@ void GamePlaySceneLevel1::openTask(int task) {
     if (task > kLastTask) return;
     buttonsTimeline_->play("btnAni" + std::to_string(task), true);
     toolEnabled_[size_t(task - 1)] = true;
+    const CareTask& t = kTasks[size_t(task - 1)];
+    prompt().open(t.prompt, {handPointer_, [this, t] { return toolButton(t.button); }});
 }
 
 }  // namespace game

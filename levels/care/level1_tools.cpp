@@ -15,6 +15,7 @@ void GamePlaySceneLevel1::pickTool(int task, eng::Vec2 point) {
     const CareTask& t = kTasks[size_t(task - 1)];
     // "btn8" serves two tasks; only the open one answers.
     if (!hits(toolButton(t.button), point) || !toolEnabled(task)) return;
+    prompt().progress();
     music().playEffect(sounds::kPress);
     buttonsTimeline_->gotoFrameAndPause(t.panelPauseFrame);
     toolPicked_[size_t(task - 1)] = true;

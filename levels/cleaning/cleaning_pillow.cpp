@@ -21,13 +21,14 @@ using eng::delay;
 
 void GamePlaySceneCleaning::tapToy(eng::Vec2 point) {
     if (!hits(toyTarget(), point) || !toyTapEnabled_) return;
+    prompt().close();
     music().playEffect(sounds::kPress);
     handPointer_->setVisible(false);
     toyTapEnabled_ = false;
     runAction(eng::Sequence::create({
         call([this] { sceneTimeline_->play("planIsOk", false); }),
         delay(0.9),
-        call([this] { music().playEffect(sounds::kTaskDone); }),
+        call([this] { music().playInTurn(sounds::kTaskDone, *this); }),
         call([this] { burst(); }),
         call([this] { cheer(); }),
         delay(1.1),
@@ -36,12 +37,14 @@ void GamePlaySceneCleaning::tapToy(eng::Vec2 point) {
         call([this] {
             sceneTimeline_->play("cottonAni", true);
             stuffEnabled_[size_t(Stuff::Cotton)] = true;
+            promptStuff(Stuff::Cotton);
         }),
     }));
 }
 
 void GamePlaySceneCleaning::takeStuff(Stuff s, eng::Vec2 point) {
     if (!hits(stuffTool(s), point) || !stuffEnabled(s)) return;
+    prompt().progress();
     music().playEffect(sounds::kPress);
     sceneTimeline_->gotoFrameAndPause(kStuff[size_t(s)].pauseFrame);
     stuffHeld_[size_t(s)] = true;
@@ -55,6 +58,7 @@ void GamePlaySceneCleaning::carryStuff(Stuff s, eng::Vec2 point) {
     touchParticle_->stopSystem();
     // Done at its first touch of the pillow, the finger still down.
     if (!overlaps(tool, pillowTarget_)) return;
+    prompt().close();
     handPointer_->setVisible(false);
     stuffEnabled_[size_t(s)] = false;
     stuffHeld_[size_t(s)] = false;
@@ -74,12 +78,13 @@ void GamePlaySceneCleaning::dropCotton() {
             delay(1.0),
             call([this] {
                 cheer();
-                music().playEffect(sounds::kTaskDone);
+                music().playInTurn(sounds::kTaskDone, *this);
             }),
             delay(1.0),
             call([this] {
                 sceneTimeline_->play("needleAni", true);
                 stuffEnabled_[size_t(Stuff::Needle)] = true;
+                promptStuff(Stuff::Needle);
             }),
         }));
 }
@@ -97,7 +102,7 @@ void GamePlaySceneCleaning::dropNeedle() {
             call([this] { music().stopAllEffect(); }),
             call([this] {
                 cheer();
-                music().playEffect(sounds::kTaskDone);
+                music().playInTurn(sounds::kTaskDone, *this);
             }),
             delay(1.0),
             call([this] { sceneTimeline_->play("pillowDone", false); }),
@@ -106,6 +111,10 @@ void GamePlaySceneCleaning::dropNeedle() {
             delay(1.0),
             call([this] { startGroup(Group::Vase); }),
         }));
+}
+
+void GamePlaySceneCleaning::promptStuff(Stuff s) {
+    prompt().open(kStuff[size_t(s)].prompt, {handPointer_, [this, s] { return stuffTool(s); }});
 }
 
 void GamePlaySceneCleaning::releaseStuff(Stuff s) {

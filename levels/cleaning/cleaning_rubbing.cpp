@@ -25,6 +25,7 @@ void GamePlaySceneCleaning::takeRubTool(Rub r, eng::Vec2 point) {
     if (!rubEnabled(r)) return;
     if (row.button > 0) {
         if (!hits(toolButton(row.button), point)) return;
+        prompt().progress();
         music().playEffect(sounds::kPress);
         buttonsTimeline_->gotoFrameAndPause(row.pauseFrame);
         rubHeld_[size_t(r)] = true;
@@ -33,6 +34,7 @@ void GamePlaySceneCleaning::takeRubTool(Rub r, eng::Vec2 point) {
         rubTool(r)->setVisible(true);
     } else {
         if (!hits(rubTool(r), point)) return;
+        prompt().progress();
         music().playEffect(sounds::kPress);
         sceneTimeline_->gotoFrameAndPause(row.pauseFrame);
         rubHeld_[size_t(r)] = true;
@@ -58,6 +60,7 @@ void GamePlaySceneCleaning::rub(Rub r, eng::Vec2 point) {
     if (particle && !particle->isActive()) particle->resetSystem();
     // Counted in moves: 250 of them fill the bar, the next one finishes the task.
     if (progressFill_->getScaleX() < 1.0f) {
+        prompt().progress();
         if (row.fades) {
             eng::Node* dirt = rubTarget(r);
             dirt->setOpacity(uint8_t(int(dirt->getOpacity()) - 1));
@@ -73,13 +76,14 @@ void GamePlaySceneCleaning::finishRub(Rub r) {
     const RubRow& row = kRubs[size_t(r)];
     eng::Node* tool = rubTool(r);
     if (r == Rub::Glue) tool->setRotation(kGlueRest);
+    prompt().close();
     music().stopAllEffect();
     progressFill_->setScaleX(0);
     progressBar_->setVisible(false);
     rubSoundOn_ = false;
     if (row.fades) rubTarget(r)->setOpacity(0);
     if (eng::ParticleSystem* particle = rubParticle(r)) particle->stopSystem();
-    music().playEffect(sounds::kTaskDone);
+    music().playInTurn(sounds::kTaskDone, *this);
     burst();
     rubEnabled_[size_t(r)] = false;
     rubHeld_[size_t(r)] = false;
@@ -99,6 +103,7 @@ void GamePlaySceneCleaning::finishRub(Rub r) {
             steps.push_back(call([this] {
                 buttonsTimeline_->play("btnAni3", true);
                 rubEnabled_[size_t(Rub::TableDust)] = true;
+                promptRub(Rub::TableDust);
             }));
             break;
         case Rub::TableDust:
@@ -108,6 +113,7 @@ void GamePlaySceneCleaning::finishRub(Rub r) {
             steps.push_back(call([this] {
                 buttonsTimeline_->play("btnAni4", true);
                 rubEnabled_[size_t(Rub::Spider)] = true;
+                promptRub(Rub::Spider);
             }));
             break;
         case Rub::Spider:
@@ -123,6 +129,7 @@ void GamePlaySceneCleaning::finishRub(Rub r) {
             steps.push_back(call([this] {
                 sceneTimeline_->play("glueAni", true);
                 rubEnabled_[size_t(Rub::Glue)] = true;
+                promptRub(Rub::Glue);
             }));
             steps.push_back(delay(1.0));
             break;
@@ -132,10 +139,19 @@ void GamePlaySceneCleaning::finishRub(Rub r) {
             steps.push_back(call([this] {
                 showPointer(kToyPointer);
                 toyTapEnabled_ = true;
+                prompt().open(kTaps[size_t(Tap::Toy)].prompt, {handPointer_, {}});
             }));
             break;
     }
     tool->runAction(eng::Sequence::create(std::move(steps)));
+}
+
+void GamePlaySceneCleaning::promptRub(Rub r) {
+    // The tool on its button, or the glue where it stands.
+    prompt().open(kRubs[size_t(r)].prompt, {handPointer_, [this, r] {
+                                                const int button = kRubs[size_t(r)].button;
+                                                return button > 0 ? toolButton(button) : rubTool(r);
+                                            }});
 }
 
 void GamePlaySceneCleaning::releaseRubTool(Rub r) {

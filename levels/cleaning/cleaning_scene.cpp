@@ -126,7 +126,6 @@ float GamePlaySceneCleaning::progress() const {
 }
 
 void GamePlaySceneCleaning::startEntrySequence() {
-    music().stopAllEffect();
     // The two friends take turns to hop for as long as the level runs, the overlay included.
     runAction(eng::RepeatForever::create(eng::Sequence::create({
         eng::delay(2.0),
@@ -136,7 +135,7 @@ void GamePlaySceneCleaning::startEntrySequence() {
         eng::delay(1.333),
     })));
     runAction(eng::Sequence::create({
-        eng::call([this] { music().playEffect(sounds::kCleaningStart); }),
+        eng::call([this] { say(sounds::kCleaningStart); }),
         eng::call([this] { startGroup(Group::Shelf); }),
     }));
 }

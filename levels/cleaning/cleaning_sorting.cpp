@@ -31,6 +31,14 @@ void GamePlaySceneCleaning::startGroup(Group g) {
     for (int k = 0; k < group.count; ++k)
         if (group.items[size_t(k)])
             group.homePositions[size_t(k)] = group.items[size_t(k)]->getPosition();
+    // The hand goes to the item waiting to be taken.
+    prompt().open(kGroups[size_t(g)].prompt, {handPointer_, [this, g]() -> eng::Node* {
+                                                  const SortingGroup& waiting = groups_[size_t(g)];
+                                                  for (int k = 0; k < waiting.count; ++k)
+                                                      if (waiting.available[size_t(k)])
+                                                          return waiting.items[size_t(k)];
+                                                  return nullptr;
+                                              }});
 }
 
 bool GamePlaySceneCleaning::takeItem(Group g, eng::Vec2 point) {
@@ -39,6 +47,7 @@ bool GamePlaySceneCleaning::takeItem(Group g, eng::Vec2 point) {
     for (int k = 0; k < group.count; ++k) {
         eng::Node* item = group.items[size_t(k)];
         if (!hits(item, point) || !group.available[size_t(k)]) continue;
+        prompt().progress();
         music().playEffect(sounds::kPress);
         if (row.showOnTake) item->setVisible(true);
         // Pausing ends the highlight: the item holds still in the hand.
@@ -62,6 +71,7 @@ void GamePlaySceneCleaning::carryItem(Group g, eng::Vec2 point) {
     if (!overlaps(item, group.target)) return;
     // Placed at the first touch of its place, the finger still down; the animation shows it
     // settling there.
+    prompt().progress();
     handPointer_->setVisible(false);
     group.held[size_t(k)] = false;
     group.available[size_t(k)] = false;
@@ -89,8 +99,9 @@ void GamePlaySceneCleaning::afterPlace(Group g) {
 }
 
 void GamePlaySceneCleaning::endGroup(Group g) {
+    prompt().close();
     std::vector<eng::FiniteActionPtr> steps{
-        call([this] { music().playEffect(sounds::kTaskDone); }),
+        call([this] { music().playInTurn(sounds::kTaskDone, *this); }),
         call([this] { burst(); }),
         call([this] { cheer(); }),
     };
@@ -107,7 +118,8 @@ void GamePlaySceneCleaning::endGroup(Group g) {
             steps.push_back(call([this] {
                 buttonsTimeline_->play("btnAni1", true);
                 basketButtonEnabled_ = true;
-                music().playEffect(sounds::kDustBinPrompt);
+                prompt().open(kTaps[size_t(Tap::BasketButton)].prompt,
+                              {handPointer_, [this] { return toolButton(1); }});
             }));
             break;
         case Group::Basket:
@@ -117,6 +129,7 @@ void GamePlaySceneCleaning::endGroup(Group g) {
             steps.push_back(call([this] {
                 buttonsTimeline_->play("btnAni2", true);
                 rubEnabled_[size_t(Rub::Floor)] = true;
+                promptRub(Rub::Floor);
             }));
             break;
         case Group::Vase:
@@ -151,6 +164,7 @@ void GamePlaySceneCleaning::releaseItem(Group g) {
 
 void GamePlaySceneCleaning::pressBasketButton(eng::Vec2 point) {
     if (!hits(toolButton(1), point) || !basketButtonEnabled_) return;
+    prompt().close();
     music().playEffect(sounds::kPress);
     buttonsTimeline_->gotoFrameAndPause(kPanelRestFrame);
     handPointer_->setVisible(false);

@@ -40,6 +40,8 @@ struct GroupRow {
     std::array<int, kMaxItems> pauseFrames;
     eng::Vec2 pointer;
     bool showOnTake;
+    // Said when the task opens, and again with the hand while it waits (levels/task_prompt.hpp).
+    sounds::SpokenLine prompt;
 };
 inline constexpr std::array<GroupRow, kGroupCount> kGroups{{
     {nodes::level2::kShelfItems,
@@ -49,7 +51,8 @@ inline constexpr std::array<GroupRow, kGroupCount> kGroups{{
      sounds::kPutInBasket,
      {20, 120, 220, 320},
      {589, 460},
-     true},
+     true,
+     sounds::kShelfPrompt},
     {nodes::level2::kTableItems,
      nodes::level2::kTable,
      "bitemAni",
@@ -57,7 +60,8 @@ inline constexpr std::array<GroupRow, kGroupCount> kGroups{{
      sounds::kPutInBasket,
      {420, 520, 620, 720},
      {224, 455},
-     true},
+     true,
+     sounds::kDresserPrompt},
     {nodes::level2::kBasketItems,
      nodes::level2::kBasket,
      "citemAni",
@@ -65,7 +69,8 @@ inline constexpr std::array<GroupRow, kGroupCount> kGroups{{
      sounds::kPutInBasket,
      {870, 970, 1070, 1170},
      {277, 257},
-     true},
+     true,
+     sounds::kBasketPrompt},
     {nodes::level2::kVaseItems,
      nodes::level2::kVase,
      "vItemAni",
@@ -73,7 +78,8 @@ inline constexpr std::array<GroupRow, kGroupCount> kGroups{{
      sounds::kPiecesMove,
      {1980, 2080, 2180, 0},
      {263, 287},
-     false},
+     false,
+     sounds::kVasePrompt},
 }};
 
 // One group's state. Indices are 0-based; only the first `count` entries are used.
@@ -104,6 +110,7 @@ struct RubRow {
     bool fades;
     eng::Vec2 home;
     const char* highlight;
+    sounds::SpokenLine prompt;
 };
 inline constexpr std::array<RubRow, kRubCount> kRubs{{
     {2,
@@ -116,7 +123,8 @@ inline constexpr std::array<RubRow, kRubCount> kRubs{{
      sounds::kRubbing,
      true,
      {96, 314},
-     "btnAni2"},
+     "btnAni2",
+     sounds::kFloorPrompt},
     {3,
      nodes::level2::kTowel,
      nodes::level2::kTableDust,
@@ -127,7 +135,8 @@ inline constexpr std::array<RubRow, kRubCount> kRubs{{
      sounds::kRubbing,
      true,
      {89, 221},
-     "btnAni3"},
+     "btnAni3",
+     sounds::kTableDustPrompt},
     {4,
      nodes::level2::kSpiderBrush,
      nodes::level2::kSpider,
@@ -138,7 +147,8 @@ inline constexpr std::array<RubRow, kRubCount> kRubs{{
      sounds::kRubbing,
      true,
      {91, 112},
-     "btnAni4"},
+     "btnAni4",
+     sounds::kSpiderPrompt},
     {0,
      nodes::level2::kGlue,
      nodes::level2::kToy,
@@ -149,7 +159,8 @@ inline constexpr std::array<RubRow, kRubCount> kRubs{{
      sounds::kDrop,
      false,
      {535, 150},
-     "glueAni"},
+     "glueAni",
+     sounds::kGluePrompt},
 }};
 
 // ---- The pillow: cotton and then needle, each finished at its first touch of the pillow.
@@ -161,11 +172,23 @@ struct StuffRow {
     int pauseFrame;
     eng::Vec2 home;
     const char* highlight;
+    sounds::SpokenLine prompt;
 };
 inline constexpr std::array<StuffRow, kStuffCount> kStuff{{
-    {nodes::level2::kCotton, 1550, {491, 139}, "cottonAni"},
-    {nodes::level2::kNeedle, 1650, {484, 385}, "needleAni"},
+    {nodes::level2::kCotton, 1550, {491, 139}, "cottonAni", sounds::kCottonPrompt},
+    {nodes::level2::kNeedle, 1650, {484, 385}, "needleAni", sounds::kNeedlePrompt},
 }};
+// ---- The two tasks of one tap: the basket button that calls the basket in, and the mended toy.
+enum class Tap : uint8_t { BasketButton, Toy };
+inline constexpr int kTapCount = 2;
+struct TapRow {
+    sounds::SpokenLine prompt;
+};
+inline constexpr std::array<TapRow, kTapCount> kTaps{{
+    {sounds::kDustBinPrompt},
+    {sounds::kToyPrompt},
+}};
+
 inline constexpr eng::Vec2 kStuffPointer{260, 399};
 inline constexpr eng::Vec2 kToyPointer{359, 295};
 inline constexpr double kSewingSeconds = 5.333;

@@ -84,6 +84,8 @@ private:
     void finishRub(cleaning::Rub r);
     void releaseRubTool(cleaning::Rub r);
     void playRubHighlight(cleaning::Rub r);
+    // The tool's prompt: it is the one to take now.
+    void promptRub(cleaning::Rub r);
 
     // The toy and the pillow (cleaning_pillow.cpp)
     void tapToy(eng::Vec2 point);
@@ -92,6 +94,7 @@ private:
     void dropCotton();
     void dropNeedle();
     void releaseStuff(cleaning::Stuff s);
+    void promptStuff(cleaning::Stuff s);
 
     void showPointer(eng::Vec2 at);
 

@@ -115,6 +115,7 @@ void DressUpLevel::showPage() {
 bool DressUpLevel::pressCategory(eng::Vec2 point) {
     for (int j = 0; j < categoryCount_; ++j) {
         if (!hits(categoryButtons_[size_t(j)], point)) continue;
+        prompt().progress();
         music().playEffect(sounds::kPress);
         // The page stays: another category opens on the page the last one showed.
         currentCategory_ = j;
@@ -127,12 +128,14 @@ bool DressUpLevel::pressCategory(eng::Vec2 point) {
 bool DressUpLevel::pressArrows(eng::Vec2 inGrid) {
     // The arrows answer whenever they themselves are visible, even with the panel closed.
     if (gridUpArrow_ && gridUpArrow_->isVisible() && hits(gridUpArrow_, inGrid)) {
+        prompt().progress();
         music().playEffect(sounds::kPress);
         currentPage_ = (currentPage_ + 1) % pagesPerCategory_;
         gridFun();
         return true;
     }
     if (gridDownArrow_ && gridDownArrow_->isVisible() && hits(gridDownArrow_, inGrid)) {
+        prompt().progress();
         music().playEffect(sounds::kPress);
         currentPage_ = currentPage_ == 0 ? pagesPerCategory_ - 1 : currentPage_ - 1;
         gridFun();
@@ -148,6 +151,7 @@ void DressUpLevel::takeItem(eng::Vec2 point, eng::Vec2 inGrid) {
             eng::Sprite* picture = itemPicture(currentCategory_, p, s);
             if (!picture || !picture->isVisible() || !hits(picture, inGrid)) continue;
             const int n = p * itemsPerPage_ + s + 1;
+            prompt().progress();
             // The last item's dressing moves and hides the picture that is about to be held: it
             // is brought to its end first, so that the last item is still worn and cheered, and
             // the friend's zoom out is taken over by the close-up on the new one.
@@ -191,6 +195,11 @@ void DressUpLevel::dragTo(eng::Vec2 point) {
         if (tickButton_) tickButton_->setVisible(true);
     }
     itemPicked_ = itemGrabbed_ = false;
+    // The category asked for is always the first one still to wear, so the last one worn is it.
+    if (k == promptedCategory_)
+        promptNext();
+    else
+        prompt().progress();
     if (eng::Node* hand = hintHand(k)) hand->setVisible(false);
 
     eng::Action* dressing = dragItem_->runAction(eng::Sequence::create({
@@ -202,7 +211,7 @@ void DressUpLevel::dragTo(eng::Vec2 point) {
         }),
         eng::delay(0.5),
         eng::call([this] {
-            music().playEffect(sounds::kTaskDone);
+            music().playInTurn(sounds::kTaskDone, *this);
             if (shineParticle_) {
                 shineParticle_->resetSystem();
                 shineParticle_->resetSystem();
@@ -264,7 +273,19 @@ void DressUpLevel::zoomOut() {
 }
 
 void DressUpLevel::speakAfterPick() {
-    music().playEffect(sounds::kDressUpPraise.pick(std::rand()));
+    music().speak(sounds::kDressUpPraise, std::rand(), *this);
+}
+
+void DressUpLevel::promptNext() {
+    promptedCategory_ = 0;
+    while (promptedCategory_ < categoryCount_ && !undressedCategories_[size_t(promptedCategory_)])
+        ++promptedCategory_;
+    if (promptedCategory_ == categoryCount_) {
+        prompt().open(config_.donePrompt);
+        return;
+    }
+    prompt().open(config_.categories[size_t(promptedCategory_)].prompt,
+                  {hintHand(promptedCategory_), {}});
 }
 
 }  // namespace game

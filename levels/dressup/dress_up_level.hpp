@@ -83,6 +83,8 @@ private:
     void zoomTo(float scale, eng::Vec2 at);
     void zoomOut();
     void speakAfterPick();
+    // The prompt of the first category still to be worn, or of the tick once all are.
+    void promptNext();
 
     const dressup::LevelConfig& config_;
 
@@ -127,6 +129,8 @@ private:
     bool itemPicked_ = false;
     bool itemGrabbed_ = false;
     std::array<bool, dressup::kCategoryCount> undressedCategories_{};
+    // The category the prompt asks for; kCategoryCount for the tick.
+    int promptedCategory_ = 0;
     bool doneEnabled_ = false;
 };
 

@@ -84,10 +84,11 @@ void DressUpLevel::loadCharacters() {
 
 void DressUpLevel::startEntrySequence() {
     runAction(eng::Sequence::create({
-        eng::call([this] { music().playEffect(config_.entrySpeech); }),
+        eng::call([this] { say(config_.entrySpeech); }),
         eng::call([this] {
             sceneTimeline_->play("gridIn", false);
             girlAni();
+            promptNext();
         }),
         eng::delay(1.3),
         eng::call([this] { sceneTimeline_->play("blink", false); }),
@@ -135,6 +136,7 @@ void DressUpLevel::releaseTasks() {
 
 void DressUpLevel::pressTick() {
     eng::Log::write(eng::LogPriority::Debug, kTag, "done");
+    prompt().close();
     music().playEffect(sounds::kPress);
     doneEnabled_ = false;
     gridFunOut();
@@ -146,7 +148,7 @@ void DressUpLevel::pressTick() {
     runAction(eng::Sequence::create({
         eng::delay(0.5),
         eng::call([this] {
-            music().playEffect(sounds::kTaskDone);
+            music().playInTurn(sounds::kTaskDone, *this);
             burstParticle_->resetSystem();
         }),
         eng::delay(1),

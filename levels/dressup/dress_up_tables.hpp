@@ -33,6 +33,8 @@ struct Category {
     // The close-up the character zooms to while an item of this category is held.
     float zoomScale = 0;
     eng::Vec2 zoomAt;
+    // Said while an item of it is still to be worn (levels/task_prompt.hpp).
+    sounds::SpokenLine prompt{nullptr};
 };
 
 enum class IdleLoop {
@@ -51,7 +53,7 @@ struct LevelConfig {
     const char* character2File = nullptr;
     const char* curtainsFile = nullptr;  // null: no curtains on this stage
     const char* itemFolderPrefix = nullptr;
-    const char* entrySpeech = nullptr;
+    sounds::SpokenLine entrySpeech{nullptr};
     std::array<eng::Vec2, kItemsPerPage> slots{};
     int dressedCharacter = 1;  // 1: "char1", 2: "char2"
     std::array<Category, kCategoryCount> categories{};
@@ -60,6 +62,8 @@ struct LevelConfig {
     // Where a held item goes when the finger lets it go off the character.
     eng::Vec2 letGoTo;
     IdleLoop idle = IdleLoop::WaveThenRest;
+    // Said once everything is worn, while the tick waits to be pressed.
+    sounds::SpokenLine donePrompt{nullptr};
 };
 
 inline constexpr LevelConfig kLevel3{
@@ -80,29 +84,35 @@ inline constexpr LevelConfig kLevel3{
                     {nodes::level3::kLeftSleeve, pictures::kLeftSleevePart, false}}},
          .partCount = 4,
          .zoomScale = 0.56f,
-         .zoomAt = {482.53f, 176.95f}},
+         .zoomAt = {482.53f, 176.95f},
+         .prompt = sounds::kDressPrompt},
         {.parts = {{{nodes::level3::kNecklace, pictures::kMainPart, false}}},
          .partCount = 1,
          .zoomScale = 0.65f,
-         .zoomAt = {482.53f, 105}},
+         .zoomAt = {482.53f, 105},
+         .prompt = sounds::kNecklacePrompt},
         {.parts = {{{nodes::level3::kBag, pictures::kMainPart, true}}},
          .partCount = 1,
          .zoomScale = 0.65f,
-         .zoomAt = {482.53f, 105}},
+         .zoomAt = {482.53f, 105},
+         .prompt = sounds::kBagPrompt},
         {.parts = {{{nodes::level3::kBracelet, pictures::kMainPart, true}}},
          .partCount = 1,
          .zoomScale = 0.65f,
-         .zoomAt = {482.53f, 105}},
+         .zoomAt = {482.53f, 105},
+         .prompt = sounds::kBraceletPrompt},
         {.parts = {{{nodes::level3::kRightShoe, pictures::kMainPart, false},
                     {nodes::level3::kLeftShoe, pictures::kSecondShoePart, false}}},
          .partCount = 2,
          .zoomScale = 0.56f,
-         .zoomAt = {482.53f, 176.95f}},
+         .zoomAt = {482.53f, 176.95f},
+         .prompt = sounds::kShoesPrompt},
     }},
     .neutralAt = {482.53f, 176.95f},
     .neutralScale = 0.49f,
     .letGoTo = {164, 252},
     .idle = IdleLoop::WaveThenRest,
+    .donePrompt = sounds::kTickPrompt,
 };
 
 inline constexpr LevelConfig kLevel4{
@@ -121,29 +131,35 @@ inline constexpr LevelConfig kLevel4{
                     {nodes::level4::kLowerDress, pictures::kLowerDressPart, false}}},
          .partCount = 2,
          .zoomScale = 0.56f,
-         .zoomAt = {505, 155}},
+         .zoomAt = {505, 155},
+         .prompt = sounds::kClothesPrompt},
         {.parts = {{{nodes::level4::kGlasses, pictures::kMainPart, true}}},
          .partCount = 1,
          .zoomScale = 0.64f,
-         .zoomAt = {505, 105}},
+         .zoomAt = {505, 105},
+         .prompt = sounds::kGlassesPrompt},
         {.parts = {{{nodes::level4::kHairBand, pictures::kMainPart, true}}},
          .partCount = 1,
          .zoomScale = 0.64f,
-         .zoomAt = {505, 105}},
+         .zoomAt = {505, 105},
+         .prompt = sounds::kHairBandPrompt},
         {.parts = {{{nodes::level4::kTie, pictures::kMainPart, true}}},
          .partCount = 1,
          .zoomScale = 0.64f,
-         .zoomAt = {505, 105}},
+         .zoomAt = {505, 105},
+         .prompt = sounds::kTiePrompt},
         {.parts = {{{nodes::level4::kRightShoe, pictures::kMainPart, false},
                     {nodes::level4::kLeftShoe, pictures::kSecondShoePart, false}}},
          .partCount = 2,
          .zoomScale = 0.56f,
-         .zoomAt = {505, 155}},
+         .zoomAt = {505, 155},
+         .prompt = sounds::kShoesPrompt},
     }},
     .neutralAt = {505, 155},
     .neutralScale = 0.49f,
     .letGoTo = {147, 256},
     .idle = IdleLoop::WaveBounceThenRest,
+    .donePrompt = sounds::kTickPrompt,
 };
 
 }  // namespace game::dressup

@@ -3,6 +3,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
+#include <fstream>
+#include <list>
+#include <string>
+
 #include "engine/input/menu.hpp"
 #include "engine/scene/layer.hpp"
 #include "engine/scene/sprite.hpp"
@@ -138,6 +143,87 @@ TEST_F(MusicTest, DelayedEffectPlaysOnTimeAndStopsWithTheLayer) {
     owner_->stopAllActions();
     wait(2);
     EXPECT_EQ(audioCalls("playEffect", "sounds/start.mp3"), 1);
+}
+
+// Spoken lines of known lengths: silent mono 16-bit WAV data at 8 kHz, in the test's own
+// directory, named by their full paths.
+class SpokenLineTest : public MusicTest {
+protected:
+    void SetUp() override {
+        MusicTest::SetUp();
+        audio().setBackgroundMusicVolume(1.0f);
+    }
+    game::sounds::SpokenLine line(const std::string& name, double seconds) {
+        const auto bytes = uint32_t(seconds * 8000) * 2;
+        std::string wav = "RIFF" + le32(36 + bytes) + "WAVEfmt " + le32(16);
+        wav += std::string("\x01\x00\x01\x00", 4) + le32(8000) + le32(16000);
+        wav += std::string("\x02\x00\x10\x00", 4) + "data" + le32(bytes) + std::string(bytes, '\0');
+        paths_.push_back(data_.path() + "/" + name);
+        std::ofstream(paths_.back(), std::ios::binary) << wav;
+        return {paths_.back().c_str()};
+    }
+    static std::string le32(uint32_t v) {
+        return {char(v & 0xff), char(v >> 8 & 0xff), char(v >> 16 & 0xff), char(v >> 24)};
+    }
+    int said(game::sounds::SpokenLine l) const { return audioCalls("playEffect", l.path); }
+    // The music's volume as the backend was last given it.
+    static float heard() {
+        float last = -1;
+        for (const auto& e : audio().events())
+            if (e.op == "musicVolume") last = e.value;
+        return last;
+    }
+
+    std::list<std::string> paths_;
+    game::Music music_;
+};
+
+TEST_F(SpokenLineTest, ALineWaitsForTheOneBeingSaidAndTheMusicIsLowForBoth) {
+    const auto first = line("first.wav", 1.0), second = line("second.wav", 0.5);
+    EXPECT_DOUBLE_EQ(music_.speak(first, *owner_), 1.0);
+    EXPECT_DOUBLE_EQ(music_.speak(second, *owner_), 1.5);
+    EXPECT_EQ(said(first), 1);
+    wait(0.5);
+    EXPECT_NEAR(heard(), 0.3f, 1e-4);
+    wait(0.45);
+    EXPECT_EQ(said(second), 0);
+    wait(0.1);
+    EXPECT_EQ(said(second), 1);
+    wait(0.4);
+    EXPECT_NEAR(heard(), 0.3f, 1e-4);
+    wait(0.5);
+    EXPECT_FLOAT_EQ(heard(), 1.0f);
+}
+
+TEST_F(SpokenLineTest, ACheerWaitsForTheChimeUnlessTheEffectsAreStopped) {
+    const auto chime = line("chime.wav", 1.2), cheer = line("cheer.wav", 0.5);
+    music_.playInTurn(chime.path, *owner_);
+    // The chime is no voice: the music stays up under it.
+    wait(0.2);
+    EXPECT_FLOAT_EQ(heard(), 1.0f);
+    music_.speak(cheer, *owner_);
+    wait(0.9);
+    EXPECT_EQ(said(cheer), 0);
+    music_.stopAllEffect();
+    frame();
+    EXPECT_EQ(said(cheer), 1);
+}
+
+TEST_F(SpokenLineTest, AWaitingLineGoesWithItsOwnerOrWhenNoLongerWanted) {
+    const auto first = line("first.wav", 0.5), dropped = line("dropped.wav", 0.5),
+               unwanted = line("unwanted.wav", 0.5), next = line("next.wav", 0.5);
+    auto other = eng::Layer::create();
+    scene_->addChild(other);
+    music_.speak(first, *owner_);
+    music_.speak(dropped, *other);
+    music_.speak(unwanted, *owner_, [] { return false; });
+    other->stopAllActions();
+    wait(1.5);
+    EXPECT_EQ(said(dropped), 0);
+    EXPECT_EQ(said(unwanted), 0);
+    // Nothing holds the turns any more.
+    music_.speak(next, *owner_);
+    EXPECT_EQ(said(next), 1);
 }
 
 TEST_F(MusicTest, SceneChangeIsAHalfSecondFadeThroughBlack) {

@@ -73,6 +73,7 @@ protected:
     static void SetUpTestSuite() {
         made_.clear();
         madeSounds_.clear();
+        madeSpeech_.clear();
         std::istringstream list(CONTENT_MANIFESTS);
         for (std::string path; std::getline(list, path, '|');) {
             const nlohmann::json doc = readJson(path);
@@ -82,6 +83,8 @@ protected:
                         made_.insert(entry.at("name").get<std::string>());
                         if (std::string(key) == "sounds")
                             madeSounds_.push_back(entry.at("name").get<std::string>());
+                        if (std::string(key) == "sounds" && entry.value("kind", "") == "speech")
+                            madeSpeech_.insert(entry.at("name").get<std::string>());
                     }
         }
         for (const auto& entry : fs::recursive_directory_iterator(CONTENT_SOURCE_ROOT)) {
@@ -115,7 +118,19 @@ protected:
     static std::vector<std::string> sounds() {
         std::vector<std::string> all =
             spelledOut(game::sounds::kEverySound, game::sounds::kEveryNumberedSound);
+        const std::vector<std::string> lines = spokenLines();
+        all.insert(all.end(), lines.begin(), lines.end());
         all.insert(all.end(), game::sounds::kNotPlayed.begin(), game::sounds::kNotPlayed.end());
+        return all;
+    }
+    // What the code says through Music::speak, one name each.
+    static std::vector<std::string> spokenLines() {
+        std::vector<std::string> all;
+        for (game::sounds::SpokenLine line : game::sounds::kEverySpokenLine)
+            all.push_back(line.path);
+        for (const game::sounds::SpokenLines& family : game::sounds::kEveryNumberedSpokenLine)
+            for (int n = family.names.first; n <= family.names.last; ++n)
+                all.push_back(family.names.at(n));
         return all;
     }
     static std::vector<std::string> pictures() {
@@ -145,12 +160,22 @@ protected:
 
     static std::set<std::string> made_;
     static std::vector<std::string> madeSounds_;
+    static std::set<std::string> madeSpeech_;
     static std::vector<std::string> copied_;
 };
 
 std::set<std::string> Vocabulary::made_;
 std::vector<std::string> Vocabulary::madeSounds_;
+std::set<std::string> Vocabulary::madeSpeech_;
 std::vector<std::string> Vocabulary::copied_;
+
+// A spoken line is said in its turn with the music lowered, an effect is not: the manifest's
+// speech entries are exactly the lines the code holds as spoken.
+TEST_F(Vocabulary, TheSpeechOfTheContentIsWhatTheCodeSpeaks) {
+    EXPECT_EQ(resolved(spokenLines()), madeSpeech_);
+    for (const char* effect : game::sounds::kEverySound)
+        EXPECT_FALSE(madeSpeech_.count(resolve(effect))) << effect << " is spoken";
+}
 
 TEST_F(Vocabulary, EveryNameTheCodeAsksForIsInTheContent) {
     struct Home {

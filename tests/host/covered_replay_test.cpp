@@ -32,8 +32,9 @@ void PrintTo(const ReplayCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-// Past the loading scene and the first run's cookie notice: the menu takes touches.
-constexpr const char* kMenu = "wait 4\ntap @cookiesOk\nwait 1.5\n";
+// Past the loading scene and the first run's cookie notice: the menu takes touches, and its
+// greeting has been said and the music, lowered under it, is back up.
+constexpr const char* kMenu = "wait 4\ntap @cookiesOk\nwait 3\n";
 
 class CoveredReplayTest : public testing_support::HeadlessHostTest,
                           public ::testing::WithParamInterface<ReplayCase> {};
@@ -104,9 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {}},
         // An item of the cleaning level held when the back key brings the exit dialog: letting
         // it go opens nothing, and next beneath the dialog does nothing.
+        // Taken once the level's start line and first prompt have been said.
         ReplayCase{"CleaningItemLetGoUnderTheExitDialog",
                    "tap @playBtn\nwait 4.5\ntap @cross\nwait 2.5\ntap @btns/btn2\nwait 4.5\n"
-                   "tap @cross\nwait 3\ndown @item1\nmove 600 300\nkey back\nwait 0.2\n",
+                   "tap @cross\nwait 6.5\ndown @item1\nmove 600 300\nkey back\nwait 0.2\n",
                    "up 600 300\nwait 3\ntap @next\nwait 1\n",
                    {},
                    {}}),

@@ -46,8 +46,9 @@ std::string caseName(const ::testing::TestParamInfo<std::tuple<LinkCase, Answer>
     return std::string(std::get<0>(info.param).name) + kAnswers[int(std::get<1>(info.param))];
 }
 
-// Past the loading scene and the first run's cookie notice: the menu takes touches.
-constexpr const char* kMenu = "wait 4\ntap @cookiesOk\nwait 1.5\n";
+// Past the loading scene and the first run's cookie notice: the menu takes touches, and its
+// greeting has been said and the music, lowered under it, is back up.
+constexpr const char* kMenu = "wait 4\ntap @cookiesOk\nwait 3\n";
 constexpr const char* kPrivacyPage = "https://www.example.com/privacy-mobile.html";
 
 class ParentalGateReplay : public testing_support::HeadlessHostTest,

@@ -136,6 +136,13 @@ protected:
         countAudioFrom_ = eng::AudioEngine::instance().events().size();
     }
 
+    // How often the audio engine was asked for something since the test began.
+    static int allAudioCalls(const std::string& op, const std::string& path) {
+        int n = 0;
+        for (const auto& e : eng::AudioEngine::instance().events())
+            if (e.op == op && e.path == path) ++n;
+        return n;
+    }
     // How often the audio engine was asked for something.
     int audioCalls(const std::string& op, const std::string& path) const {
         int n = 0;

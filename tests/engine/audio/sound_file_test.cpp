@@ -127,6 +127,41 @@ TEST(SoundFileTest, OnlyMp3AndPcmWavAtARecordingsRatePass) {
     }
 }
 
+// An MPEG-2 layer III frame header at 22.05 kHz, as the generator's encoder writes them: 576
+// samples a frame, 26.1 ms; 64 kbit/s, so 208 bytes a frame.
+std::string mp3Frame22k(const std::string& body = "") {
+    std::string frame = "\xff\xf3\x80\xc4";
+    frame += body;
+    frame.resize(208, '\x55');
+    return frame;
+}
+
+TEST(SoundFileTest, TellsHowLongASoundPlays) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        double seconds;
+    };
+    const Case cases[] = {
+        {"mpeg1", mp3Frame() + mp3Frame(), 2 * 1152 / 44100.0},
+        {"mpeg2", mp3Frame22k() + mp3Frame22k() + mp3Frame22k(), 3 * 576 / 22050.0},
+        // The encoder's first frame describes the stream and holds no sound.
+        {"described", mp3Frame22k(std::string(17, '\0') + "Info") + mp3Frame22k(), 576 / 22050.0},
+        {"tagged", id3Tag() + mp3Frame() + mp3Frame(), 2 * 1152 / 44100.0},
+        {"flac", std::string("fLaC") + std::string(60, '\0'), 0.0},
+        {"ogg", std::string("OggS") + std::string(60, '\0'), 0.0},
+        {"noise", std::string(300, '\x12'), 0.0},
+    };
+    audio_test::TempDir dir;
+    for (const auto& c : cases) {
+        audio_test::writeBytes(dir.file(c.name), c.bytes);
+        EXPECT_NEAR(eng::soundFileSeconds(dir.file(c.name)), c.seconds, 1e-9) << c.name;
+    }
+    audio_test::writeToneWav(dir.file("tone.wav"), 0.25);
+    EXPECT_NEAR(eng::soundFileSeconds(dir.file("tone.wav")), 0.25, 1e-4);
+    EXPECT_EQ(eng::soundFileSeconds(dir.file("not_there")), 0.0);
+}
+
 // With nothing to decode sound (the headless host), a damaged file is still refused, once, by
 // name; a sound that is fine plays on.
 TEST(SoundFileTest, TheAudioEngineRefusesADamagedFileWithoutABackend) {

@@ -23,7 +23,8 @@ TEST_F(CareTest, BuildsEveryPartAndOpensTheFirstTaskAfterTheIntro) {
     EXPECT_FALSE(level->handPointer()->isVisible());
     EXPECT_EQ(level->exitDialog()->getLocalZOrder(), 30);
     EXPECT_FALSE(level->toolEnabled(1));
-    EXPECT_EQ(effects("sounds/level1/speaking/start.mp3"), 1);
+    // Nothing is said while the loading overlay and the banner cover the level.
+    EXPECT_EQ(allAudioCalls("playEffect", "sounds/level1/speaking/start.mp3"), 0);
     EXPECT_EQ(level->buttonsTimeline()->getCurrentAnimation(), "btnsCome");
     for (int i = 1; i <= 5; ++i)
         EXPECT_EQ(level->breathingTimeline(i)->getCurrentAnimation(), "breathing") << i;
@@ -38,8 +39,13 @@ TEST_F(CareTest, BuildsEveryPartAndOpensTheFirstTaskAfterTheIntro) {
     wait(kIntro);
     EXPECT_TRUE(level->toolEnabled(1));
     EXPECT_EQ(level->buttonsTimeline()->getCurrentAnimation(), "btnAni1");
-    EXPECT_EQ(effects("sounds/level1/speaking/shampoo.mp3"), 1);
     for (int k = 2; k <= 9; ++k) EXPECT_FALSE(level->toolEnabled(k)) << k;
+    EXPECT_EQ(allAudioCalls("playEffect", "sounds/level1/speaking/shampoo.mp3"), 0);
+    // Once the banner has gone: the start line, then the first task's prompt.
+    closeBigBanner();
+    EXPECT_EQ(allAudioCalls("playEffect", "sounds/level1/speaking/start.mp3"), 1);
+    wait(1.5);
+    EXPECT_EQ(allAudioCalls("playEffect", "sounds/level1/speaking/shampoo.mp3"), 1);
     EXPECT_EQ(errorsText(), "");
 }
 

@@ -103,9 +103,11 @@ TEST_F(CareTest, ExactlyTwoHundredFiftyStepsFillTheBarAndTheNextMoveCompletes) {
     wait(0.65);
     EXPECT_FALSE(level->tool(1)->isVisible());
     EXPECT_TRUE(level->toolButtonIcon(1)->isVisible());
-    EXPECT_EQ(cheers(), 1);
+    // The cheer waits for the chime (1.2 s) to end.
+    EXPECT_EQ(cheers(), 0);
     EXPECT_FALSE(level->toolEnabled(2));
     wait(1.0);
+    EXPECT_EQ(cheers(), 1);
     EXPECT_TRUE(level->toolEnabled(2));
     EXPECT_EQ(level->buttonsTimeline()->getCurrentAnimation(), "btnAni2");
     EXPECT_EQ(errorsText(), "");

@@ -46,12 +46,15 @@ TEST_F(CleaningTest, SetUpFindsEveryNodeAndHidesWhatWaits) {
 
 TEST_F(CleaningTest, EntrySpeaksAndOffersTheFirstShelfItem) {
     enterLevel();
-    EXPECT_EQ(audioCalls("playEffect", "sounds/level2/speaking/start.mp3"), 1);
+    // Said once the loading overlay and the banner have gone, not beneath them.
+    EXPECT_EQ(allAudioCalls("playEffect", "sounds/level2/speaking/start.mp3"), 0);
     EXPECT_EQ(sceneAnimation(), "itemAni1");
     const auto& shelf = level_->group(Group::Shelf);
     EXPECT_TRUE(shelf.available[0]);
     EXPECT_FALSE(shelf.available[1]);
     EXPECT_EQ(shelf.homePositions[2], item(Group::Shelf, 3)->getPosition());
+    closeBigBanner();
+    EXPECT_EQ(allAudioCalls("playEffect", "sounds/level2/speaking/start.mp3"), 1);
     EXPECT_EQ(errorsText(), "");
 }
 

@@ -58,6 +58,8 @@ TEST_P(SortingTest, ReleasedAwayFromItsPlaceAnItemGlidesHomeAndWaitsAgain) {
     wait(1.05);
     EXPECT_TRUE(level_->group(c.group).available[1]);
     EXPECT_EQ(sceneAnimation(), c.nextHighlight);
+    // The cheer waits for the group's prompt, said as the group began, to end.
+    wait(3.0);
     EXPECT_EQ(cheers(), cheered + 1);
     EXPECT_EQ(errorsText(), "");
 }
@@ -120,11 +122,14 @@ TEST_F(CleaningTest, TheLastShelfItemCheersThenTheTableBegins) {
     ASSERT_FALSE(HasFatalFailure());
     // 1.1 s after the last placing: the end chain ran 0.1 s ago.
     EXPECT_EQ(effects("sounds/completion.mp3"), 1);
-    EXPECT_EQ(cheers(), 4);
+    // The last cheer waits for the chime (1.2 s) to end.
+    EXPECT_EQ(cheers(), 3);
     EXPECT_FALSE(level_->group(Group::Table).available[0]);
     wait(1.0);
     EXPECT_TRUE(level_->group(Group::Table).available[0]);
     EXPECT_EQ(sceneAnimation(), "bitemAni1");
+    wait(0.3);
+    EXPECT_EQ(cheers(), 4);
 }
 
 TEST_F(CleaningTest, TheBasketButtonAnswersOnlyOnceAfterTheTable) {

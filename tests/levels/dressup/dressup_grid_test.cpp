@@ -144,7 +144,9 @@ TEST_P(GridTest, DressingPutsTheItemsPicturesOnEveryPartOfItsCategory) {
         EXPECT_FALSE(level->hintHand(k)->isVisible());
         EXPECT_FLOAT_EQ(level->dressedCharacter()->getScale(), 0.49f);
     }
-    // A cheer from the nine expressions after each, with the chime.
+    // A cheer from the nine expressions after each, with the chime; each waits for the lines
+    // before it, and dressed as fast as this, the last ones come a while after the last dressing.
+    wait(12.0);
     EXPECT_EQ(numberedEffects("sounds/expressions/", 0, 8), 5);
     EXPECT_EQ(effects("sounds/expressions/9.mp3"), 0);
     EXPECT_EQ(effects("sounds/completion.mp3"), 5);
@@ -252,8 +254,6 @@ TEST_P(RetakeTest, AnItemTakenDuringTheLastOnesDressingStaysOnTheFinger) {
     EXPECT_TRUE(level->wornPart(0, 0)->isVisible());
     EXPECT_FALSE(probe().undressed(0));
     EXPECT_TRUE(probe().undressed(2));
-    EXPECT_EQ(effects("sounds/completion.mp3"), 1);
-    EXPECT_EQ(numberedEffects("sounds/expressions/", 0, 8), 1);
 
     // And the one held now goes on as any other.
     move(dropPoint());
@@ -264,7 +264,10 @@ TEST_P(RetakeTest, AnItemTakenDuringTheLastOnesDressingStaysOnTheFinger) {
     EXPECT_EQ(wearing(0), folder + "item_0/1.png");
     EXPECT_FALSE(probe().dragItem()->isVisible());
     EXPECT_FLOAT_EQ(dressed->getScale(), 0.49f);
+    // Both were counted and cheered, each chime and cheer in its turn after the lines before.
+    wait(6);
     EXPECT_EQ(effects("sounds/completion.mp3"), 2);
+    EXPECT_EQ(numberedEffects("sounds/expressions/", 0, 8), 2);
     EXPECT_EQ(errorsText(), "");
 }
 

@@ -71,7 +71,8 @@ TEST_P(EachLevel, StartsWithTheGridClosedAndTheFriendInHerNeutralView) {
 TEST_P(EachLevel, EntrySpeaksBringsTheBarInAndPulsesItsButtons) {
     enterLevel(GetParam());
     wait(0.6);
-    EXPECT_EQ(audioCalls("playEffect", probe().config().entrySpeech), 1);
+    // Said once the loading overlay and the banner have gone, not beneath them.
+    EXPECT_EQ(allAudioCalls("playEffect", probe().config().entrySpeech.path), 0);
     EXPECT_EQ(probe().sceneTimeline()->getCurrentAnimation(), "gridIn");
     wait(1.4);
     EXPECT_EQ(probe().sceneTimeline()->getCurrentAnimation(), "blink");
@@ -79,6 +80,8 @@ TEST_P(EachLevel, EntrySpeaksBringsTheBarInAndPulsesItsButtons) {
     // The idle loops have started on both friends.
     EXPECT_EQ(probe().charTimeline(1)->getCurrentAnimation(), "ani1");
     EXPECT_EQ(probe().charTimeline(2)->getCurrentAnimation(), "ani2");
+    closeBigBanner();
+    EXPECT_EQ(allAudioCalls("playEffect", probe().config().entrySpeech.path), 1);
 }
 
 TEST_P(EachLevel, IgnoresEveryTouchWhileThePromotionOrTheGateHoldsIt) {
@@ -131,7 +134,6 @@ TEST_P(EachLevel, APlayThroughEndsInTheOverlayOfItsLevel) {
     EXPECT_FALSE(probe().gridPanel()->isVisible());
     EXPECT_EQ(visiblePictures(), 0);
     wait(0.6);
-    EXPECT_EQ(effects("sounds/completion.mp3"), 5 + 1);
     EXPECT_EQ(overlay(), nullptr);
     wait(1.0);
     game::LevelUp* up = overlay();
@@ -150,6 +152,10 @@ TEST_P(EachLevel, APlayThroughEndsInTheOverlayOfItsLevel) {
     tap(world(probe().tickButton()));
     wait(2);
     EXPECT_EQ(game::LevelUp::createdLevels(), std::vector<int>{GetParam()});
+    // A chime for each category and the tick's; each takes its turn after the lines before it,
+    // which, dressed as fast as this, end a while after the tick.
+    wait(10);
+    EXPECT_EQ(effects("sounds/completion.mp3"), 5 + 1);
     EXPECT_EQ(errorsText(), "");
 }
 
