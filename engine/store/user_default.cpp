@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "engine/base/diagnostics.hpp"
@@ -129,6 +130,15 @@ UserDefault::FileId identify(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
     return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+// The file format's write version (header byte 18): 1 for a rollback journal, 2 for WAL; -1
+// when the file is too short to have a header.
+int writeVersion(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char header[19] = {};
+    if (!in.read(header, sizeof header)) return -1;
+    return static_cast<unsigned char>(header[18]);
 }
 
 bool exists(const std::string& path) {
@@ -354,6 +364,13 @@ UserDefault::OpenResult UserDefault::openFile(const std::string& file, std::stri
             return foreign();
         case Check::Failed:
             return fail(code);
+    }
+    // A header naming a write version no SQLite knows makes the file read-only for good, however
+    // sound the rest: kept, it would keep every later run in memory.
+    if (writeVersion(file) > 2) {
+        reason =
+            "its header forbids writing (write version " + std::to_string(writeVersion(file)) + ")";
+        return foreign();
     }
     // A file we may read but not write (its own permissions) is read by the caller instead.
     if (sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY);

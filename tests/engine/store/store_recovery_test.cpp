@@ -139,6 +139,14 @@ INSTANTIATE_TEST_SUITE_P(
                    for (size_t i = 44; i < 48; ++i) bytes[i] = char(0xFF);
                    writeBytes(f, bytes);
                }},
+        Damage{"WriteVersionUnknown",
+               [](const std::string& f) {
+                   // Sound otherwise: SQLite reads it, and refuses every write.
+                   std::string bytes = readBytes(f);
+                   ASSERT_GT(bytes.size(), 100u);
+                   bytes[18] = char(0x15);
+                   writeBytes(f, bytes);
+               }},
         Damage{"SchemaSaysOutOfMemory",
                [](const std::string& f) {
                    // Small pages, and the schema's one cell claiming the largest payload a
