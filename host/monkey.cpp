@@ -169,6 +169,9 @@ void Monkey::frames(int n) {
 
 void Monkey::checkStore() {
     framesSinceStoreCheck_ = 0;
+    // A data directory gone from under the game shows as the store's engine error, not as a
+    // file that cannot be read.
+    eng::UserDefault::instance().checkFile();
     const std::string wrong = eng::UserDefault::instance().verifyFile();
     if (!wrong.empty()) finding_ = "store damaged: " + wrong;
 }

@@ -1,9 +1,11 @@
 #include "engine/store/user_default.hpp"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "engine/base/diagnostics.hpp"
@@ -31,11 +33,31 @@ constexpr const char* kUpsert =
     "INSERT INTO user_default(key, type, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
 
-// A failure that says the bytes are not a database we can read, as opposed to one that says we
-// cannot get at them right now (locked, busy, no permission, no space).
-bool isCorruption(int code) {
-    int primary = code & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+// A failure that says we cannot get at the file right now (locked, busy, no permission, a
+// read-only place, no space, the disk failing), as opposed to one about its bytes.
+bool isOutOfReach(int code) {
+    switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_PERM:
+        case SQLITE_READONLY:
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PROTOCOL:
+        case SQLITE_NOLFS:
+        case SQLITE_AUTH:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Any other failure to read the file is the file's own: damaged bytes need not say "corrupt".
+// A damaged schema can also answer "out of memory" or "too big", and a file kept because it only
+// said so would cost every later run all it writes. Moved aside, it is still there to look at.
+bool isDamage(int code) {
+    return code != SQLITE_OK && !isOutOfReach(code);
 }
 
 // Another connection holds the file: it may well be free again in a moment.
@@ -100,6 +122,23 @@ int countTables(sqlite3* db, int& code) {
     }
     sqlite3_finalize(stmt);
     return tables;
+}
+
+// What names a file whatever its path: its device and inode (POSIX, so on the phone too). Zeros
+// when nothing is at the path, or something that is not a plain file.
+UserDefault::FileId identify(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+// The file format's write version (header byte 18): 1 for a rollback journal, 2 for WAL; -1
+// when the file is too short to have a header.
+int writeVersion(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char header[19] = {};
+    if (!in.read(header, sizeof header)) return -1;
+    return static_cast<unsigned char>(header[18]);
 }
 
 bool exists(const std::string& path) {
@@ -234,26 +273,12 @@ bool UserDefault::open(const std::string& directory) {
 
     std::string reason;
     int code = SQLITE_OK;
-    OpenResult result = openFile(file, reason, code);
-    if (result == OpenResult::NotAStore) {
-        if (!moveAside(file)) {
-            result = OpenResult::Unavailable;
-            reason = "it could not be moved aside";
-            code = SQLITE_CORRUPT;
-        } else {
-            result = openFile(file, reason, code);
-            // A file we just created cannot be foreign; if it reads as one, give up on the disk.
-            if (result == OpenResult::NotAStore) result = OpenResult::Unavailable;
-        }
-    }
-
-    if (result == OpenResult::Ok) {
-        path_ = file;
-    } else {
+    const OpenResult result = openOrStartAfresh(file, reason, code);
+    if (result != OpenResult::Ok) {
         // A file we may not write is still this player's settings: read it, rather than start
         // the run as if the game had never been played. A locked file is not read around its
         // lock, and a damaged one is not read at all.
-        const bool read = !isLock(code) && !isCorruption(code) && readWithoutWriting(file);
+        const bool read = !isLock(code) && !isDamage(code) && readWithoutWriting(file);
         std::string message = "cannot open " + file + " for writing: " + reason +
                               (read ? "; its values were read, and this run's writes are kept "
                                       "in memory"
@@ -284,6 +309,25 @@ void UserDefault::closeFile() {
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
     path_.clear();
+    fileId_ = {};
+}
+
+UserDefault::OpenResult UserDefault::openOrStartAfresh(const std::string& file, std::string& reason,
+                                                       int& code) {
+    OpenResult result = openFile(file, reason, code);
+    if (result == OpenResult::NotAStore) {
+        if (!moveAside(file)) {
+            result = OpenResult::Unavailable;
+            reason = "it could not be moved aside";
+            code = SQLITE_CORRUPT;
+        } else {
+            result = openFile(file, reason, code);
+            // A file we just created cannot be foreign; if it reads as one, give up on the disk.
+            if (result == OpenResult::NotAStore) result = OpenResult::Unavailable;
+        }
+    }
+    if (result == OpenResult::Ok) path_ = file;
+    return result;
 }
 
 UserDefault::OpenResult UserDefault::openFile(const std::string& file, std::string& reason,
@@ -297,7 +341,8 @@ UserDefault::OpenResult UserDefault::openFile(const std::string& file, std::stri
         code = failure;
         reason = describe(db, failure);
         sqlite3_close_v2(db);
-        return isCorruption(failure) ? OpenResult::NotAStore : OpenResult::Unavailable;
+        // A file that is not there is not damaged: its directory is missing or refuses it.
+        return isDamage(failure) && exists(file) ? OpenResult::NotAStore : OpenResult::Unavailable;
     };
     auto foreign = [&] {
         sqlite3_close_v2(db);
@@ -319,6 +364,13 @@ UserDefault::OpenResult UserDefault::openFile(const std::string& file, std::stri
             return foreign();
         case Check::Failed:
             return fail(code);
+    }
+    // A header naming a write version no SQLite knows makes the file read-only for good, however
+    // sound the rest: kept, it would keep every later run in memory.
+    if (writeVersion(file) > 2) {
+        reason =
+            "its header forbids writing (write version " + std::to_string(writeVersion(file)) + ")";
+        return foreign();
     }
     // A file we may read but not write (its own permissions) is read by the caller instead.
     if (sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY);
@@ -354,6 +406,8 @@ UserDefault::OpenResult UserDefault::openFile(const std::string& file, std::stri
     code = SQLITE_OK;
     db_ = db;
     values_ = std::move(loaded);
+    // Taken right after SQLite opened it, so it names the file this connection writes to.
+    fileId_ = identify(file);
     return OpenResult::Ok;
 }
 
@@ -391,7 +445,7 @@ bool UserDefault::readWithoutWriting(const std::string& file) {
             values_ = std::move(loaded);
             return true;
         }
-        if (isLock(code) || isCorruption(code)) break;
+        if (isLock(code) || isDamage(code)) break;
     }
     return false;
 }
@@ -505,8 +559,56 @@ UserDefault::Batch::~Batch() {
     if (--store_.batchDepth_ == 0) store_.flush(nullptr);
 }
 
+void UserDefault::checkFile() {
+    if (!db_ || !fileMoved()) return;
+    followLostFile();
+    if (batchDepth_ == 0) flush(nullptr);
+}
+
+bool UserDefault::fileMoved() const {
+    return fileId_.known() && identify(path_) != fileId_;
+}
+
+void UserDefault::followLostFile() {
+    const std::string file = path_;
+    const std::string directory = std::filesystem::path(file).parent_path().string();
+    // The file went with everything in it, so every value of this run is unsaved now.
+    std::map<std::string, Value> known = std::move(values_);
+    closeFile();
+    values_.clear();
+    unsaved_.clear();
+    writeFailureReported_ = false;
+    trouble_ = Trouble::None;
+
+    std::error_code ec;
+    if (!directory.empty()) std::filesystem::create_directories(directory, ec);
+    std::string reason;
+    int code = SQLITE_OK;
+    const OpenResult result = ec ? OpenResult::Unavailable : openOrStartAfresh(file, reason, code);
+    if (ec) reason = ec.message();
+    // What this run knows is newer than whatever a file found there now holds.
+    for (auto& [key, value] : known) {
+        values_[key] = std::move(value);
+        unsaved_.insert(key);
+    }
+    std::string message =
+        "the store file " + file + " was removed or replaced while the game ran" +
+        (result == OpenResult::Ok
+             ? "; a fresh store was started there, holding every value of this run"
+             : "; no store can be made there (" + reason +
+                   "), values are kept in memory for this run");
+    Log::write(LogPriority::Error, kTag, message);
+    Diagnostics::error("UserDefault: " + message);
+}
+
 void UserDefault::flush(const std::string* newest) {
     if (!db_ || unsaved_.empty()) return;
+    // Writes to a file no longer at its path would reach no later run.
+    if (fileMoved()) {
+        followLostFile();
+        if (!db_) return;
+        newest = nullptr;
+    }
     // While the file is in trouble, the newest write alone finds out whether it still is: a
     // full disk must not cost a rewrite of everything waiting at every touch.
     if (trouble_ != Trouble::None && newest && unsaved_.size() > 1) {

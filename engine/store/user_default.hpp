@@ -76,12 +76,30 @@ public:
     // Every key with its value, ordered by key.
     std::vector<Entry> entries();
 
+    // Makes sure the open file is still the one at its path. One that is not (the file or the
+    // data directory removed or replaced while the game runs) would take this run's writes into
+    // a file no later run sees: says so once, starts a fresh store at the path holding every
+    // value of this run, or, when no file can be made there, keeps them in memory. One stat;
+    // every write that reaches the file does it too.
+    void checkFile();
+
     // Reads the file through a second connection, as the next run would open it. Empty when it
     // reads as a sound store holding every value this run has written to it; else what is
     // wrong. Empty too while no file is open.
     std::string verifyFile();
 
     ~UserDefault();
+
+    // The device and inode that name a file, whatever its path; all zero when unknown.
+    struct FileId {
+        uint64_t device = 0;
+        uint64_t inode = 0;
+        bool known() const { return device != 0 || inode != 0; }
+        bool operator==(const FileId& other) const {
+            return device == other.device && inode == other.inode;
+        }
+        bool operator!=(const FileId& other) const { return !(*this == other); }
+    };
 
 private:
     enum class OpenResult { Ok, NotAStore, Unavailable };
@@ -92,7 +110,12 @@ private:
     UserDefault(const UserDefault&) = delete;
     UserDefault& operator=(const UserDefault&) = delete;
 
+    // Opens the file, or moves a damaged one aside and starts a fresh one; sets path_ on success.
+    OpenResult openOrStartAfresh(const std::string& file, std::string& reason, int& code);
     OpenResult openFile(const std::string& file, std::string& reason, int& code);
+    // The open file is no longer at its path: a fresh store there, or memory, for every value.
+    void followLostFile();
+    bool fileMoved() const;
     bool readWithoutWriting(const std::string& file);
     void closeFile();
     bool moveAside(const std::string& file);
@@ -107,6 +130,7 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;  // prepared once per open: a write costs one step
     std::string path_;
+    FileId fileId_;  // what path_ named when it was opened
     // What reads see: the file's content plus every write of this run.
     std::map<std::string, Value> values_;
     // Keys whose latest value is not yet in the file (no file open, or its write failed).

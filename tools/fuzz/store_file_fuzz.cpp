@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/base/diagnostics.hpp"
 #include "engine/base/log.hpp"
 #include "engine/store/user_default.hpp"
 
@@ -44,6 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     store.setString("fuzz", "written");
     if (store.getString("fuzz") != "written") std::abort();
     store.close();
+    // Every damaged file adds an engine error. Kept, the list would grow with each input, and
+    // libFuzzer runs a full leak check after any input that allocates more than it frees: most
+    // of the run's time, spent on the list instead of on new inputs.
+    eng::Diagnostics::clear();
     // Removed after each input: libFuzzer ends a run without running exit handlers.
     std::filesystem::remove_all(storeDir());
     return 0;

@@ -72,6 +72,7 @@ TEST_P(DamagedFileTest, IsMovedAsideAndAFreshStoreStarts) {
     EXPECT_EQ(store().getString("old", "default"), "default");
     expectMovedAside(1, bytes);
     EXPECT_TRUE(diagnosticsMention(".corrupt-1"));
+    EXPECT_EQ(Diagnostics::errors().size(), 1u);
     auto errors = storeLog(LogPriority::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("moved aside"), std::string::npos) << errors[0];
@@ -137,6 +138,39 @@ INSTANTIATE_TEST_SUITE_P(
                    ASSERT_GT(bytes.size(), 100u);
                    for (size_t i = 44; i < 48; ++i) bytes[i] = char(0xFF);
                    writeBytes(f, bytes);
+               }},
+        Damage{"WriteVersionUnknown",
+               [](const std::string& f) {
+                   // Sound otherwise: SQLite reads it, and refuses every write.
+                   std::string bytes = readBytes(f);
+                   ASSERT_GT(bytes.size(), 100u);
+                   bytes[18] = char(0x15);
+                   writeBytes(f, bytes);
+               }},
+        Damage{"SchemaSaysOutOfMemory",
+               [](const std::string& f) {
+                   // Small pages, and the schema's one cell claiming the largest payload a
+                   // varint can hold: SQLite answers "out of memory", not "corrupt".
+                   std::filesystem::remove(f);
+                   makeDatabase(f,
+                                "PRAGMA page_size = 512;"
+                                "CREATE TABLE user_default(key BLOB PRIMARY KEY NOT NULL, "
+                                "type INTEGER NOT NULL, value NOT NULL) WITHOUT ROWID;"
+                                "INSERT INTO user_default VALUES(CAST('old' AS BLOB), 2, 'v');");
+                   std::string bytes = readBytes(f);
+                   ASSERT_EQ(bytes.size(), 1024u);
+                   // Page 1's first cell pointer follows the file header and the page header.
+                   const size_t cell = size_t(uint8_t(bytes[108])) << 8 | uint8_t(bytes[109]);
+                   ASSERT_EQ(cell, 0x16bu);
+                   bytes.replace(cell, 9, 9, char(0xFF));
+                   writeBytes(f, bytes);
+                   sqlite3* db = nullptr;
+                   ASSERT_EQ(sqlite3_open(f.c_str(), &db), SQLITE_OK);
+                   sqlite3_stmt* check = nullptr;
+                   EXPECT_EQ(sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr),
+                             SQLITE_NOMEM);
+                   sqlite3_finalize(check);
+                   sqlite3_close(db);
                }},
         Damage{"ForeignDatabase",
                [](const std::string& f) {
