@@ -191,11 +191,14 @@ protected:
         for (const auto& e : store().entries()) all[e.key] = text(e.value);
         return all;
     }
+    // The sounds played since from. The music's volume steps are left out: they follow a spoken
+    // line already playing (the music lowered under it), and a line a touch beneath started would
+    // show as its own effect.
     std::vector<std::string> soundsSince(size_t from) const {
         std::vector<std::string> heard;
         const auto& events = audio().events();
         for (size_t i = from; i < events.size(); ++i)
-            heard.push_back(events[i].op + " " + events[i].path);
+            if (events[i].op != "musicVolume") heard.push_back(events[i].op + " " + events[i].path);
         return heard;
     }
     static size_t urls() { return eng::Platform::instance().urlsOpened().size(); }
