@@ -121,8 +121,6 @@ int runWindowed(const HostOptions& options) {
         bool playerReported = false;
         auto renderer = eng::Renderer::createForWindow(window);
         if (renderer && session.start()) {
-            // Sound is a nicety: without a device the game plays on silently.
-            eng::AudioEngine::instance().setBackend(eng::SdlAudioBackend::open());
             int w = 0, h = 0;
             SDL_GetWindowSize(window, &w, &h);
             game::GameSession::setSurfaceSize(w, h);
@@ -130,6 +128,11 @@ int runWindowed(const HostOptions& options) {
                 renderer->drawFrame();
                 renderer->present();
                 session.countDrawnFrame();
+                // Sound is a nicety: the first picture does not wait for the device, which opens
+                // on a worker once it is shown; without one the game plays on silently.
+                if (session.framesDrawn() == 1)
+                    eng::AudioEngine::instance().openBackendInBackground(
+                        [] { return eng::SdlAudioBackend::open(); });
             });
             std::unique_ptr<InputRecorder> recorder;
             if (!options.record.empty())
