@@ -103,9 +103,11 @@ int runWindowed(const HostOptions& options) {
                      "  xvfb-run -a -s \"-screen 0 960x640x24\" bash tools/run.sh\n";
         return 2;
     }
-    SDL_Window* window = SDL_CreateWindow("Little Helpers", SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, int(game::kDesignSize.width),
-                                          int(game::kDesignSize.height), SDL_WINDOW_RESIZABLE);
+    SDL_Window* window = SDL_CreateWindow(
+        "Little Helpers", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        options.windowWidth ? options.windowWidth : int(game::kDesignSize.width),
+        options.windowHeight ? options.windowHeight : int(game::kDesignSize.height),
+        SDL_WINDOW_RESIZABLE);
     if (!window) {
         std::cerr << "game: cannot open a window: " << SDL_GetError() << "\n";
         return 2;
