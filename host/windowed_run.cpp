@@ -133,8 +133,12 @@ int runWindowed(const HostOptions& options) {
                 // Sound is a nicety: the first picture does not wait for the device, which opens
                 // on a worker once it is shown; without one the game plays on silently.
                 if (session.framesDrawn() == 1)
-                    eng::AudioEngine::instance().openBackendInBackground(
-                        [] { return eng::SdlAudioBackend::open(); });
+                    eng::AudioEngine::instance().openBackendInBackground([] {
+                        auto opened = eng::SdlAudioBackend::open();
+                        // SDL keeps the text of its last error for each thread that calls it.
+                        SDL_TLSCleanup();
+                        return opened;
+                    });
             });
             std::unique_ptr<InputRecorder> recorder;
             if (!options.record.empty())
