@@ -1,6 +1,7 @@
 #include "host/host_options.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/platform/platform.hpp"
@@ -62,6 +63,7 @@ std::string usage() {
            "                      questions (headless default 1; the window takes one at\n"
            "                      random); the same seed plays the same\n"
            "  --monkey-from S     the built-in player plays S seconds first, then the monkey\n"
+           "  --window-size WxH   the window's size in pixels when it opens (default 960x640)\n"
            "  --verbose           print every log line, not only warnings and errors\n"
            "  --help              this text\n";
 }
@@ -144,6 +146,17 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, EnvLookup env) 
         } else if (a == "--content-dir") {
             if (!value(v)) return out;
             contentDir = v;
+        } else if (a == "--window-size") {
+            if (!value(v)) return out;
+            int w = 0, h = 0;
+            char tail = 0;
+            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 1 || h < 1 ||
+                w > 16384 || h > 16384) {
+                out.error = "--window-size needs WIDTHxHEIGHT in pixels, not \"" + v + "\"";
+                return out;
+            }
+            out.options.windowWidth = w;
+            out.options.windowHeight = h;
         } else if (a == "--seconds") {
             if (!value(v)) return out;
             char* end = nullptr;

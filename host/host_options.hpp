@@ -38,6 +38,8 @@ struct HostOptions {
     // a headless run takes kDefaultSeed and the window one from the device.
     std::optional<uint32_t> seed;
     double monkeyFrom = 0;  // seconds of the built-in player's play-through before the monkey
+    // The window's size in pixels when it opens (the design size unless given).
+    int windowWidth = 0, windowHeight = 0;
 };
 
 struct ParsedOptions {

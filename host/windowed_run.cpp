@@ -103,9 +103,11 @@ int runWindowed(const HostOptions& options) {
                      "  xvfb-run -a -s \"-screen 0 960x640x24\" bash tools/run.sh\n";
         return 2;
     }
-    SDL_Window* window = SDL_CreateWindow("Little Helpers", SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, int(game::kDesignSize.width),
-                                          int(game::kDesignSize.height), SDL_WINDOW_RESIZABLE);
+    SDL_Window* window = SDL_CreateWindow(
+        "Little Helpers", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        options.windowWidth ? options.windowWidth : int(game::kDesignSize.width),
+        options.windowHeight ? options.windowHeight : int(game::kDesignSize.height),
+        SDL_WINDOW_RESIZABLE);
     if (!window) {
         std::cerr << "game: cannot open a window: " << SDL_GetError() << "\n";
         return 2;
@@ -121,8 +123,6 @@ int runWindowed(const HostOptions& options) {
         bool playerReported = false;
         auto renderer = eng::Renderer::createForWindow(window);
         if (renderer && session.start()) {
-            // Sound is a nicety: without a device the game plays on silently.
-            eng::AudioEngine::instance().setBackend(eng::SdlAudioBackend::open());
             int w = 0, h = 0;
             SDL_GetWindowSize(window, &w, &h);
             game::GameSession::setSurfaceSize(w, h);
@@ -130,6 +130,15 @@ int runWindowed(const HostOptions& options) {
                 renderer->drawFrame();
                 renderer->present();
                 session.countDrawnFrame();
+                // Sound is a nicety: the first picture does not wait for the device, which opens
+                // on a worker once it is shown; without one the game plays on silently.
+                if (session.framesDrawn() == 1)
+                    eng::AudioEngine::instance().openBackendInBackground([] {
+                        auto opened = eng::SdlAudioBackend::open();
+                        // SDL keeps the text of its last error for each thread that calls it.
+                        SDL_TLSCleanup();
+                        return opened;
+                    });
             });
             std::unique_ptr<InputRecorder> recorder;
             if (!options.record.empty())

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "engine/audio/sound_file.hpp"
 #include "engine/base/diagnostics.hpp"
 #include "engine/base/game_clock.hpp"
+#include "engine/base/log.hpp"
+#include "engine/base/main_queue.hpp"
 #include "engine/files/file_utils.hpp"
 
 namespace eng {
@@ -15,9 +18,66 @@ AudioEngine& AudioEngine::instance() {
     return *engine;
 }
 
+struct AudioEngine::Opening {
+    std::thread worker;
+    std::unique_ptr<AudioBackend> result;  // written by the worker before it posts
+};
+
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
+    cancelOpening();
     backend_ = std::move(backend);
     if (backend_) backend_->setMusicVolume(heard_);
+}
+
+void AudioEngine::openBackendInBackground(std::function<std::unique_ptr<AudioBackend>()> open) {
+    // A device is process-wide: the one open now goes before another is asked for.
+    setBackend(nullptr);
+    auto opening = std::make_shared<Opening>();
+    opening_ = opening;
+    Opening* into = opening.get();  // lives until the worker is joined
+    std::weak_ptr<Opening> handle = opening;
+    opening->worker = std::thread([into, handle, open = std::move(open)] {
+        into->result = open();
+        MainQueue::instance().post([handle] {
+            AudioEngine& engine = AudioEngine::instance();
+            // Given up meanwhile (another backend was set): its result went with it.
+            if (const auto still = handle.lock(); still && still == engine.opening_)
+                engine.adoptOpened();
+        });
+    });
+}
+
+void AudioEngine::cancelOpening() {
+    if (!opening_) return;
+    opening_->worker.join();
+    opening_.reset();
+    waitingLoops_.clear();
+}
+
+void AudioEngine::adoptOpened() {
+    const std::shared_ptr<Opening> opening = std::move(opening_);
+    opening->worker.join();
+    std::vector<WaitingLoop> loops;
+    loops.swap(waitingLoops_);
+    if (!opening->result) {
+        Log::write(LogPriority::Info, "audio", "no sound device: the game plays on silently");
+        return;
+    }
+    setBackend(std::move(opening->result));
+    Log::printf(LogPriority::Info, "audio",
+                "sound device open; %d effect(s) asked for before it were dropped",
+                droppedBeforeOpen_);
+    if (music_.playing && !music_.path.empty()) {
+        const std::string full = playableFile(music_.path);
+        music_.playing = !full.empty() && backend_->playMusic(full, musicLoop_);
+        if (music_.playing && paused_) backend_->pauseMusic();
+    }
+    for (const WaitingLoop& loop : loops) {
+        if (!backend_->playEffect(loop.id, loop.file, true, loop.pitch, loop.pan, loop.gain))
+            continue;
+        if (loop.paused) backend_->pauseEffect(loop.id);
+    }
+    if (paused_) backend_->pauseAllEffects();
 }
 
 void AudioEngine::record(const std::string& op, const std::string& path, bool loop, uint32_t id,
@@ -50,6 +110,7 @@ std::string AudioEngine::playableFile(const std::string& name) {
 void AudioEngine::playBackgroundMusic(const std::string& name, bool loop) {
     record("playMusic", name, loop, 0);
     music_.path = name;
+    musicLoop_ = loop;
     musicHeld_ = false;
     const std::string full = playableFile(name);
     if (full.empty()) {
@@ -138,6 +199,14 @@ uint32_t AudioEngine::playEffect(const std::string& name, bool loop, float pitch
     const std::string full = playableFile(name);
     if (full.empty()) return id;
     events_[played].file = FileUtils::instance().contentRelative(full);
+    if (!backend_ && opening_) {
+        if (loop) {
+            waitingLoops_.push_back({id, full, pitch, pan, gain, false});
+        } else {
+            ++droppedBeforeOpen_;
+        }
+        return id;
+    }
     if (backend_ && !backend_->playEffect(id, full, loop, pitch, pan, gain)) {
         Diagnostics::error("cannot play sound file \"" + name + "\"");
     }
@@ -146,21 +215,25 @@ uint32_t AudioEngine::playEffect(const std::string& name, bool loop, float pitch
 
 void AudioEngine::stopEffect(uint32_t id) {
     record("stopEffect", "", false, id);
+    std::erase_if(waitingLoops_, [id](const WaitingLoop& loop) { return loop.id == id; });
     if (backend_) backend_->stopEffect(id);
 }
 
 void AudioEngine::pauseEffect(uint32_t id) {
     record("pauseEffect", "", false, id);
+    for (WaitingLoop& loop : waitingLoops_) loop.paused = loop.paused || loop.id == id;
     if (backend_) backend_->pauseEffect(id);
 }
 
 void AudioEngine::resumeEffect(uint32_t id) {
     record("resumeEffect", "", false, id);
+    for (WaitingLoop& loop : waitingLoops_) loop.paused = loop.paused && loop.id != id;
     if (backend_) backend_->resumeEffect(id);
 }
 
 void AudioEngine::stopAllEffects() {
     record("stopAllEffects", "", false, 0);
+    waitingLoops_.clear();
     if (backend_) backend_->stopAllEffects();
 }
 
@@ -192,6 +265,9 @@ void AudioEngine::reset() {
     paused_ = false;
     musicHeld_ = false;
     music_ = MusicState{};
+    musicLoop_ = false;
+    waitingLoops_.clear();
+    droppedBeforeOpen_ = 0;
     events_.clear();
     nextId_ = 1;
     fileProblems_.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -57,8 +58,20 @@ class AudioEngine {
 public:
     static AudioEngine& instance();
 
+    // Replaces the backend at once; a backend still opening in the background is given up.
     void setBackend(std::unique_ptr<AudioBackend> backend);
     AudioBackend* backend() const { return backend_.get(); }
+    // Opening a sound device can take a tenth of a second and more (longest where there is no
+    // sound card, which it tries every way to find), so the window opens it on a worker thread
+    // while the game runs silently. The backend comes back through the main queue and takes
+    // over from there: the music asked for meanwhile starts (paused when the app is in the
+    // background), as do looping effects still meant to sound; a one-shot effect asked for
+    // meanwhile is dropped, for its moment has passed. Both are recorded as always. A null
+    // backend (no device) leaves the game silent.
+    void openBackendInBackground(std::function<std::unique_ptr<AudioBackend>()> open);
+    bool backendOpening() const { return opening_ != nullptr; }
+    // One-shot effects asked for while the backend was opening, since the last reset.
+    int effectsDroppedBeforeOpen() const { return droppedBeforeOpen_; }
 
     void playBackgroundMusic(const std::string& name, bool loop);
     // Stops without unloading: the same music can start again at once.
@@ -107,9 +120,25 @@ private:
     // The file a name leads to, once it is known to be there and playable; else "" after one
     // error for that name (a damaged file is named once a run, not at every play).
     std::string playableFile(const std::string& name);
+    // The backend opened in the background arrives, on the main thread.
+    void adoptOpened();
+    void cancelOpening();
+
+    struct Opening;
+    // A looping effect asked for while the backend was opening, until it is stopped.
+    struct WaitingLoop {
+        uint32_t id;
+        std::string file;
+        float pitch, pan, gain;
+        bool paused;
+    };
 
     std::unique_ptr<AudioBackend> backend_;
     MusicState music_;
+    bool musicLoop_ = false;
+    std::shared_ptr<Opening> opening_;
+    std::vector<WaitingLoop> waitingLoops_;
+    int droppedBeforeOpen_ = 0;
     std::vector<AudioEvent> events_;
     uint32_t nextId_ = 1;
     bool paused_ = false;

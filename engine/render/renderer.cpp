@@ -456,6 +456,19 @@ SDL_Texture* Renderer::scaledCopy(Slot& slot, SDL_Surface* source, const SDL_Rec
             return stretched;
         }
     }
+    if (!makeRoomFor(4L * w * h)) {
+        if (!overflow_) {
+            overflow_ = std::make_shared<Slot>();
+            overflow_->owner = alive_;
+            slots_.push_back(overflow_);  // let go, as any reused picture, once unused
+        }
+        if (SDL_Texture* stretched =
+                stretchIntoScratch(*overflow_, source, src, w, h, flipX, flipY)) {
+            view = overflow_->scratchView;
+            return stretched;
+        }
+        return nullptr;
+    }
     // Stretched straight into the copy's own pixels: no picture made only to be copied over.
     SDL_Texture* tex =
         SDL_CreateTexture(renderer_, source->format->format, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -542,6 +555,23 @@ void Renderer::dropOldest(Slot& slot) {
     SDL_DestroyTexture(slot.scaled.back().tex);
     SDL_FreeSurface(slot.scaled.back().view);
     slot.scaled.pop_back();
+}
+
+bool Renderer::makeRoomFor(long bytes) {
+    const long overflow = overflow_ ? long(overflow_->scratchW) * overflow_->scratchH : 0;
+    while ((*alive_ - overflow) * 4 + bytes > scaledCopyBudget_) {
+        Slot* oldest = nullptr;
+        for (const auto& weak : slots_) {
+            const std::shared_ptr<Slot> slot = weak.lock();
+            if (!slot || slot->scaled.empty() || slot->scaled.back().lastFrame == listsDrawn_)
+                continue;
+            if (!oldest || slot->scaled.back().lastFrame < oldest->scaled.back().lastFrame)
+                oldest = slot.get();
+        }
+        if (!oldest) return false;
+        dropOldest(*oldest);
+    }
+    return true;
 }
 
 void Renderer::dropUnusedCopies() {

@@ -107,6 +107,12 @@ public:
     const Stats& lastStats() const { return stats_; }
     // Bytes of the pre-scaled copies kept for every texture.
     long scaledCopyBytes() const { return alive_ ? *alive_ * 4 : 0; }
+    // What the copies may hold together. Past it the copy drawn least recently goes, never one
+    // the frame being drawn has used: a picture that finds no room is stretched, as its copy
+    // would be, into one picture the renderer reuses for every such draw. A big window would
+    // otherwise keep a copy of every picture at its size (some 30 MB at 2560 by 1440).
+    static constexpr long kDefaultScaledCopyBudget = 16L * 1024 * 1024;
+    void setScaledCopyBudget(long bytes) { scaledCopyBudget_ = bytes; }
     // The target no longer shows the last frame (the window was uncovered, resized or
     // restored): the next one is drawn and shown whole.
     void redrawAll();
@@ -142,6 +148,9 @@ private:
     // The surface a software renderer draws on, when its pixels can be reached.
     SDL_Surface* drawnSurface() const;
     void dropOldest(Slot& slot);
+    // Drops the copies drawn least recently, of any texture, until bytes more fit the budget;
+    // false when only copies this frame has used are left.
+    bool makeRoomFor(long bytes);
     void dropUnusedCopies();
 
     SDL_Renderer* renderer_ = nullptr;
@@ -169,6 +178,8 @@ private:
     // Lets texture slots outlive the renderer safely: once it is gone they free nothing. Holds
     // the pixels of every pre-scaled copy the renderer keeps, which the slots count off as they go.
     std::shared_ptr<long> alive_;
+    long scaledCopyBudget_ = kDefaultScaledCopyBudget;
+    std::shared_ptr<Slot> overflow_;  // its reused picture draws what finds no room
 };
 
 }  // namespace eng

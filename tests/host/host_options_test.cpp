@@ -50,6 +50,22 @@ TEST(HostOptions, ReadsEveryOption) {
 }
 
 // The seed is the run's, monkey or not; without it each kind of run takes its own default.
+TEST(HostOptions, TheWindowSizeIsReadAsWidthByHeight) {
+    struct Case {
+        const char* given;
+        int width, height;
+        bool ok;
+    };
+    for (const Case& c : {Case{"2560x1440", 2560, 1440, true}, Case{"960x640", 960, 640, true},
+                          Case{"0x640", 0, 0, false}, Case{"2560x", 0, 0, false},
+                          Case{"2560x1440px", 0, 0, false}, Case{"big", 0, 0, false}}) {
+        auto parsed = host::parseOptions({"--window-size", c.given}, lookup);
+        EXPECT_EQ(parsed.error.empty(), c.ok) << c.given;
+        EXPECT_EQ(parsed.options.windowWidth, c.width) << c.given;
+        EXPECT_EQ(parsed.options.windowHeight, c.height) << c.given;
+    }
+}
+
 TEST(HostOptions, TheSeedIsTheRunsAndUnsetWithoutTheOption) {
     fakeEnv = {};
     auto given = host::parseOptions({"--headless", "--seed", "9"}, lookup);
