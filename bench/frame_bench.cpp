@@ -1,17 +1,20 @@
-// The engine's drawing against the best raw SDL drawer, on real frames of the game.
+// The engine's drawing against a plain loop written by hand and the best raw SDL drawer, on real
+// frames of the game.
 //
 // The built-in player plays all four levels headless; for each screen it passes (the loading
 // scene, the main menu, level selection, each level, the level-complete overlay) the frames that
 // follow its busiest frame are kept as the engine's own draw lists. Each run of frames is then
-// drawn by the engine's renderer and by RawSdlDrawer (raw_sdl_drawer.hpp), taking turns within
-// every repetition (the order alternating), and the ratio is taken per repetition. Both sides'
-// pixels are compared frame by frame. The floor is a memcpy of one 960 by 640 RGBA frame.
+// drawn by the engine's renderer, by PlainLoopDrawer (plain_loop_drawer.hpp: the baseline that
+// counts) and by RawSdlDrawer (raw_sdl_drawer.hpp: what a programmer on SDL gets), taking turns
+// within every repetition (the order alternating), and the ratios are taken per repetition. The
+// sides' pixels are compared frame by frame. The floor is a memcpy of one 960 by 640 RGBA frame.
 //
 //   frame_bench [--reps N] [--frames N] [--pictures DIR]
 //
 // --pictures writes the first frame of each moment as both sides drew it (NAME-engine.png,
 // NAME-raw.png) and where they differ (NAME-diff.png, in red), and the first frame that differs
-// from a raw drawer drawing turned pictures as the engine does (NAME-turns-*.png).
+// from a raw drawer drawing turned pictures as the engine does (NAME-turns-*.png) and from the
+// plain loop (NAME-plain-*.png).
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -27,6 +30,7 @@
 
 #include "bench/moment_recorder.hpp"
 #include "bench/pixel_diff.hpp"
+#include "bench/plain_loop_drawer.hpp"
 #include "bench/play_through.hpp"
 #include "bench/raw_sdl_drawer.hpp"
 #include "bench/spread.hpp"
@@ -86,8 +90,9 @@ struct Likeness {
 };
 
 struct Comparison {
-    Likeness steady;     // against the drawer that is timed
+    Likeness steady;     // against the raw drawer that is timed
     Likeness sameTurns;  // against one drawing turned pictures as the engine does
+    Likeness plain;      // against the plain loop
     double missesPerFrame = 0;
 };
 
@@ -106,8 +111,8 @@ void savePictures(const std::string& dir, std::string name, const SDL_Surface* e
 
 // Draws every frame once on each side: warms the engine's copies and the SDL state, and
 // compares what each frame looks like.
-Comparison compare(eng::Renderer& engine, bench::RawSdlDrawer& raw, const bench::Moment& m,
-                   const std::string& pictures) {
+Comparison compare(eng::Renderer& engine, bench::RawSdlDrawer& raw, bench::PlainLoopDrawer& plain,
+                   const bench::Moment& m, const std::string& pictures) {
     Comparison c;
     bench::RawSdlDrawer sameTurns(m.frames, kWidth, kHeight,
                                   bench::RawSdlDrawer::Turns::LikeTheEngine);
@@ -116,6 +121,7 @@ Comparison compare(eng::Renderer& engine, bench::RawSdlDrawer& raw, const bench:
         eng::SurfacePtr drawn = engine.readPixels();
         raw.draw(i);
         sameTurns.draw(i);
+        plain.draw(i);
         if (i == 0 && !pictures.empty())
             savePictures(pictures, m.wanted.name, drawn.get(), raw.target());
         c.steady.add(bench::comparePixels(drawn.get(), raw.target()));
@@ -124,6 +130,10 @@ Comparison compare(eng::Renderer& engine, bench::RawSdlDrawer& raw, const bench:
         if (turns.differing > 0 && c.sameTurns.framesEqual == i && !pictures.empty())
             savePictures(pictures, m.wanted.name + "-turns", drawn.get(), sameTurns.target());
         c.sameTurns.add(turns);
+        const bench::PixelDiff plainDiff = bench::comparePixels(drawn.get(), plain.target());
+        if (plainDiff.differing > 0 && c.plain.framesEqual == i && !pictures.empty())
+            savePictures(pictures, m.wanted.name + "-plain", drawn.get(), plain.target());
+        c.plain.add(plainDiff);
     }
     // The misses of a second pass: what a steady run of these frames costs the engine's copies.
     long misses = 0;
@@ -136,13 +146,13 @@ Comparison compare(eng::Renderer& engine, bench::RawSdlDrawer& raw, const bench:
 }
 
 struct Timing {
-    std::vector<double> engineMs, rawMs, floorMs, ratio, floorRatio;
+    std::vector<double> engineMs, rawMs, floorMs, plainMs, ratio, floorRatio, plainRatio;
 };
 
-// Each repetition draws the run of frames on all three sides, in turn, forwards then backwards in
+// Each repetition draws the run of frames on all four sides, in turn, forwards then backwards in
 // the next repetition, so that a slower spell of the machine falls on all of them.
 Timing time(eng::Renderer& engine, bench::RawSdlDrawer& raw, bench::RawSdlDrawer& blitFloor,
-            const bench::Moment& m, int reps) {
+            bench::PlainLoopDrawer& plain, const bench::Moment& m, int reps) {
     Timing t;
     const double n = double(m.frames.size());
     auto engineSide = [&] {
@@ -150,27 +160,31 @@ Timing time(eng::Renderer& engine, bench::RawSdlDrawer& raw, bench::RawSdlDrawer
         for (const auto& f : m.frames) engine.drawList(f);
         return bench::millisecondsSince(start) / n;
     };
-    auto rawSide = [&](bench::RawSdlDrawer& drawer) {
+    auto side = [&](auto& drawer) {
         const auto start = std::chrono::steady_clock::now();
         for (size_t i = 0; i < m.frames.size(); ++i) drawer.draw(i);
         return bench::millisecondsSince(start) / n;
     };
     for (int r = 0; r < reps; ++r) {
-        double e = 0, s = 0, f = 0;
+        double e = 0, s = 0, f = 0, p = 0;
         if (r % 2 == 0) {
             e = engineSide();
-            s = rawSide(raw);
-            f = rawSide(blitFloor);
+            p = side(plain);
+            s = side(raw);
+            f = side(blitFloor);
         } else {
-            f = rawSide(blitFloor);
-            s = rawSide(raw);
+            f = side(blitFloor);
+            s = side(raw);
+            p = side(plain);
             e = engineSide();
         }
         t.engineMs.push_back(e);
         t.rawMs.push_back(s);
         t.floorMs.push_back(f);
+        t.plainMs.push_back(p);
         t.ratio.push_back(e / s);
         t.floorRatio.push_back(e / f);
+        t.plainRatio.push_back(e / p);
     }
     return t;
 }
@@ -229,12 +243,14 @@ int main(int argc, char** argv) {
     const std::vector<bench::Moment> captured = recorder.take();
 
     std::printf(
-        "Real frames: the engine, the best raw SDL drawer (raw), and raw SDL with every size\n"
-        "pre-scaled at load (blit floor); %d repetitions interleaved, ms a frame and ratios\n"
-        "as min / median / max; misses: the engine's pre-scaled copies made a frame.\n\n",
+        "Real frames: the engine, the plain loop written by hand over the same quads (plain),\n"
+        "the best raw SDL drawer (raw), and raw SDL with every size pre-scaled at load (blit\n"
+        "floor); %d repetitions interleaved, ms a frame and ratios as min / median / max;\n"
+        "misses: the engine's pre-scaled copies made a frame.\n\n",
         options.reps);
-    std::printf("%-24s %6s %5s %-21s %-21s %-18s %-21s %-18s %s\n", "moment", "at s", "quads",
-                "engine ms", "raw ms", "engine/raw", "blit floor ms", "engine/floor", "misses");
+    std::printf("%-24s %6s %5s %-21s %-21s %-18s %-21s %-18s %-21s %-18s %s\n", "moment", "at s",
+                "quads", "engine ms", "plain ms", "engine/plain", "raw ms", "engine/raw",
+                "blit floor ms", "engine/floor", "misses");
     std::vector<std::string> notes;
     for (const bench::Moment& m : captured) {
         if (m.frames.empty()) {
@@ -244,24 +260,30 @@ int main(int argc, char** argv) {
         bench::RawSdlDrawer raw(m.frames, kWidth, kHeight);
         bench::RawSdlDrawer blitFloor(m.frames, kWidth, kHeight, bench::RawSdlDrawer::Turns::Sdl,
                                       bench::RawSdlDrawer::Copies::EverySize);
-        const Comparison c = compare(*engine, raw, m, options.pictures);
+        bench::PlainLoopDrawer plain(m.frames, kWidth, kHeight);
+        const Comparison c = compare(*engine, raw, plain, m, options.pictures);
         blitFloor.draw(0);
-        const Timing t = time(*engine, raw, blitFloor, m, options.reps);
-        std::printf("%-24s %6.1f %5zu %-21s %-21s %-18s %-21s %-18s %.1f\n", m.wanted.name.c_str(),
-                    m.at, m.peakQuads, bench::formatSpread(bench::spreadOf(t.engineMs)).c_str(),
+        const Timing t = time(*engine, raw, blitFloor, plain, m, options.reps);
+        std::printf("%-24s %6.1f %5zu %-21s %-21s %-18s %-21s %-18s %-21s %-18s %.1f\n",
+                    m.wanted.name.c_str(), m.at, m.peakQuads,
+                    bench::formatSpread(bench::spreadOf(t.engineMs)).c_str(),
+                    bench::formatSpread(bench::spreadOf(t.plainMs)).c_str(),
+                    bench::formatSpread(bench::spreadOf(t.plainRatio), 2).c_str(),
                     bench::formatSpread(bench::spreadOf(t.rawMs)).c_str(),
                     bench::formatSpread(bench::spreadOf(t.ratio), 2).c_str(),
                     bench::formatSpread(bench::spreadOf(t.floorMs)).c_str(),
                     bench::formatSpread(bench::spreadOf(t.floorRatio), 2).c_str(),
                     c.missesPerFrame);
         const auto& p = raw.prepared();
-        char note[512];
+        char note[640];
         std::snprintf(
             note, sizeof note,
-            "%-24s %zu frames; pixels: %s against raw, %s against raw turning "
-            "pictures as the engine does; raw prepared %d pictures (%d opaque, %d not from "
-            "a file), %d pre-scaled copies, stretches %d quads a frame afresh",
-            m.wanted.name.c_str(), m.frames.size(), c.steady.describe(m.frames.size()).c_str(),
+            "%-24s %zu frames; pixels: %s against the plain loop (%zu copies), %s against "
+            "raw, %s against raw turning pictures as the engine does; raw prepared %d pictures "
+            "(%d opaque, %d not from a file), %d pre-scaled copies, stretches %d quads a frame "
+            "afresh",
+            m.wanted.name.c_str(), m.frames.size(), c.plain.describe(m.frames.size()).c_str(),
+            plain.copies(), c.steady.describe(m.frames.size()).c_str(),
             c.sameTurns.describe(m.frames.size()).c_str(), p.pictures, p.opaquePictures,
             p.notFromFile, p.preScaled, p.stretchedPerFrame);
         notes.push_back(note);

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the game in Release with the benchmarks (build-bench) and runs them, one after another so
-# that none slows another: real frames against the best raw SDL drawer, cold scene builds, picture
-# decoding against SDL_image, every frame of the play-through, resident memory of two
-# play-throughs, the store's writes, and the idle main menu in a window under Xvfb
-# (bench/window_idle.sh). Extra arguments go to frame_bench (--reps N, --frames N, --pictures
-# DIR). Figures on a busy machine are noisy: run it a few times and read the min / median / max.
+# that none slows another: real frames against a plain loop and the best raw SDL drawer, one
+# upright picture tinted, faded or added, cold scene builds, picture decoding against SDL_image,
+# every frame of the play-through, resident memory of two play-throughs, the store's writes, and
+# the idle main menu in a window under Xvfb (bench/window_idle.sh). Extra arguments go to
+# frame_bench (--reps N, --frames N, --pictures DIR). Figures on a busy machine are noisy: run it
+# a few times and read the min / median / max.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/tools/setup.sh"
@@ -15,6 +16,9 @@ bench="$root/build-bench/bench"
 
 echo "== frame_bench"
 "$bench/frame_bench" "$@"
+echo
+echo "== straight_blit_bench"
+"$bench/straight_blit_bench"
 echo
 echo "== scene_build_bench"
 "$bench/scene_build_bench"

@@ -34,7 +34,7 @@
 // two seconds. A scale animation costs one stretch per new size, about what one plain scaled copy
 // costs, so nothing is lost when the cache misses; a pulse or a breath comes back to its sizes
 // and finds them kept. Turned quads are drawn straight into the target (turned_blit.hpp), and so
-// are upright ones at their own size, a picture or its copy, unless tinted, faded or added
+// are upright ones at their own size, a picture or its copy, tinted, faded or added or not
 // (straight_blit.hpp: SDL's pixels, without SDL's per-pixel branches and uncached row copies).
 // Nothing beneath an opaque picture that covers the whole frame is drawn, and a frame redraws
 // only where it differs from the one before (frame_damage.hpp). Opaque pictures (known at decode)
@@ -689,13 +689,16 @@ void Renderer::drawQuad(const DrawQuad& q, const QuadPlacement& placed) {
 
 bool Renderer::drawStraight(const SDL_Surface* source, const SDL_Rect& src, const SDL_Rect& dst,
                             const DrawQuad& q, bool overwrite) {
-    // Tints, fades and added light are rare enough to leave to SDL.
-    if (!drawn_ || !source || q.additive || q.color != Color4B{255, 255, 255, 255}) return false;
+    if (!drawn_ || !source) return false;
     StraightBlit blit;
     blit.source = source;
     blit.srcX = src.x, blit.srcY = src.y, blit.w = src.w, blit.h = src.h;
     blit.dstX = dst.x, blit.dstY = dst.y;
     blit.overwrite = overwrite;
+    // Tints, fades and added light too: SDL blends those one pixel at a time through its generic
+    // blitter (a faded picture cost some thirty times an upright one).
+    blit.color = q.color;
+    blit.additive = q.additive;
     // What SDL was asked to draw so far lands first.
     SDL_RenderFlush(renderer_);
     return blitStraight(drawn_, region_.x, region_.y, region_.w, region_.h, blit);

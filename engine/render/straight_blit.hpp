@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/color.hpp"
+
 struct SDL_Surface;
 
 namespace eng {
@@ -10,18 +12,29 @@ namespace eng {
 // SDL blends one pixel at a time with a branch on each, and copies rows with stores that go around
 // the cache, so the pictures blended over a background just copied read it back from memory. Here
 // rows are copied through the cache and blended four pixels at a time (SSE2, NEON), with SDL's x86
-// arithmetic.
+// arithmetic. Tinted, faded and added pictures take SDL's arithmetic for those (the same on every
+// processor: SDL has no vector code for them, and blends them one pixel at a time through its
+// generic blitter, some thirty times slower than an upright blend): every division by 255
+// rounded down, the colour times the tint and the alpha times the fade, the colour then weighted
+// by that alpha and laid over what is there (beneath weighted by what the alpha leaves, the alpha
+// byte the same way) or added to it (the alpha byte kept). A target without alpha has its top
+// byte cleared, as SDL's blitters leave it.
 struct StraightBlit {
     const SDL_Surface* source = nullptr;
     int srcX = 0, srcY = 0, w = 0, h = 0;  // the part shown, drawn at its own size
     int dstX = 0, dstY = 0;                // where its top-left corner lands
     // Copied as it is, replacing what lies beneath (an opaque picture); else blended by its alpha.
+    // A tinted one is copied through its tint.
     bool overwrite = false;
+    Color4B color{255, 255, 255, 255};  // tint and opacity
+    bool additive = false;              // added to what lies beneath (never with overwrite)
 };
 
 // Draws into the target's pixels within the clip (x, y, w, h). False when the layouts are not
 // ones it handles (then nothing is drawn): a copy needs the target's own layout, a blend a
-// source with alpha in its top byte and the target's colour channels in the same places.
+// source with alpha in its top byte and the target's colour channels in the same places. A
+// tinted or added picture may have no alpha; one without alpha only faded is left to SDL, which
+// blends those with per-picture blitters of another rounding.
 bool blitStraight(SDL_Surface* target, int clipX, int clipY, int clipW, int clipH,
                   const StraightBlit& blit);
 
