@@ -8,6 +8,7 @@
 #include "engine/actions/instant_actions.hpp"
 #include "engine/actions/node_actions.hpp"
 #include "engine/audio/audio_engine.hpp"
+#include "engine/base/game_clock.hpp"
 #include "engine/base/log.hpp"
 #include "engine/director/director.hpp"
 #include "engine/input/menu.hpp"
@@ -32,6 +33,15 @@ eng::AudioEngine& audio() {
 constexpr float kDuckGain = 0.3f;
 constexpr double kDuckFall = 0.15;
 constexpr double kDuckRise = 0.4;
+
+// A cheer or a chime belongs to the moment that earned it: one that has waited longer than this
+// for its turn (a child finishing things faster than they are praised) is let go rather than
+// heard seconds after, and the turns behind it come sooner.
+constexpr double kCheerPatience = 2.5;
+std::function<bool()> withinPatience() {
+    const double asked = eng::GameClock::now();
+    return [asked] { return eng::GameClock::now() - asked <= kCheerPatience; };
+}
 
 // Plays the file in its turn; lowers the music for its length when ducks.
 double sayInTurn(const std::string& path, bool ducks, eng::Node& owner,
@@ -92,11 +102,11 @@ double Music::speak(sounds::SpokenLine line, eng::Node& owner, std::function<boo
 }
 
 double Music::speak(const sounds::SpokenLines& lines, int random, eng::Node& owner) {
-    return sayInTurn(lines.names.pick(random), true, owner);
+    return sayInTurn(lines.names.pick(random), true, owner, withinPatience());
 }
 
 void Music::playInTurn(const char* path, eng::Node& owner) {
-    sayInTurn(path, false, owner);
+    sayInTurn(path, false, owner, withinPatience());
 }
 
 void Music::addSoundButton(eng::Vec2 position, eng::Node* owner) {

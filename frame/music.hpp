@@ -38,9 +38,10 @@ public:
     // from now until it will have been said, as far as the turns known now tell.
     // A line that is no longer wanted when its turn comes (wanted answers false) is not said.
     double speak(sounds::SpokenLine line, eng::Node& owner, std::function<bool()> wanted = {});
+    // One of lines, a cheer: let go when it has waited more than 2.5 s for its turn.
     double speak(const sounds::SpokenLines& lines, int random, eng::Node& owner);
     // An effect that takes its turn like a spoken line without lowering the music: the chime of
-    // a finished task, which a cheer must not sound over.
+    // a finished task, which a cheer must not sound over; let go like a cheer.
     void playInTurn(const char* path, eng::Node& owner);
 
     // The sound on/off button, alone in a menu added to the owner at z-order 1.

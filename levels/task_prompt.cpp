@@ -21,7 +21,16 @@ void TaskPrompt::open(sounds::SpokenLine prompt, PromptHand hand) {
     const unsigned opening = opening_;
     level_.whenUncovered([this, opening] {
         if (!open_ || opening != opening_) return;
-        remindIn(level_.music().speak(prompt_, level_, stillOpen(opening)) + kFirstWait);
+        // A beat first: the chime and the cheer of the task just done, asked for meanwhile, take
+        // their turns before the next task is asked for.
+        level_
+            .runAction(eng::Sequence::create(
+                {eng::delay(kOpeningBeat), eng::call([this, opening] {
+                     if (!open_ || opening != opening_) return;
+                     remindIn(level_.music().speak(prompt_, level_, stillOpen(opening)) +
+                              kFirstWait);
+                 })}))
+            ->setTag(kReminderTag);
     });
 }
 

@@ -21,11 +21,12 @@ struct PromptHand {
 };
 
 // What every level says about the task open now, the same way: the task's prompt (its row's
-// prompt column) when the task opens, and again with the pointing hand once the child has made
-// no progress for 6 s, then every 10 s after; progress starts the wait again and takes the
+// prompt column) a beat after the task opens, and again with the pointing hand once the child has
+// made no progress for 6 s, then every 10 s after; progress starts the wait again and takes the
 // reminder's hand away. Nothing is said while the level is covered.
 class TaskPrompt {
 public:
+    static constexpr double kOpeningBeat = 1.0;
     static constexpr double kFirstWait = 6.0;
     static constexpr double kNextWait = 10.0;
 

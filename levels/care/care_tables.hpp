@@ -121,7 +121,8 @@ inline constexpr std::array<CareTask, kTaskCount> kTasks{{
      sounds::kShower,
      "toolAni1",
      {Fx::ShowerParticle, kNo},
-     {{{Look::Foam, -1}, {Look::WaterDrops, +1}, {Look::Hair1, -1}, {Look::Hair2, +1}}},
+     // The wet hair is whole from the first stroke, over the curls, whose ends beyond it fade.
+     {{{Look::Foam, -1}, {Look::WaterDrops, +1}, {Look::Hair1, -1}, {Look::Hair2, +255}}},
      {{{Look::WaterDrops, 255}, {Look::Hair1, 0}, {Look::Hair2, 255}, {Look::Foam, 0}}},
      Fx::ShowerParticle,
      Finish::OpenNext,

@@ -209,6 +209,35 @@ TEST_F(SpokenLineTest, ACheerWaitsForTheChimeUnlessTheEffectsAreStopped) {
     EXPECT_EQ(said(cheer), 1);
 }
 
+// Praise that waits too long for its turn is let go: a cheer or a chime seconds after what
+// earned it would praise the wrong thing. A line asked for by name keeps its place however long.
+TEST_F(SpokenLineTest, ACheerOrChimeThatWaitsPastTwoAndAHalfSecondsIsLetGo) {
+    const auto shortLine = line("short.wav", 1.0), longLine = line("long.wav", 3.0),
+               later = line("later.wav", 0.5), chime = line("chime.wav", 0.5);
+    line("cheer0.wav", 0.5);
+    const std::string prefix = data_.path() + "/cheer";
+    const game::sounds::SpokenLines cheers{{prefix.c_str(), 0, 0, ".wav"}};
+    const auto cheered = [&] { return audioCalls("playEffect", prefix + "0.wav"); };
+    // Behind a line of a second, the cheer and the chime are heard in their turns.
+    music_.speak(shortLine, *owner_);
+    music_.speak(cheers, 0, *owner_);
+    music_.playInTurn(chime.path, *owner_);
+    wait(1.1);
+    EXPECT_EQ(cheered(), 1);
+    wait(0.5);
+    EXPECT_EQ(said(chime), 1);
+    wait(0.5);
+    // Behind one of three seconds they are let go; the line asked for after them is said.
+    music_.speak(longLine, *owner_);
+    music_.speak(cheers, 0, *owner_);
+    music_.playInTurn(chime.path, *owner_);
+    music_.speak(later, *owner_);
+    wait(3.1);
+    EXPECT_EQ(said(later), 1);
+    EXPECT_EQ(cheered(), 1);
+    EXPECT_EQ(said(chime), 1);
+}
+
 TEST_F(SpokenLineTest, AWaitingLineGoesWithItsOwnerOrWhenNoLongerWanted) {
     const auto first = line("first.wav", 0.5), dropped = line("dropped.wav", 0.5),
                unwanted = line("unwanted.wav", 0.5), next = line("next.wav", 0.5);

@@ -246,32 +246,45 @@ TEST_F(CareTest, ButtonEightServesTheSprayThenTheEarBrush) {
     EXPECT_EQ(errorsText(), "");
 }
 
-// Combed, the long hair is whole over the spiky one from the first stroke, so the spiky hair
-// never shows through it at her face; only its tips beyond the long hair fade, stroke by
-// stroke, and are gone with the last.
-TEST_F(CareTest, CombingPutsTheLongHairWholeOverTheSpikyOne) {
+// The hair a task leaves is whole from its first stroke, drawn over the hair it replaces,
+// whose parts beyond it fade stroke by stroke: the old hair never shows through her face.
+struct NewHairCase {
+    const char* name;
+    int task;
+    Look newHair;
+    Look oldHair;
+};
+class CareNewHairTest : public CareTest, public ::testing::WithParamInterface<NewHairCase> {};
+
+TEST_P(CareNewHairTest, TheNewHairIsWholeOverTheOldFromTheFirstStroke) {
+    const NewHairCase c = GetParam();
     auto* level = enterPlaying();
     ASSERT_TRUE(level);
-    finishTasksUpTo(4);
-    eng::Node* spiky = level->look(Look::Hair3);
-    eng::Node* longHair = level->look(Look::Hair4);
-    EXPECT_EQ(longHair->getOpacity(), 0);
-    pickAndRub(5, 1);
-    EXPECT_EQ(longHair->getOpacity(), 255);
-    EXPECT_EQ(spiky->getOpacity(), 254);
-    rub(5, 124);
-    EXPECT_EQ(longHair->getOpacity(), 255);
-    EXPECT_EQ(spiky->getOpacity(), 130);
+    finishTasksUpTo(c.task - 1);
+    eng::Node* oldHair = level->look(c.oldHair);
+    eng::Node* newHair = level->look(c.newHair);
+    EXPECT_EQ(newHair->getOpacity(), 0);
+    pickAndRub(c.task, 1);
+    EXPECT_EQ(newHair->getOpacity(), 255);
+    EXPECT_EQ(oldHair->getOpacity(), 254);
+    rub(c.task, 124);
+    EXPECT_EQ(newHair->getOpacity(), 255);
+    EXPECT_EQ(oldHair->getOpacity(), 130);
     {
         const eng::TouchStack stack = eng::TouchStack::ofRunningScenes();
-        EXPECT_GT(stack.placeOf(longHair), stack.placeOf(spiky));
+        EXPECT_GT(stack.placeOf(newHair), stack.placeOf(oldHair));
     }
-    rub(5, kFullBar + 1 - 125);
-    EXPECT_FALSE(level->toolEnabled(5));
-    EXPECT_EQ(longHair->getOpacity(), 255);
-    EXPECT_EQ(spiky->getOpacity(), 0);
+    rub(c.task, kFullBar + 1 - 125);
+    EXPECT_FALSE(level->toolEnabled(c.task));
+    EXPECT_EQ(newHair->getOpacity(), 255);
+    EXPECT_EQ(oldHair->getOpacity(), 0);
     EXPECT_EQ(errorsText(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Tasks, CareNewHairTest,
+                         ::testing::Values(NewHairCase{"Shower", 2, Look::Hair2, Look::Hair1},
+                                           NewHairCase{"Combing", 5, Look::Hair4, Look::Hair3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // What each task fades as it is worked, read halfway through its bar.
 struct FadeCase {
@@ -297,11 +310,12 @@ TEST_P(CareFadeTest, EachStepFadesTheLooksOfItsTask) {
     EXPECT_EQ(errorsText(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Looks, CareFadeTest,
-    ::testing::Values(FadeCase{2, Look::WaterDrops, 0, +1}, FadeCase{2, Look::Hair1, 255, -1},
-                      FadeCase{3, Look::WaterDrops, 255, -1}, FadeCase{4, Look::LipsDust, 255, -1},
-                      FadeCase{5, Look::Hair3, 255, -1}, FadeCase{9, Look::EarDust, 255, -1}));
+INSTANTIATE_TEST_SUITE_P(Looks, CareFadeTest,
+                         ::testing::Values(FadeCase{2, Look::WaterDrops, 0, +1},
+                                           FadeCase{3, Look::WaterDrops, 255, -1},
+                                           FadeCase{4, Look::LipsDust, 255, -1},
+                                           FadeCase{5, Look::Hair3, 255, -1},
+                                           FadeCase{9, Look::EarDust, 255, -1}));
 
 }  // namespace
 }  // namespace care_tests

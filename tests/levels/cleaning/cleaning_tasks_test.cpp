@@ -142,6 +142,9 @@ TEST_F(CleaningTest, TheBasketButtonAnswersOnlyOnceAfterTheTable) {
     playStage(Stage::Table);
     EXPECT_TRUE(level_->basketButtonEnabled());
     EXPECT_EQ(panelAnimation(), "btnAni1");
+    // Asked for a beat after the button comes.
+    EXPECT_EQ(effects("sounds/level1/speaking/dustBin.mp3"), 0);
+    wait(1.05);
     EXPECT_EQ(effects("sounds/level1/speaking/dustBin.mp3"), 1);
     tap(buttonOf(1));
     EXPECT_FALSE(level_->basketButtonEnabled());

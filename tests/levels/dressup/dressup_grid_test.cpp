@@ -143,10 +143,10 @@ TEST_P(GridTest, DressingPutsTheItemsPicturesOnEveryPartOfItsCategory) {
         EXPECT_EQ(probe().dragItem()->getPosition(), (eng::Vec2{147, 256}));
         EXPECT_FALSE(level->hintHand(k)->isVisible());
         EXPECT_FLOAT_EQ(level->dressedCharacter()->getScale(), 0.49f);
+        // Time for the praise of this one before the next: praise left waiting too long is let go.
+        wait(5.0);
     }
-    // A cheer from the nine expressions after each, with the chime; each waits for the lines
-    // before it, and dressed as fast as this, the last ones come a while after the last dressing.
-    wait(12.0);
+    // A cheer from the nine expressions after each, with the chime.
     EXPECT_EQ(numberedEffects("sounds/expressions/", 0, 8), 5);
     EXPECT_EQ(effects("sounds/expressions/9.mp3"), 0);
     EXPECT_EQ(effects("sounds/completion.mp3"), 5);
@@ -264,10 +264,13 @@ TEST_P(RetakeTest, AnItemTakenDuringTheLastOnesDressingStaysOnTheFinger) {
     EXPECT_EQ(wearing(0), folder + "item_0/1.png");
     EXPECT_FALSE(probe().dragItem()->isVisible());
     EXPECT_FLOAT_EQ(dressed->getScale(), 0.49f);
-    // Both were counted and cheered, each chime and cheer in its turn after the lines before.
+    // Both were counted; the first is chimed and cheered, and the second too unless its praise
+    // waited past its patience behind the first's.
     wait(6);
-    EXPECT_EQ(effects("sounds/completion.mp3"), 2);
-    EXPECT_EQ(numberedEffects("sounds/expressions/", 0, 8), 2);
+    EXPECT_GE(effects("sounds/completion.mp3"), 1);
+    EXPECT_LE(effects("sounds/completion.mp3"), 2);
+    EXPECT_GE(numberedEffects("sounds/expressions/", 0, 8), 1);
+    EXPECT_LE(numberedEffects("sounds/expressions/", 0, 8), 2);
     EXPECT_EQ(errorsText(), "");
 }
 

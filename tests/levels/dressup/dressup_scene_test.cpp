@@ -152,10 +152,11 @@ TEST_P(EachLevel, APlayThroughEndsInTheOverlayOfItsLevel) {
     tap(world(probe().tickButton()));
     wait(2);
     EXPECT_EQ(game::LevelUp::createdLevels(), std::vector<int>{GetParam()});
-    // A chime for each category and the tick's; each takes its turn after the lines before it,
-    // which, dressed as fast as this, end a while after the tick.
+    // A chime for the first category and the tick's at least; dressed as fast as this, the
+    // chimes of the others wait behind the lines before them and some are let go.
     wait(10);
-    EXPECT_EQ(effects("sounds/completion.mp3"), 5 + 1);
+    EXPECT_GE(effects("sounds/completion.mp3"), 2);
+    EXPECT_LE(effects("sounds/completion.mp3"), 5 + 1);
     EXPECT_EQ(errorsText(), "");
 }
 
