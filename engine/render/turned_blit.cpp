@@ -262,7 +262,8 @@ void blendGeneral(uint32_t& dp, uint32_t sp, const Look& l, bool additive) {
 
 }  // namespace
 
-bool planTurned(const SDL_Surface* target, const TurnedBlit& b, TurnedRows& plan) {
+bool planTurned(const SDL_Surface* target, const TurnedBlit& b, TurnedRows& plan, int rowFrom,
+                int rowTo) {
     plan.rows.clear();
     plan.y0 = 0, plan.du = plan.dv = 0;
     Look look;
@@ -288,9 +289,11 @@ bool planTurned(const SDL_Surface* target, const TurnedBlit& b, TurnedRows& plan
     const int x0 = std::max(0, int(std::floor(within(*std::min_element(xs, xs + 4), target->w))));
     const int x1 =
         std::min(target->w, int(std::ceil(within(*std::max_element(xs, xs + 4), target->w))));
-    const int y0 = std::max(0, int(std::floor(within(*std::min_element(ys, ys + 4), target->h))));
-    const int y1 =
-        std::min(target->h, int(std::ceil(within(*std::max_element(ys, ys + 4), target->h))));
+    // Rows are worked out each by itself: those outside the range asked for are left out.
+    const int y0 =
+        std::max({rowFrom, 0, int(std::floor(within(*std::min_element(ys, ys + 4), target->h)))});
+    const int y1 = std::min(
+        {rowTo, target->h, int(std::ceil(within(*std::max_element(ys, ys + 4), target->h)))});
     if (x0 >= x1 || y0 >= y1) return true;
     // Source positions in 16.16 fixed point: the picture is at most a few thousand pixels wide.
     constexpr float kOne = 65536.0f;
@@ -392,7 +395,7 @@ bool blitTurned(SDL_Surface* target, int clipX, int clipY, int clipW, int clipH,
                 const TurnedBlit& b) {
     // Kept from call to call: drawing a frame allocates nothing.
     thread_local TurnedRows plan;
-    if (!planTurned(target, b, plan)) return false;
+    if (!planTurned(target, b, plan, clipY, clipY + clipH)) return false;
     return drawTurned(target, clipX, clipY, clipW, clipH, b, plan, nullptr);
 }
 

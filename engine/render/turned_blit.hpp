@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -49,9 +50,10 @@ struct TurnedRows {
     std::vector<Row> rows;
 };
 
-// Works out the rows (none for a quad that shows nothing). False when the formats are not ones
-// blitTurned handles.
-bool planTurned(const SDL_Surface* target, const TurnedBlit& blit, TurnedRows& plan);
+// Works out the rows (none for a quad that shows nothing), of those from rowFrom up to rowTo
+// alone when asked. False when the formats are not ones blitTurned handles.
+bool planTurned(const SDL_Surface* target, const TurnedBlit& blit, TurnedRows& plan,
+                int rowFrom = INT_MIN, int rowTo = INT_MAX);
 // Whether the quad is blended by the picture's own alpha alone, in the target's layout (the rows
 // of such a quad leave out the pixels whose source lies a hair outside the picture).
 bool turnedPlain(const SDL_Surface* target, const TurnedBlit& blit);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <climits>
 #include <cstring>
 #include <utility>
 
@@ -77,7 +78,6 @@ bool TurnedCopies::draw(SDL_Surface* target, int clipX, int clipY, int clipW, in
         ++counts_.drawn;
         return drawTurned(target, clipX, clipY, clipW, clipH, b, c.rows, c.samples.data());
     }
-    if (!planTurned(target, b, scratch_)) return false;
     auto seen = seen_.find(hash);
     const bool again = seen != seen_.end() && seen->second < frame_;
     if (seen != seen_.end()) {
@@ -92,6 +92,9 @@ bool TurnedCopies::draw(SDL_Surface* target, int clipX, int clipY, int clipW, in
         }
         seen_.emplace(hash, frame_);
     }
+    // Seen once so far, only the rows the clip shows are worked out.
+    if (!planTurned(target, b, scratch_, again ? INT_MIN : clipY, again ? INT_MAX : clipY + clipH))
+        return false;
     const size_t samples = turnedSamples(scratch_);
     const long bytes = long(samples * sizeof(uint32_t) +
                             scratch_.rows.size() * sizeof(TurnedRows::Row) + sizeof(Copy));
