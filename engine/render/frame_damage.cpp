@@ -84,8 +84,12 @@ bool settleDamage(std::vector<Pixels>& rects, const std::vector<Pixels>& whole, 
         std::remove_if(rects.begin(), rects.end(), [](const Pixels& r) { return area(r) == 0; }),
         rects.end());
     // Until nothing changes: a union may come to overlap another, or to meet a quad drawn whole.
-    // Past this many regions, overlapping ones are joined rather than cut.
+    // Regions are cut only until the first are joined for a quad drawn whole (the join could
+    // overlap what they were cut from, to be cut again, and so on), and only so many times:
+    // joining alone leaves fewer regions each time, and so comes to an end.
     constexpr size_t kMaxPieces = 16;
+    constexpr int kMaxCuts = 32;
+    int cuts = 0;
     for (bool merged = true; merged;) {
         merged = false;
         for (size_t a = 0; a < rects.size() && !merged; ++a) {
@@ -93,13 +97,15 @@ bool settleDamage(std::vector<Pixels>& rects, const std::vector<Pixels>& whole, 
                 if (!overlaps(rects[a], rects[b])) continue;
                 const Pixels u = unite(rects[a], rects[b]);
                 merged = true;
-                if (area(u) <= area(rects[a]) + area(rects[b]) || rects.size() >= kMaxPieces) {
+                if (area(u) <= area(rects[a]) + area(rects[b]) || rects.size() >= kMaxPieces ||
+                    cuts >= kMaxCuts) {
                     rects[a] = u;
                     rects.erase(rects.begin() + long(b));
                     continue;
                 }
                 // Their bounds would be mostly empty: the second keeps only what the first does
                 // not cover, the strips above and below it and the parts left and right of it.
+                ++cuts;
                 const Pixels o = rects[a], r = rects[b];
                 rects.erase(rects.begin() + long(b));
                 const int top = std::max(r.y, o.y), bottom = std::min(r.y + r.h, o.y + o.h);
@@ -122,6 +128,7 @@ bool settleDamage(std::vector<Pixels>& rects, const std::vector<Pixels>& whole, 
                 rects[firstMet] = unite(rects[firstMet], rects[b]);
                 rects.erase(rects.begin() + long(b));
                 merged = true;
+                cuts = kMaxCuts;
             }
         }
     }

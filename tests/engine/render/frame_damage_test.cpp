@@ -88,6 +88,13 @@ TEST(DamageRects, AFrameIsDrawnInRegionsThatShareNoPixelAndNoQuadDrawnWhole) {
          {{5, 2, 40, 4}},
          true,
          {{0, 0, 50, 10}}},
+        // Cut round the first, the second's pieces are joined again by a quad drawn whole: the
+        // join overlaps the first, and is joined with it rather than cut once more.
+        {"cutThenJoined",
+         {{0, 0, 20, 20}, {10, 10, 20, 20}},
+         {{22, 15, 6, 10}},
+         true,
+         {{0, 0, 30, 30}}},
         {"aQuadDrawnWholeInOne",
          {{0, 0, 10, 10}, {40, 0, 10, 10}},
          {{5, 2, 20, 4}},
