@@ -73,8 +73,8 @@ void addDamage(std::vector<Pixels>& rects, Pixels r, size_t maxRects) {
     }
 }
 
-bool settleDamage(std::vector<Pixels>& rects, const std::vector<Pixels>& whole, int outW,
-                  int outH) {
+bool settleDamage(std::vector<Pixels>& rects, const std::vector<Pixels>& whole,
+                  const std::vector<Pixels>& drawn, int outW, int outH) {
     for (Pixels& r : rects) {
         const int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
         const int x1 = std::min(outW, r.x + r.w), y1 = std::min(outH, r.y + r.h);
@@ -134,7 +134,23 @@ bool settleDamage(std::vector<Pixels>& rects, const std::vector<Pixels>& whole, 
     }
     long total = 0;
     for (const Pixels& r : rects) total += area(r);
-    return total * kWholeShareDen <= long(outW) * outH * kWholeShareNum;
+    if (total * kWholeShareDen > long(outW) * outH * kWholeShareNum) return false;
+    // What drawing costs, in pixels: each quad its pixels in the region, and as many again as a
+    // quad of kQuadCost pixels wherever it is drawn, however little of it shows (the setting up,
+    // the hand-over to SDL, the slot and copy look-ups).
+    auto within = [](const Pixels& a, const Pixels& b) {
+        const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+        const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+        return long(std::max(0, x1 - x0)) * std::max(0, y1 - y0);
+    };
+    const Pixels target{0, 0, outW, outH};
+    long wholeCost = 0, regionsCost = 0;
+    for (const Pixels& q : drawn) {
+        wholeCost += kQuadCost + within(q, target);
+        for (const Pixels& r : rects)
+            if (overlaps(q, r)) regionsCost += kQuadCost + within(q, r);
+    }
+    return regionsCost * kWholeShareDen <= wholeCost * kWholeShareNum;
 }
 
 bool FrameDamage::drawnWhole(const DrawQuad& q, const QuadPlacement& p) {
@@ -208,12 +224,15 @@ bool FrameDamage::compare(const DrawList& list, const std::vector<QuadPlacement>
     for (; j < after.size(); ++j) damaged(after[j]);
 
     whole_.clear();
+    shown_.clear();
     for (size_t i = first; i < placed.size(); ++i) {
-        if (!placed[i].visible || !drawnWhole(list.quads()[i], placed[i])) continue;
+        if (!placed[i].visible) continue;
         const Pixels& b = placed[i].bounds;
-        whole_.push_back({b.x - kMargin, b.y - kMargin, b.w + 2 * kMargin, b.h + 2 * kMargin});
+        const Pixels reach{b.x - kMargin, b.y - kMargin, b.w + 2 * kMargin, b.h + 2 * kMargin};
+        shown_.push_back(reach);
+        if (drawnWhole(list.quads()[i], placed[i])) whole_.push_back(reach);
     }
-    return settleDamage(damage, whole_, outW, outH);
+    return settleDamage(damage, whole_, shown_, outW, outH);
 }
 
 }  // namespace eng

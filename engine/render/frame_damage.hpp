@@ -46,8 +46,8 @@ private:
 
     std::vector<Key> drawn_;
     std::vector<Key> before_;  // the list drawn before drawn_, while the two are compared
-    std::vector<Pixels>
-        whole_;  // the bounds of the new list's quads drawn whole, kept for capacity
+    // The reach of the new list's quads, and of those drawn whole; kept for their capacity.
+    std::vector<Pixels> shown_, whole_;
     size_t first_ = 0;
     int outW_ = 0, outH_ = 0;
     bool known_ = false;
@@ -62,12 +62,18 @@ void addDamage(std::vector<QuadPlacement::Pixels>& rects, QuadPlacement::Pixels 
 // clipped as whole (see FrameDamage::drawnWhole) costs that in every region it reaches. So the
 // rectangles are clipped to the target; two that overlap become one, or, when their bounds would
 // be mostly empty, the second is cut to what the first leaves; those that a quad of `whole`
-// (bounds with their margin) reaches into together become one; then, when what is left
-// covers more than kWholeShare of the target, the frame is drawn whole (false): the clear and the
-// quads of many regions would cost more than the pixels they spare.
+// (bounds with their margin) reaches into together become one. Then, when what is left covers
+// more than kWholeShare of the target, or drawing the quads (`drawn`, bounds with their margin)
+// in the regions would cost more than that share of drawing them whole (a quad reaching into two
+// regions is drawn in each), the frame is drawn whole (false): the regions would cost more than
+// the pixels they spare.
 bool settleDamage(std::vector<QuadPlacement::Pixels>& rects,
-                  const std::vector<QuadPlacement::Pixels>& whole, int outW, int outH);
-// The share of the target past which a frame is drawn whole, as a fraction.
+                  const std::vector<QuadPlacement::Pixels>& whole,
+                  const std::vector<QuadPlacement::Pixels>& drawn, int outW, int outH);
+// The share of the target, and of the cost of drawing it whole, past which a frame is drawn
+// whole, as a fraction; and what drawing a quad costs besides its pixels, in pixels: in the care
+// level's frames, regions drawing about as many quads as the whole frame cost as much as it.
 constexpr long kWholeShareNum = 1, kWholeShareDen = 2;
+constexpr long kQuadCost = 16384;
 
 }  // namespace eng

@@ -108,7 +108,7 @@ TEST(DamageRects, AFrameIsDrawnInRegionsThatShareNoPixelAndNoQuadDrawnWhole) {
     };
     for (const Case& c : cases) {
         std::vector<Pixels> rects = c.rects;
-        ASSERT_EQ(settleDamage(rects, c.whole, 100, 100), c.regions) << c.name;
+        ASSERT_EQ(settleDamage(rects, c.whole, {}, 100, 100), c.regions) << c.name;
         if (!c.regions) continue;
         ASSERT_EQ(rects.size(), c.expected.size()) << c.name;
         for (size_t i = 0; i < rects.size(); ++i) {
@@ -116,6 +116,32 @@ TEST(DamageRects, AFrameIsDrawnInRegionsThatShareNoPixelAndNoQuadDrawnWhole) {
             EXPECT_TRUE(r.x == e.x && r.y == e.y && r.w == e.w && r.h == e.h)
                 << c.name << " " << i << ": " << r.x << "," << r.y << " " << r.w << "x" << r.h;
         }
+    }
+}
+
+// Regions that would cost more than half what the whole frame does give way to it: a quad costs
+// its pixels in the region and 16384 more each time it is drawn, once for each region it reaches.
+TEST(DamageRects, AFrameIsDrawnWholeWhenItsRegionsWouldCostMoreThanHalfOfIt) {
+    struct Case {
+        const char* name;
+        std::vector<Pixels> rects;
+        bool regions;
+    };
+    // Four quads: a wide one over the top, and three small ones along the bottom.
+    const std::vector<Pixels> drawn = {
+        {0, 0, 100, 20}, {0, 80, 10, 10}, {40, 80, 10, 10}, {80, 80, 10, 10}};
+    const Case cases[] = {
+        {"oneSmall", {{0, 80, 10, 10}}, true},
+        {"twoSmall", {{0, 80, 10, 10}, {40, 80, 10, 10}}, true},
+        {"threeSmall", {{0, 80, 10, 10}, {40, 80, 10, 10}, {80, 80, 10, 10}}, false},
+        // Three small regions under the wide quad draw it three times: 3 * 16384 + 300 of
+        // 4 * 16384 + 2300.
+        {"theWideOneThrice", {{0, 0, 10, 10}, {45, 0, 10, 10}, {90, 0, 10, 10}}, false},
+        {"nothingReached", {{50, 40, 10, 10}}, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<Pixels> rects = c.rects;
+        EXPECT_EQ(settleDamage(rects, {}, drawn, 100, 100), c.regions) << c.name;
     }
 }
 
