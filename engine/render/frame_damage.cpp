@@ -13,6 +13,11 @@ using Pixels = QuadPlacement::Pixels;
 // damage.
 constexpr int kMargin = 2;
 
+// Sharing at least one pixel (not only an edge), as a region and the quads it draws do.
+bool overlaps(const Pixels& a, const Pixels& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
 bool touches(const Pixels& a, const Pixels& b) {
     return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
 }
@@ -66,6 +71,90 @@ void addDamage(std::vector<Pixels>& rects, Pixels r, size_t maxRects) {
         rects.erase(rects.begin() + long(bestA));
         addDamage(rects, merged, maxRects);
     }
+}
+
+bool settleDamage(std::vector<Pixels>& rects, const std::vector<Pixels>& whole,
+                  const std::vector<Pixels>& drawn, int outW, int outH) {
+    for (Pixels& r : rects) {
+        const int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
+        const int x1 = std::min(outW, r.x + r.w), y1 = std::min(outH, r.y + r.h);
+        r = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    rects.erase(
+        std::remove_if(rects.begin(), rects.end(), [](const Pixels& r) { return area(r) == 0; }),
+        rects.end());
+    // Until nothing changes: a union may come to overlap another, or to meet a quad drawn whole.
+    // Regions are cut only until the first are joined for a quad drawn whole (the join could
+    // overlap what they were cut from, to be cut again, and so on), and only so many times:
+    // joining alone leaves fewer regions each time, and so comes to an end.
+    constexpr size_t kMaxPieces = 16;
+    constexpr int kMaxCuts = 32;
+    int cuts = 0;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t a = 0; a < rects.size() && !merged; ++a) {
+            for (size_t b = a + 1; b < rects.size() && !merged; ++b) {
+                if (!overlaps(rects[a], rects[b])) continue;
+                const Pixels u = unite(rects[a], rects[b]);
+                merged = true;
+                if (area(u) <= area(rects[a]) + area(rects[b]) || rects.size() >= kMaxPieces ||
+                    cuts >= kMaxCuts) {
+                    rects[a] = u;
+                    rects.erase(rects.begin() + long(b));
+                    continue;
+                }
+                // Their bounds would be mostly empty: the second keeps only what the first does
+                // not cover, the strips above and below it and the parts left and right of it.
+                ++cuts;
+                const Pixels o = rects[a], r = rects[b];
+                rects.erase(rects.begin() + long(b));
+                const int top = std::max(r.y, o.y), bottom = std::min(r.y + r.h, o.y + o.h);
+                const Pixels pieces[] = {{r.x, r.y, r.w, top - r.y},
+                                         {r.x, bottom, r.w, r.y + r.h - bottom},
+                                         {r.x, top, o.x - r.x, bottom - top},
+                                         {o.x + o.w, top, r.x + r.w - o.x - o.w, bottom - top}};
+                for (const Pixels& p : pieces)
+                    if (p.w > 0 && p.h > 0) rects.push_back(p);
+            }
+        }
+        for (size_t q = 0; q < whole.size() && !merged; ++q) {
+            size_t firstMet = rects.size();
+            for (size_t b = 0; b < rects.size() && !merged; ++b) {
+                if (!overlaps(whole[q], rects[b])) continue;
+                if (firstMet == rects.size()) {
+                    firstMet = b;
+                    continue;
+                }
+                rects[firstMet] = unite(rects[firstMet], rects[b]);
+                rects.erase(rects.begin() + long(b));
+                merged = true;
+                cuts = kMaxCuts;
+            }
+        }
+    }
+    long total = 0;
+    for (const Pixels& r : rects) total += area(r);
+    if (total * kWholeShareDen > long(outW) * outH * kWholeShareNum) return false;
+    // What drawing costs, in pixels: each quad its pixels in the region, and as many again as a
+    // quad of kQuadCost pixels wherever it is drawn, however little of it shows (the setting up,
+    // the hand-over to SDL, the slot and copy look-ups).
+    auto within = [](const Pixels& a, const Pixels& b) {
+        const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+        const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+        return long(std::max(0, x1 - x0)) * std::max(0, y1 - y0);
+    };
+    const Pixels target{0, 0, outW, outH};
+    long wholeCost = 0, regionsCost = 0;
+    for (const Pixels& q : drawn) {
+        wholeCost += kQuadCost + within(q, target);
+        for (const Pixels& r : rects)
+            if (overlaps(q, r)) regionsCost += kQuadCost + within(q, r);
+    }
+    return regionsCost * kWholeShareDen <= wholeCost * kWholeShareNum;
+}
+
+bool FrameDamage::drawnWhole(const DrawQuad& q, const QuadPlacement& p) {
+    return p.axisAligned && q.texture && (q.additive || q.color != Color4B{255, 255, 255, 255});
 }
 
 bool FrameDamage::same(const Key& a, const Key& b) {
@@ -134,18 +223,16 @@ bool FrameDamage::compare(const DrawList& list, const std::vector<QuadPlacement>
     for (; i < before.size(); ++i) damaged(before[i]);
     for (; j < after.size(); ++j) damaged(after[j]);
 
-    // Clipped to the target; most of it damaged, one plain redraw costs less than many pieces.
-    long total = 0;
-    for (Pixels& r : damage) {
-        const int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
-        const int x1 = std::min(outW, r.x + r.w), y1 = std::min(outH, r.y + r.h);
-        r = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-        total += area(r);
+    whole_.clear();
+    shown_.clear();
+    for (size_t i = first; i < placed.size(); ++i) {
+        if (!placed[i].visible) continue;
+        const Pixels& b = placed[i].bounds;
+        const Pixels reach{b.x - kMargin, b.y - kMargin, b.w + 2 * kMargin, b.h + 2 * kMargin};
+        shown_.push_back(reach);
+        if (drawnWhole(list.quads()[i], placed[i])) whole_.push_back(reach);
     }
-    damage.erase(
-        std::remove_if(damage.begin(), damage.end(), [](const Pixels& r) { return area(r) == 0; }),
-        damage.end());
-    return total * 4 <= long(outW) * outH * 3;
+    return settleDamage(damage, whole_, shown_, outW, outH);
 }
 
 }  // namespace eng

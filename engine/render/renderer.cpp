@@ -337,6 +337,10 @@ void Renderer::drawList(const DrawList& list) {
         drawRegion(list, first, r);
     }
     if (!wholeFrame_) SDL_RenderSetClipRect(renderer_, nullptr);
+    const TurnedCopies::Counts turned = turned_.takeCounts();
+    stats_.turnedCopied = turned.drawn;
+    stats_.turnedCopiesMade = turned.made;
+    turned_.nextFrame();
     drawn_ = nullptr;  // a window's surface may be replaced before the next list
     stats_.quads = int(list.quads().size());
     if (listsDrawn_ % kUnusedCopyLists == 0) dropUnusedCopies();
@@ -670,7 +674,11 @@ void Renderer::drawQuad(const DrawQuad& q, const QuadPlacement& placed) {
         blit.additive = q.additive;
         // What SDL was asked to draw so far lands first.
         SDL_RenderFlush(renderer_);
-        if (blitTurned(into, region_.x, region_.y, region_.w, region_.h, blit)) return;
+        const bool drawn = shortcuts_.turnedCopies
+                               ? turned_.draw(into, region_.x, region_.y, region_.w, region_.h,
+                                              blit, tex.rendererData)
+                               : blitTurned(into, region_.x, region_.y, region_.w, region_.h, blit);
+        if (drawn) return;
     }
     // Rotated (or sheared, drawn as the nearest rotation): width along u, height across it,
     // a mirror shows as a vertical flip of the rotated picture.

@@ -9,6 +9,7 @@
 #include "engine/base/geometry.hpp"
 #include "engine/render/frame_damage.hpp"
 #include "engine/render/quad_placement.hpp"
+#include "engine/render/turned_copies.hpp"
 #include "engine/scene/draw_list.hpp"
 
 struct SDL_Rect;
@@ -40,6 +41,9 @@ struct DrawShortcuts {
     // On the software renderer, a frame redraws only the places where it differs from the one
     // before (see frame_damage.hpp).
     bool damageTracking = true;
+    // On the software renderer, turned pictures that come back to the same angle, size and place
+    // are drawn from the source pixels they took before (see turned_copies.hpp).
+    bool turnedCopies = true;
 };
 
 // Draws what the director shows. World space is the design area with y up; the target is in
@@ -103,6 +107,8 @@ public:
         int clearsSkipped = 0;   // 1 when the first picture covered the whole frame
         int hidden = 0;          // beneath an opaque picture that covers the whole frame
         long redrawnPixels = 0;  // the pixels drawn again: all of them, or what changed
+        int turnedCopied = 0;    // turned pictures drawn from a kept copy
+        int turnedCopiesMade = 0;
     };
     const Stats& lastStats() const { return stats_; }
     // Bytes of the pre-scaled copies kept for every texture.
@@ -113,6 +119,8 @@ public:
     // otherwise keep a copy of every picture at its size (some 30 MB at 2560 by 1440).
     static constexpr long kDefaultScaledCopyBudget = 16L * 1024 * 1024;
     void setScaledCopyBudget(long bytes) { scaledCopyBudget_ = bytes; }
+    // Bytes of the turned pictures kept as drawn.
+    long turnedCopyBytes() const { return turned_.bytes(); }
     // The target no longer shows the last frame (the window was uncovered, resized or
     // restored): the next one is drawn and shown whole.
     void redrawAll();
@@ -169,6 +177,7 @@ private:
     SDL_Window* window_ = nullptr;       // the window whose surface a software renderer draws on
     SDL_Surface* drawn_ = nullptr;       // what the list being drawn is drawn on, when reachable
     FrameDamage damage_;
+    TurnedCopies turned_;
     bool wholeFrame_ = true;                     // the last list was drawn whole
     std::vector<QuadPlacement::Pixels> redraw_;  // the regions the last list drew
     std::vector<SDL_Rect> shown_;                // the same, as handed to the window

@@ -52,6 +52,99 @@ TEST(DamageRects, TouchingOnesMergeAndTheClosestMergePastTheBound) {
     EXPECT_TRUE(merged);
 }
 
+// What a frame's damage comes to on a 100 by 100 target: the regions drawn, or the whole frame.
+TEST(DamageRects, AFrameIsDrawnInRegionsThatShareNoPixelAndNoQuadDrawnWhole) {
+    struct Case {
+        const char* name;
+        std::vector<Pixels> rects, whole;
+        bool regions;  // false: the frame is drawn whole
+        std::vector<Pixels> expected;
+    };
+    const Case cases[] = {
+        {"apart", {{0, 0, 10, 10}, {50, 50, 20, 20}}, {}, true, {{0, 0, 10, 10}, {50, 50, 20, 20}}},
+        {"edgeToEdge",
+         {{0, 0, 10, 10}, {10, 0, 10, 10}},
+         {},
+         true,
+         {{0, 0, 10, 10}, {10, 0, 10, 10}}},
+        {"overlappingMostly", {{0, 0, 20, 20}, {5, 5, 20, 20}}, {}, true, {{0, 0, 25, 25}}},
+        // Their bounds would be 900 pixels for 700: the second keeps what the first leaves.
+        {"overlappingAtACorner",
+         {{0, 0, 20, 20}, {10, 10, 20, 20}},
+         {},
+         true,
+         {{0, 0, 20, 20}, {10, 20, 20, 10}, {20, 10, 10, 10}}},
+        {"crossing",
+         {{0, 40, 100, 10}, {40, 0, 10, 100}},
+         {},
+         true,
+         {{0, 40, 100, 10}, {40, 0, 10, 40}, {40, 50, 10, 50}}},
+        // The union of the first two comes to overlap the third.
+        {"chained", {{0, 0, 20, 20}, {2, 2, 20, 20}, {15, 0, 10, 10}}, {}, true, {{0, 0, 25, 22}}},
+        {"clippedToTheTarget", {{-10, 90, 30, 30}}, {}, true, {{0, 90, 20, 10}}},
+        {"offTheTarget", {{100, 0, 10, 10}, {0, -20, 10, 20}}, {}, true, {}},
+        {"aQuadDrawnWholeInBoth",
+         {{0, 0, 10, 10}, {40, 0, 10, 10}},
+         {{5, 2, 40, 4}},
+         true,
+         {{0, 0, 50, 10}}},
+        // Cut round the first, the second's pieces are joined again by a quad drawn whole: the
+        // join overlaps the first, and is joined with it rather than cut once more.
+        {"cutThenJoined",
+         {{0, 0, 20, 20}, {10, 10, 20, 20}},
+         {{22, 15, 6, 10}},
+         true,
+         {{0, 0, 30, 30}}},
+        {"aQuadDrawnWholeInOne",
+         {{0, 0, 10, 10}, {40, 0, 10, 10}},
+         {{5, 2, 20, 4}},
+         true,
+         {{0, 0, 10, 10}, {40, 0, 10, 10}}},
+        {"halfTheTarget", {{0, 0, 100, 50}}, {}, true, {{0, 0, 100, 50}}},
+        {"pastHalf", {{0, 0, 100, 50}, {0, 50, 1, 1}}, {}, false, {}},
+        // Apart they are a third of the target; joined by a quad drawn whole, their union is more.
+        {"joinedPastHalf", {{0, 0, 40, 40}, {60, 60, 40, 40}}, {{30, 30, 40, 40}}, false, {}},
+        {"overlapsPastHalf", {{0, 0, 60, 60}, {40, 40, 60, 60}}, {}, false, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Pixels> rects = c.rects;
+        ASSERT_EQ(settleDamage(rects, c.whole, {}, 100, 100), c.regions) << c.name;
+        if (!c.regions) continue;
+        ASSERT_EQ(rects.size(), c.expected.size()) << c.name;
+        for (size_t i = 0; i < rects.size(); ++i) {
+            const Pixels &r = rects[i], &e = c.expected[i];
+            EXPECT_TRUE(r.x == e.x && r.y == e.y && r.w == e.w && r.h == e.h)
+                << c.name << " " << i << ": " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+        }
+    }
+}
+
+// Regions that would cost more than half what the whole frame does give way to it: a quad costs
+// its pixels in the region and 16384 more each time it is drawn, once for each region it reaches.
+TEST(DamageRects, AFrameIsDrawnWholeWhenItsRegionsWouldCostMoreThanHalfOfIt) {
+    struct Case {
+        const char* name;
+        std::vector<Pixels> rects;
+        bool regions;
+    };
+    // Four quads: a wide one over the top, and three small ones along the bottom.
+    const std::vector<Pixels> drawn = {
+        {0, 0, 100, 20}, {0, 80, 10, 10}, {40, 80, 10, 10}, {80, 80, 10, 10}};
+    const Case cases[] = {
+        {"oneSmall", {{0, 80, 10, 10}}, true},
+        {"twoSmall", {{0, 80, 10, 10}, {40, 80, 10, 10}}, true},
+        {"threeSmall", {{0, 80, 10, 10}, {40, 80, 10, 10}, {80, 80, 10, 10}}, false},
+        // Three small regions under the wide quad draw it three times: 3 * 16384 + 300 of
+        // 4 * 16384 + 2300.
+        {"theWideOneThrice", {{0, 0, 10, 10}, {45, 0, 10, 10}, {90, 0, 10, 10}}, false},
+        {"nothingReached", {{50, 40, 10, 10}}, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<Pixels> rects = c.rects;
+        EXPECT_EQ(settleDamage(rects, {}, drawn, 100, 100), c.regions) << c.name;
+    }
+}
+
 // A scene drawn frame after frame while its parts move, turn, pulse, fade, swap places, come and
 // go; one renderer redraws what changed, the other draws every frame whole.
 class DamageTest : public RenderTest {
@@ -139,6 +232,21 @@ TEST_F(DamageTest, LittleMovingRedrawsLittleAndNothingMovingNothing) {
     renderer->redrawAll();
     ASSERT_EQ(drawBoth(), 0);
     EXPECT_EQ(renderer->lastStats().redrawnPixels, 960 * 640);
+}
+
+// Two bars crossing, each moving a pixel: where they cross is drawn once.
+TEST_F(DamageTest, WhereDamageCrossesItIsDrawnOnce) {
+    scene->addChild(spriteOf(solidTexture(960, 640, {40, 80, 120, 255}), {480, 320}));
+    auto across = spriteOf(solidTexture(100, 10, kWhite), {300, 300});
+    auto down = spriteOf(solidTexture(10, 100, kRed), {300, 300});
+    scene->addChild(across);
+    scene->addChild(down);
+    ASSERT_EQ(drawBoth(), 0);
+    across->setPosition(301, 300);
+    down->setPosition(300, 301);
+    ASSERT_EQ(drawBoth(), 0);
+    // 105 by 14 and 14 by 105 with their margins, the 14 by 14 where they cross drawn once.
+    EXPECT_EQ(renderer->lastStats().redrawnPixels, 105 * 14 + 14 * 105 - 14 * 14);
 }
 
 }  // namespace
