@@ -108,16 +108,30 @@ std::string fileStamp(const std::string& path) {
 
 }  // namespace
 
-TexturePtr TextureCache::get(const std::string& name) {
-    auto it = textures_.find(name);
-    if (it != textures_.end()) return it->second;
-    if (failed_.count(name)) return nullptr;
+std::string TextureCache::findFile(const std::string& name) {
+    if (failed_.count(name)) return "";
     std::string full = FileUtils::instance().fullPathForFilename(name);
     if (full.empty()) {
         failed_[name] = true;
         Diagnostics::error("missing picture \"" + name + "\"");
-        return nullptr;
     }
+    return full;
+}
+
+bool TextureCache::readHeader(const std::string& name, const std::string& full,
+                              PictureHeader& header) {
+    std::string why;
+    if (readDecodableHeader(full, header, why)) return true;
+    failed_[name] = true;
+    Diagnostics::error("cannot decode picture \"" + name + "\": " + why);
+    return false;
+}
+
+TexturePtr TextureCache::get(const std::string& name) {
+    auto it = textures_.find(name);
+    if (it != textures_.end()) return it->second;
+    const std::string full = findFile(name);
+    if (full.empty()) return nullptr;
     const std::string stamp = fileStamp(full);
     auto live = live_.find(full);
     if (live != live_.end()) {
@@ -127,13 +141,8 @@ TexturePtr TextureCache::get(const std::string& name) {
             return shown;
         }
     }
-    std::string why;
     PictureHeader header;
-    if (!readDecodableHeader(full, header, why)) {
-        failed_[name] = true;
-        Diagnostics::error("cannot decode picture \"" + name + "\": " + why);
-        return nullptr;
-    }
+    if (!readHeader(name, full, header)) return nullptr;
     auto tex =
         std::make_shared<Texture>(name, header.width, header.height, decodeInBackground(full));
     textures_[name] = tex;
@@ -143,20 +152,10 @@ TexturePtr TextureCache::get(const std::string& name) {
 }
 
 TexturePtr TextureCache::getFitted(const std::string& name, float boxWidth, float boxHeight) {
-    if (failed_.count(name)) return nullptr;
-    std::string full = FileUtils::instance().fullPathForFilename(name);
-    if (full.empty()) {
-        failed_[name] = true;
-        Diagnostics::error("missing picture \"" + name + "\"");
-        return nullptr;
-    }
-    std::string why;
+    const std::string full = findFile(name);
+    if (full.empty()) return nullptr;
     PictureHeader header;
-    if (!readDecodableHeader(full, header, why)) {
-        failed_[name] = true;
-        Diagnostics::error("cannot decode picture \"" + name + "\": " + why);
-        return nullptr;
-    }
+    if (!readHeader(name, full, header)) return nullptr;
     const PixelSize size = fittedSize(header.width, header.height, boxWidth, boxHeight);
     const std::string key =
         full + "\n" + std::to_string(size.width) + "x" + std::to_string(size.height);

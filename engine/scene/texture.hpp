@@ -11,6 +11,8 @@ struct SDL_Surface;
 
 namespace eng {
 
+struct PictureHeader;
+
 // A decoded picture in memory (32-bit RGBA). Nodes hold their pictures by shared pointer, so
 // emptying the cache never takes a picture away from a node that shows it.
 class Texture {
@@ -97,6 +99,11 @@ public:
     void collectAllDecoded();
 
 private:
+    // The file a picture's name finds, or "" (a missing one is an error, once, and stays failed).
+    std::string findFile(const std::string& name);
+    // The picture's header, when it is one the decoders read (else an error, and it stays failed).
+    bool readHeader(const std::string& name, const std::string& full, PictureHeader& header);
+
     struct Live {
         std::weak_ptr<Texture> texture;
         std::string stamp;  // the file's size and time of change when it was decoded
