@@ -26,20 +26,6 @@ namespace {
 constexpr int kWidth = 960;
 constexpr int kHeight = 640;
 
-std::vector<bench::WantedMoment> moments() {
-    return {
-        {"loading scene", "Splash", ""},
-        {"main menu", "MainMenu", ""},
-        {"level selection", "GamePlayScenceSelection", ""},
-        {"care level", "GamePlaySceneLevel1", ""},
-        {"cleaning level", "GamePlaySceneCleaning", ""},
-        {"dress-up, grid open", "GamePlaySceneLevel3", "grid"},
-        {"dress-up, dressed", "GamePlaySceneLevel3", ""},
-        {"dress-up 2, grid open", "GamePlaySceneLevel4", "grid"},
-        {"level-complete overlay", "level-complete", ""},
-    };
-}
-
 struct Turned {
     long frames = 0, turned = 0, copied = 0;
 };
@@ -58,7 +44,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "damage_bench: no headless renderer\n");
         return 1;
     }
-    bench::MomentRecorder recorder(moments(), 30);
+    bench::MomentRecorder recorder(bench::busiestMoments(), 30);
     std::map<std::string, Turned> byScreen;
     std::vector<std::string> screens;
     const bool played = play.play([&] {

@@ -189,21 +189,6 @@ Timing time(eng::Renderer& engine, bench::RawSdlDrawer& raw, bench::RawSdlDrawer
     return t;
 }
 
-// The game's busiest moments, by the names its screens and panels have.
-std::vector<bench::WantedMoment> moments() {
-    return {
-        {"loading scene", "Splash", ""},
-        {"main menu", "MainMenu", ""},
-        {"level selection", "GamePlayScenceSelection", ""},
-        {"care level", "GamePlaySceneLevel1", ""},
-        {"cleaning level", "GamePlaySceneCleaning", ""},
-        {"dress-up, grid open", "GamePlaySceneLevel3", "grid"},
-        {"dress-up, dressed", "GamePlaySceneLevel3", ""},
-        {"dress-up 2, grid open", "GamePlaySceneLevel4", "grid"},
-        {"level-complete overlay", "level-complete", ""},
-    };
-}
-
 bench::Spread memcpyFloor(int reps) {
     std::vector<uint8_t> from(size_t(kWidth) * kHeight * 4, 7), to(from.size());
     std::vector<double> ms;
@@ -230,7 +215,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "frame_bench: no headless renderer: %s\n", SDL_GetError());
         return 1;
     }
-    bench::MomentRecorder recorder(moments(), options.frames);
+    bench::MomentRecorder recorder(bench::busiestMoments(), options.frames);
     const bool played = play.play([&] {
         recorder.frame();
         // The game's own captures (the camera on the level-complete panel) need a drawn frame.

@@ -72,4 +72,18 @@ void MomentRecorder::frame() {
     scratch_.clear();
 }
 
+std::vector<WantedMoment> busiestMoments() {
+    return {
+        {"loading scene", "Splash", ""},
+        {"main menu", "MainMenu", ""},
+        {"level selection", "GamePlayScenceSelection", ""},
+        {"care level", "GamePlaySceneLevel1", ""},
+        {"cleaning level", "GamePlaySceneCleaning", ""},
+        {"dress-up, grid open", "GamePlaySceneLevel3", "grid"},
+        {"dress-up, dressed", "GamePlaySceneLevel3", ""},
+        {"dress-up 2, grid open", "GamePlaySceneLevel4", "grid"},
+        {"level-complete overlay", "level-complete", ""},
+    };
+}
+
 }  // namespace bench

@@ -17,6 +17,10 @@ struct WantedMoment {
     std::string shownNode;
 };
 
+// The game's busiest moments, by the names its screens and panels have: what the drawing
+// benchmarks measure.
+std::vector<WantedMoment> busiestMoments();
+
 // A run of consecutive frames of one moment, as the engine collected them. The pictures stay
 // alive with the lists, and the nodes the quads came from are kept too (in the state the game
 // left them), so that the lists can be drawn again once the game has moved on, by a renderer that

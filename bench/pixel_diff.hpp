@@ -16,6 +16,17 @@ struct PixelDiff {
     bool sizesDiffer = false;
 };
 
+// Whether every pixel of an RGBA32 picture is solid: such a picture is copied, not blended.
+inline bool fullyOpaque(const SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x) {
+            if (row[x * 4 + 3] != 255) return false;
+        }
+    }
+    return true;
+}
+
 inline PixelDiff comparePixels(const SDL_Surface* a, const SDL_Surface* b) {
     PixelDiff d;
     if (!a || !b || a->w != b->w || a->h != b->h) {

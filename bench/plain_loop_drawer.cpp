@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "bench/pixel_diff.hpp"
 #include "engine/director/director.hpp"
 #include "engine/render/turned_blit.hpp"
 #include "engine/scene/texture.hpp"
@@ -195,16 +196,6 @@ void fillRow(uint32_t* out, int n, const eng::Color4B& c, bool additive) {
 SDL_Surface* rgbaCopy(const SDL_Surface* s) {
     return s ? SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(s), SDL_PIXELFORMAT_RGBA32, 0)
              : nullptr;
-}
-
-bool fullyOpaque(const SDL_Surface* s) {
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
-        for (int x = 0; x < s->w; ++x) {
-            if (row[x * 4 + 3] != 255) return false;
-        }
-    }
-    return true;
 }
 
 void flip(SDL_Surface* s, bool flipX, bool flipY) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 
+#include "bench/pixel_diff.hpp"
 #include "engine/files/file_utils.hpp"
 #include "engine/render/turned_blit.hpp"
 #include "engine/scene/texture.hpp"
@@ -77,16 +78,6 @@ Placement place(const eng::DrawQuad& q, int pictureW, int pictureH, int width, i
     p.mirrored = across < 0;
     p.onScreen = true;
     return p;
-}
-
-bool fullyOpaque(const SDL_Surface* s) {
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
-        for (int x = 0; x < s->w; ++x) {
-            if (row[x * 4 + 3] != 255) return false;
-        }
-    }
-    return true;
 }
 
 SDL_Surface* toRgba(SDL_Surface* s) {
