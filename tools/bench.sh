@@ -2,8 +2,11 @@
 # Builds the game in Release with the benchmarks (build-bench) and runs them, one after another so
 # that none slows another: real frames against a plain loop and the best raw SDL drawer, one
 # upright picture tinted, faded or added, cold scene builds, picture decoding against SDL_image,
-# every frame of the play-through, resident memory of two play-throughs, the store's writes, and
-# the idle main menu in a window under Xvfb (bench/window_idle.sh). Extra arguments go to
+# redrawing only what changed against a whole redraw, one turned picture, every frame of the
+# play-through, resident memory of two play-throughs, the store's writes, and under Xvfb the
+# window's first picture against a raw SDL program (bench/first_frame.sh) and the idle main menu
+# at 960x640 and 2560x1440 (bench/window_idle.sh). Scene builds run again held to 1, 2 and 4
+# cores (bench/scene_build_cores.sh) when the machine has 4 to spare. Extra arguments go to
 # frame_bench (--reps N, --frames N, --pictures DIR). Figures on a busy machine are noisy: run it
 # a few times and read the min / median / max.
 set -euo pipefail
@@ -20,8 +23,19 @@ echo
 echo "== straight_blit_bench"
 "$bench/straight_blit_bench"
 echo
+echo "== damage_bench"
+"$bench/damage_bench"
+echo
+echo "== turned_quad_bench"
+"$bench/turned_quad_bench"
+echo
 echo "== scene_build_bench"
 "$bench/scene_build_bench"
+if [ "$(nproc)" -ge 4 ]; then
+  echo
+  echo "== scene builds on 1, 2 and 4 cores"
+  bash "$root/bench/scene_build_cores.sh" "$root/build-bench" 7 "$(($(nproc) - 4))"
+fi
 echo
 echo "== picture_decode_bench"
 "$bench/picture_decode_bench"
@@ -39,6 +53,12 @@ echo "== picture_copy_bench"
 "$bench/picture_copy_bench"
 if command -v xvfb-run >/dev/null 2>&1; then
   echo
-  echo "== window_idle"
-  bash "$root/bench/window_idle.sh" "$root/build-bench/host/game"
+  echo "== first_frame"
+  bash "$root/bench/first_frame.sh" "$root/build-bench"
+  echo
+  echo "== window_idle at 960x640"
+  WINDOW_IDLE_SIZE=960x640 bash "$root/bench/window_idle.sh" "$root/build-bench/host/game"
+  echo
+  echo "== window_idle at 2560x1440"
+  WINDOW_IDLE_SIZE=2560x1440 bash "$root/bench/window_idle.sh" "$root/build-bench/host/game"
 fi
