@@ -10,11 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/play_through.hpp"
 #include "bench/spread.hpp"
+#include "engine/base/frame_view.hpp"
 #include "engine/director/director.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/scene/texture.hpp"
@@ -40,14 +42,30 @@ const std::vector<Build>& builds() {
     return table;
 }
 
+// The view the session started with. Director::reset() lets the view go with everything else,
+// and the scenes are laid out on its design area and drawn through it: without it a scene is
+// built on an empty screen and drawn at no scale, where no loading screen covers what lies
+// beneath, so every build gets the view back.
+struct ViewShape {
+    eng::Size frame, design;
+};
+
+void giveView(const ViewShape& shape) {
+    auto view = std::make_unique<eng::FrameView>("scene builds", shape.frame);
+    view->setDesignResolutionSize(shape.design.width, shape.design.height,
+                                  eng::ResolutionPolicy::ExactFit);
+    eng::Director::instance().setView(std::move(view));
+}
+
 struct Samples {
     std::vector<double> created, entered, drawn, total, rest;
     size_t pictures = 0;
 };
 
-void buildOnce(const Build& b, eng::Renderer& renderer, Samples& out) {
+void buildOnce(const Build& b, const ViewShape& shape, eng::Renderer& renderer, Samples& out) {
     auto& director = eng::Director::instance();
     director.reset();
+    giveView(shape);
     const auto start = std::chrono::steady_clock::now();
     auto scene = game::buildScene(b.destination);
     const double created = bench::millisecondsSince(start);
@@ -79,6 +97,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "scene_build_bench: %s\n", game.error().c_str());
         return 1;
     }
+    const eng::FrameView* view = eng::Director::instance().getView();
+    if (!view) {
+        std::fprintf(stderr, "scene_build_bench: the session set no view\n");
+        return 1;
+    }
+    const ViewShape shape{view->getFrameSize(), view->getDesignResolutionSize()};
     auto renderer = eng::Renderer::createHeadless(960, 640);
     if (!renderer) {
         std::fprintf(stderr, "scene_build_bench: no headless renderer\n");
@@ -88,7 +112,7 @@ int main(int argc, char** argv) {
     for (int r = 0; r < rounds; ++r) {
         for (size_t k = 0; k < builds().size(); ++k) {
             const size_t i = r % 2 == 0 ? k : builds().size() - 1 - k;
-            buildOnce(builds()[i], *renderer, samples[i]);
+            buildOnce(builds()[i], shape, *renderer, samples[i]);
         }
     }
     eng::Director::instance().reset();
