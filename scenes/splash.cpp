@@ -36,6 +36,8 @@ void Splash::showLoading() {
     loadingNode_ = loading.root.get();
     addChild(loading.root, z::kLoadingAnimation);
     makeLoad();
+    // The menu comes next whatever happens: its pictures decode while the loading scene plays.
+    prefetchFor(Destination::mainMenu());
 }
 
 void Splash::makeLoad() {

@@ -195,6 +195,18 @@ unsigned decodeWorkerCount() {
     return DecodePool::instance().workerCount();
 }
 
+PendingDecode::~PendingDecode() {
+    if (job_) job_->claim();  // the worker that comes to it passes it by
+}
+
+PendingDecode& PendingDecode::operator=(PendingDecode&& other) noexcept {
+    if (this != &other) {
+        if (job_) job_->claim();
+        job_ = std::move(other.job_);
+    }
+    return *this;
+}
+
 bool PendingDecode::started() const {
     return job_ && job_->started.load();
 }

@@ -27,6 +27,12 @@ public:
     struct Job;
     PendingDecode() = default;
     explicit PendingDecode(std::shared_ptr<Job> job) : job_(std::move(job)) {}
+    // A picture let go before any worker started on it is never decoded.
+    ~PendingDecode();
+    PendingDecode(PendingDecode&&) = default;
+    PendingDecode& operator=(PendingDecode&& other) noexcept;
+    PendingDecode(const PendingDecode&) = delete;
+    PendingDecode& operator=(const PendingDecode&) = delete;
     bool valid() const { return job_ != nullptr; }
     // Whether a worker, or a thread taking it, has begun to decode it.
     bool started() const;
