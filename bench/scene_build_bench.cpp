@@ -5,6 +5,14 @@
 // the next round), and each build starts from an empty director, so nothing of the scene before
 // is torn down inside the timing.
 //
+// Then each scene again after a prefetch (game::prefetchFor), as the game has it where it knows
+// the destination while the scene before still runs: the main menu during the loading scene
+// (3.5 s) and level selection while the play button's way out plays (1.5 s). The bench waits
+// for the pictures decoded ahead before the timing starts, and shows how long that took: the
+// scene before must last that long for the figure to hold. The levels are not prefetched by the
+// game (their destination is known only on the touch that leaves for them); theirs show what a
+// prefetch would give.
+//
 //   scene_build_bench [--rounds N]
 #include <chrono>
 #include <cstdio>
@@ -27,17 +35,18 @@ namespace {
 struct Build {
     const char* name;
     game::Destination destination;
+    const char* ahead;  // how long the game decodes it ahead, or "" when it does not
 };
 
 const std::vector<Build>& builds() {
     static const std::vector<Build> table = {
-        {"loading scene", game::Destination::loading()},
-        {"main menu", game::Destination::mainMenu()},
-        {"level selection", game::Destination::levelSelection()},
-        {"care level (1)", game::Destination::playLevel(1)},
-        {"cleaning level (2)", game::Destination::playLevel(2)},
-        {"dress-up level (3)", game::Destination::playLevel(3)},
-        {"dress-up level (4)", game::Destination::playLevel(4)},
+        {"loading scene", game::Destination::loading(), ""},
+        {"main menu", game::Destination::mainMenu(), "3.5 s"},
+        {"level selection", game::Destination::levelSelection(), "1.5 s"},
+        {"care level (1)", game::Destination::playLevel(1), ""},
+        {"cleaning level (2)", game::Destination::playLevel(2), ""},
+        {"dress-up level (3)", game::Destination::playLevel(3), ""},
+        {"dress-up level (4)", game::Destination::playLevel(4), ""},
     };
     return table;
 }
@@ -58,14 +67,29 @@ void giveView(const ViewShape& shape) {
 }
 
 struct Samples {
-    std::vector<double> created, entered, drawn, total, rest;
+    std::vector<double> ahead, created, entered, drawn, total, rest;
     size_t pictures = 0;
 };
 
-void buildOnce(const Build& b, const ViewShape& shape, eng::Renderer& renderer, Samples& out) {
+// Every picture decoded ahead, waited for.
+void collectPrefetched() {
+    for (const auto& picture : eng::TextureCache::instance().prefetched())
+        if (auto held = picture.lock()) held->collect();
+}
+
+void buildOnce(const Build& b, bool prefetch, const ViewShape& shape, eng::Renderer& renderer,
+               Samples& out) {
     auto& director = eng::Director::instance();
     director.reset();
     giveView(shape);
+    // Nothing of the scene before is kept for this one, as the scene's own set-up has it.
+    eng::TextureCache::instance().removeAllTextures();
+    if (prefetch) {
+        const auto asked = std::chrono::steady_clock::now();
+        game::prefetchFor(b.destination);
+        collectPrefetched();
+        out.ahead.push_back(bench::millisecondsSince(asked));
+    }
     const auto start = std::chrono::steady_clock::now();
     auto scene = game::buildScene(b.destination);
     const double created = bench::millisecondsSince(start);
@@ -83,6 +107,32 @@ void buildOnce(const Build& b, const ViewShape& shape, eng::Renderer& renderer, 
     out.drawn.push_back(total - entered);
     out.total.push_back(total);
     out.pictures = eng::TextureCache::instance().size();
+    // What this scene decodes ahead for the next (the loading scene's menu) stays out of the
+    // next build's time.
+    collectPrefetched();
+}
+
+void print(const char* title, int rounds, const std::vector<Samples>& samples, bool prefetch) {
+    std::printf("%s, %d rounds; ms as min / median / max.\n\n", title, rounds);
+    std::printf("%-20s %-22s %-22s %-22s %-22s %-22s %-8s", "scene", "created",
+                "entered, first logic", "first frame drawn", "total", "then the rest decoded",
+                "pictures");
+    if (prefetch) std::printf(" %-22s %s", "decoded ahead in", "the game decodes ahead for");
+    std::printf("\n");
+    for (size_t i = 0; i < builds().size(); ++i) {
+        const Samples& s = samples[i];
+        std::printf("%-20s %-22s %-22s %-22s %-22s %-22s %-8zu", builds()[i].name,
+                    bench::formatSpread(bench::spreadOf(s.created), 2).c_str(),
+                    bench::formatSpread(bench::spreadOf(s.entered), 2).c_str(),
+                    bench::formatSpread(bench::spreadOf(s.drawn), 2).c_str(),
+                    bench::formatSpread(bench::spreadOf(s.total), 2).c_str(),
+                    bench::formatSpread(bench::spreadOf(s.rest), 2).c_str(), s.pictures);
+        if (prefetch) {
+            std::printf(" %-22s %s", bench::formatSpread(bench::spreadOf(s.ahead), 2).c_str(),
+                        *builds()[i].ahead ? builds()[i].ahead : "no");
+        }
+        std::printf("\n");
+    }
 }
 
 }  // namespace
@@ -108,27 +158,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "scene_build_bench: no headless renderer\n");
         return 1;
     }
-    std::vector<Samples> samples(builds().size());
+    std::vector<Samples> cold(builds().size()), ahead(builds().size());
     for (int r = 0; r < rounds; ++r) {
+        // Cold and prefetched builds of the same scene one after the other, their order swapped
+        // every round.
         for (size_t k = 0; k < builds().size(); ++k) {
             const size_t i = r % 2 == 0 ? k : builds().size() - 1 - k;
-            buildOnce(builds()[i], shape, *renderer, samples[i]);
+            for (bool prefetch : {r % 2 == 0, r % 2 != 0})
+                buildOnce(builds()[i], prefetch, shape, *renderer, prefetch ? ahead[i] : cold[i]);
         }
     }
     eng::Director::instance().reset();
 
-    std::printf("Scene builds, cold, %d rounds; ms as min / median / max.\n\n", rounds);
-    std::printf("%-20s %-22s %-22s %-22s %-22s %-22s %s\n", "scene", "created",
-                "entered, first logic", "first frame drawn", "total", "then the rest decoded",
-                "pictures");
-    for (size_t i = 0; i < builds().size(); ++i) {
-        const Samples& s = samples[i];
-        std::printf("%-20s %-22s %-22s %-22s %-22s %-22s %zu\n", builds()[i].name,
-                    bench::formatSpread(bench::spreadOf(s.created), 2).c_str(),
-                    bench::formatSpread(bench::spreadOf(s.entered), 2).c_str(),
-                    bench::formatSpread(bench::spreadOf(s.drawn), 2).c_str(),
-                    bench::formatSpread(bench::spreadOf(s.total), 2).c_str(),
-                    bench::formatSpread(bench::spreadOf(s.rest), 2).c_str(), s.pictures);
-    }
+    print("Scene builds, cold", rounds, cold, false);
+    std::printf("\n");
+    print("Scene builds after a prefetch", rounds, ahead, true);
     return 0;
 }
