@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/base/log.hpp"
+#include "engine/csb/scene_reader.hpp"
+#include "engine/scene/texture.hpp"
 #include "frame/scene_frame.hpp"
 
 namespace game {
@@ -30,6 +32,22 @@ SceneMaker factoryOf(Destination to) {
     return nullptr;
 }
 
+const SceneContent* contentOf(Destination to) {
+    const SceneTable& scenes = table();
+    switch (to.kind) {
+        case Destination::Kind::Loading:
+            return &scenes.loadingContent;
+        case Destination::Kind::MainMenu:
+            return &scenes.mainMenuContent;
+        case Destination::Kind::LevelSelection:
+            return &scenes.levelSelectionContent;
+        case Destination::Kind::Level:
+            if (to.level < 1 || to.level > kLevelCount) return nullptr;
+            return &scenes.levelContents[size_t(to.level - 1)];
+    }
+    return nullptr;
+}
+
 std::string nameOf(Destination to) {
     switch (to.kind) {
         case Destination::Kind::Loading:
@@ -53,6 +71,14 @@ void registerScenes(const SceneTable& scenes) {
 std::shared_ptr<eng::Scene> buildScene(Destination to) {
     const SceneMaker make = factoryOf(to);
     return make ? make() : nullptr;
+}
+
+void prefetchFor(Destination to) {
+    const SceneContent* content = contentOf(to);
+    if (!content) return;
+    for (const std::string& file : content->sceneFiles) eng::SceneReader::prefetchPictures(file);
+    for (const std::string& picture : content->pictures)
+        eng::TextureCache::instance().prefetch(picture);
 }
 
 bool leaveFor(Destination to) {

@@ -305,6 +305,8 @@ void MainMenu::pressPlay() {
     menuBusy_ = true;
     playTimeline_->play("outGoing", false);
     write(keys::kFirstLoad, false);
+    // Level selection's pictures decode while the button's way out plays.
+    prefetchFor(Destination::levelSelection());
     // Nothing may reach the menu any more; the button's way out still plays for 1.5 s.
     eng::EventDispatcher::instance().removeAllEventListeners();
     stopAllActions();

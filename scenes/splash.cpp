@@ -1,5 +1,6 @@
 #include "scenes/splash.hpp"
 
+#include "engine/actions/after.hpp"
 #include "engine/actions/composite_actions.hpp"
 #include "engine/actions/instant_actions.hpp"
 #include "engine/base/log.hpp"
@@ -36,6 +37,9 @@ void Splash::showLoading() {
     loadingNode_ = loading.root.get();
     addChild(loading.root, z::kLoadingAnimation);
     makeLoad();
+    // The menu comes next whatever happens: its pictures decode while the loading scene plays,
+    // from a few frames in, so that the first frame the player sees does not wait for the asking.
+    eng::after(*this, kMenuAheadAt, [] { prefetchFor(Destination::mainMenu()); });
 }
 
 void Splash::makeLoad() {

@@ -22,6 +22,7 @@ public:
 
     static constexpr double kEmptyAt = 3.0;
     static constexpr double kLeaveAt = 3.5;
+    static constexpr double kMenuAheadAt = 0.2;
 
 protected:
     bool buildContent() override;

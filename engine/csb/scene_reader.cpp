@@ -1,5 +1,6 @@
 #include "engine/csb/scene_reader.hpp"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/base/diagnostics.hpp"
@@ -9,6 +10,7 @@
 #include "engine/scene/layer.hpp"
 #include "engine/scene/progress_bar.hpp"
 #include "engine/scene/sprite.hpp"
+#include "engine/scene/texture.hpp"
 
 namespace eng {
 namespace {
@@ -101,6 +103,25 @@ std::shared_ptr<Timeline> SceneReader::createTimeline(const std::string& file) {
     // Without a file there is nothing to play; without a timeline each unknown animation says so.
     empty->failed = !data->error.empty();
     return Timeline::create(empty);
+}
+
+namespace {
+void picturesOf(const NodeDesc& d, std::vector<std::string>& out) {
+    if ((d.type == NodeType::Sprite || d.type == NodeType::ProgressBar) && !d.file.empty())
+        out.push_back(d.file);
+    for (const auto& c : d.children) picturesOf(c, out);
+}
+}  // namespace
+
+std::vector<std::string> SceneReader::prefetchPictures(const std::string& file) {
+    auto data = load(file);
+    std::vector<std::string> named, asked;
+    if (data->root) picturesOf(*data->root, named);
+    for (const std::string& picture : named) {
+        if (std::find(asked.begin(), asked.end(), picture) != asked.end()) continue;
+        if (TextureCache::instance().prefetch(picture)) asked.push_back(picture);
+    }
+    return asked;
 }
 
 void SceneReader::purgeCache() {

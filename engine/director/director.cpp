@@ -84,6 +84,7 @@ void Director::beginPendingScene() {
         EventDispatcher::instance().setEnabled(false);
         outgoing_->onExitTransitionDidStart();
         running_->onEnter();
+        TextureCache::instance().letPrefetchedGo();
         return;
     }
     if (previous) {
@@ -94,6 +95,8 @@ void Director::beginPendingScene() {
     }
     running_->onEnter();
     running_->onEnterTransitionDidFinish();
+    // Entered: what was decoded ahead for it is held by its nodes now, or was not wanted.
+    TextureCache::instance().letPrefetchedGo();
 }
 
 void Director::finishTransition() {
@@ -184,6 +187,7 @@ void Director::reset() {
     EventDispatcher::instance().removeAllEventListeners();
     EventDispatcher::instance().setEnabled(true);
     MainQueue::instance().discard();
+    TextureCache::instance().letPrefetchedGo();
     setView(nullptr);
     interval_ = 1.0 / 60;
     displayStats_ = false;

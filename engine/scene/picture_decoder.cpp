@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -12,6 +13,10 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#if defined(__linux__)  // Android's bionic too
+#include <sched.h>
+#endif
 
 #include "engine/scene/picture_file.hpp"
 #include "engine/scene/picture_shrink.hpp"
@@ -98,6 +103,8 @@ public:
         return pool;
     }
 
+    unsigned workerCount() const { return count_; }
+
     void submit(std::shared_ptr<PendingDecode::Job> job) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -121,10 +128,26 @@ private:
     void start() {
         // The decoders register themselves once, on this thread, before any worker uses them.
         IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-        const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
-        const unsigned count = std::min(4u, cores - 1);
-        for (unsigned i = 0; i < count; ++i) workers_.emplace_back([this] { work(); });
+        for (unsigned i = 0; i < count_; ++i) workers_.emplace_back([this] { work(); });
     }
+
+public:
+    // The first job still waiting for a worker, now the caller's to decode; null when none
+    // waits. A thread that must wait for a picture a worker is decoding works through these
+    // meanwhile: on a phone's few cores the workers and the scene's thread share them, and a
+    // core left idle while the queue is long is time the scene waits for.
+    std::shared_ptr<PendingDecode::Job> takeWaiting() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        while (!jobs_.empty()) {
+            std::shared_ptr<PendingDecode::Job> job = std::move(jobs_.front());
+            jobs_.pop_front();
+            if (job->claim()) return job;  // else its taker decoded it already
+        }
+        return nullptr;
+    }
+
+private:
+    DecodePool() : count_(decodeWorkersFor(usableCores())) {}
 
     void work() {
         for (;;) {
@@ -146,15 +169,58 @@ private:
     std::condition_variable wake_;
     std::deque<std::shared_ptr<PendingDecode::Job>> jobs_;
     std::vector<std::thread> workers_;
+    const unsigned count_;
     bool stopping_ = false;
 };
 
 }  // namespace
 
+unsigned usableCores() {
+#if defined(__linux__)
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0) {
+        const int count = CPU_COUNT(&allowed);
+        if (count > 0) return unsigned(count);
+    }
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+unsigned decodeWorkersFor(unsigned cores) {
+    return std::clamp(cores, 2u, 5u) - 1;
+}
+
+unsigned decodeWorkerCount() {
+    return DecodePool::instance().workerCount();
+}
+
+PendingDecode::~PendingDecode() {
+    if (job_) job_->claim();  // the worker that comes to it passes it by
+}
+
+PendingDecode& PendingDecode::operator=(PendingDecode&& other) noexcept {
+    if (this != &other) {
+        if (job_) job_->claim();
+        job_ = std::move(other.job_);
+    }
+    return *this;
+}
+
+bool PendingDecode::started() const {
+    return job_ && job_->started.load();
+}
+
 DecodedPicture PendingDecode::take() {
     const std::shared_ptr<Job> job = std::move(job_);
     if (!job) return {};
     if (job->claim()) return job->decode();
+    // A worker has it: decode what waits behind it rather than sleep, looking again after each.
+    while (job->result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        const std::shared_ptr<Job> waiting = DecodePool::instance().takeWaiting();
+        if (!waiting) break;
+        waiting->run();
+    }
     return job->result.get();
 }
 

@@ -27,7 +27,15 @@ public:
     struct Job;
     PendingDecode() = default;
     explicit PendingDecode(std::shared_ptr<Job> job) : job_(std::move(job)) {}
+    // A picture let go before any worker started on it is never decoded.
+    ~PendingDecode();
+    PendingDecode(PendingDecode&&) = default;
+    PendingDecode& operator=(PendingDecode&& other) noexcept;
+    PendingDecode(const PendingDecode&) = delete;
+    PendingDecode& operator=(const PendingDecode&) = delete;
     bool valid() const { return job_ != nullptr; }
+    // Whether a worker, or a thread taking it, has begun to decode it.
+    bool started() const;
     // The result, once; the pending decode is empty afterwards.
     DecodedPicture take();
 
@@ -44,6 +52,16 @@ PendingDecode decodeInBackground(const std::string& path);
 // full-size pixels are let go as soon as it is shrunk, and no two such pictures decode at full
 // size at once, so a feed of pictures at the decoder's bound costs one of them at a time.
 PendingDecode decodeInBackground(const std::string& path, int width, int height);
+
+// The cores this process may run on: those its affinity allows where the system tells (Linux
+// and Android: a process held to some cores, a phone's small cluster), else every core there is.
+unsigned usableCores();
+// How many decode workers suit that many cores: one fewer than the cores, so that the thread
+// building a scene keeps one to itself, at least one (a scene still decodes while it is built),
+// at most four (past that they fight over memory more than they gain).
+unsigned decodeWorkersFor(unsigned cores);
+// How many workers the decoders run, counted from usableCores() once, when first asked.
+unsigned decodeWorkerCount();
 
 // True when every pixel of the RGBA32 surface is fully opaque.
 bool everyAlphaFull(const SDL_Surface* surface);

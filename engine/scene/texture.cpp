@@ -138,6 +138,8 @@ TexturePtr TextureCache::get(const std::string& name) {
         if (TexturePtr shown = live->second.texture.lock();
             shown && !stamp.empty() && live->second.stamp == stamp && shown->path() == name) {
             textures_[name] = shown;
+            // One prefetched is still collected in the frames after this, as a fresh one is.
+            if (shown->decoding()) decoding_.push_back(shown);
             return shown;
         }
     }
@@ -185,7 +187,45 @@ size_t TextureCache::heldPixelBytes(const std::string& under) const {
     return bytes;
 }
 
+bool TextureCache::prefetch(const std::string& name) {
+    TexturePtr tex;
+    if (auto it = textures_.find(name); it != textures_.end()) {
+        tex = it->second;
+    } else {
+        // Quietly: the build that asks for it again reports what is wrong with it.
+        const std::string full =
+            failed_.count(name) ? std::string() : FileUtils::instance().fullPathForFilename(name);
+        PictureHeader header;
+        std::string why;
+        if (full.empty() || !readDecodableHeader(full, header, why)) return false;
+        auto live = live_.find(full);
+        const std::string stamp = fileStamp(full);
+        if (live != live_.end()) {
+            if (TexturePtr shown = live->second.texture.lock();
+                shown && !stamp.empty() && live->second.stamp == stamp && shown->path() == name)
+                tex = shown;
+        }
+        if (!tex) {
+            tex = std::make_shared<Texture>(name, header.width, header.height,
+                                            decodeInBackground(full));
+            live_[full] = {tex, stamp};
+        }
+        // Not among those the next frames collect: the running scene's frames do not wait for
+        // what the next one shows.
+        textures_[name] = tex;
+    }
+    if (prefetched_.empty()) prefetchFrames_ = 0;
+    prefetched_.push_back(std::move(tex));
+    return true;
+}
+
+void TextureCache::letPrefetchedGo() {
+    prefetched_.clear();
+    prefetchFrames_ = 0;
+}
+
 void TextureCache::collectDecoded() {
+    if (!prefetched_.empty() && ++prefetchFrames_ >= kPrefetchHoldFrames) letPrefetchedGo();
     // Taken out first: reporting an error may run code that asks for pictures.
     std::vector<std::weak_ptr<Texture>> due;
     due.swap(older_);

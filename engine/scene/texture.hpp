@@ -43,6 +43,8 @@ public:
     }
     // Waits for the pixels if they are still decoding; false when there are none.
     bool collect() const;
+    // Whether the pixels have yet to be collected (collect()).
+    bool decoding() const { return pending_.valid(); }
 
     // A slot the renderer uses to keep its own copy of the pixels (e.g. an SDL_Texture).
     mutable std::shared_ptr<void> rendererData;
@@ -98,6 +100,22 @@ public:
     // Waits for every picture asked for so far.
     void collectAllDecoded();
 
+    // Starts decoding a picture a scene about to be built will ask for, while the running one
+    // goes on; the build then gets it as get() would have made it. Like every picture it counts
+    // in size() and heldPixelBytes(). It is held until the director has entered the next scene
+    // (letPrefetchedGo()), which holds what it shows, or for kPrefetchHoldFrames frames when no
+    // scene comes. A picture that is missing or cannot be decoded is left to the build to
+    // report, and false is answered.
+    bool prefetch(const std::string& name);
+    static constexpr int kPrefetchHoldFrames = 600;  // 20 s of the game's frames
+    // Lets go of every prefetched picture: what a scene took stays with its nodes.
+    void letPrefetchedGo();
+    size_t prefetchedCount() const { return prefetched_.size(); }
+    // The pictures held for now, without holding them.
+    std::vector<std::weak_ptr<Texture>> prefetched() const {
+        return {prefetched_.begin(), prefetched_.end()};
+    }
+
 private:
     // The file a picture's name finds, or "" (a missing one is an error, once, and stays failed).
     std::string findFile(const std::string& name);
@@ -114,6 +132,8 @@ private:
     std::map<std::string, Live> fitted_;            // by full path and size
     std::vector<std::weak_ptr<Texture>> decoding_;  // asked for since the last collectDecoded
     std::vector<std::weak_ptr<Texture>> older_;     // asked for before it
+    std::vector<TexturePtr> prefetched_;
+    int prefetchFrames_ = 0;  // frames since the first of them
 };
 
 }  // namespace eng
