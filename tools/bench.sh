@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game in Release with the benchmarks (build-bench) and runs them, one after another so
 # that none slows another: real frames against a plain loop and the best raw SDL drawer, one
-# upright picture tinted, faded or added, cold scene builds, picture decoding against SDL_image,
-# every frame of the play-through, resident memory of two play-throughs, the store's writes, and
+# upright picture tinted, faded or added, redrawing only what changed against whole redraws, cold
+# scene builds, picture decoding against SDL_image, every frame of the play-through, resident memory of two play-throughs, the store's writes, and
 # the idle main menu in a window under Xvfb (bench/window_idle.sh). Extra arguments go to
 # frame_bench (--reps N, --frames N, --pictures DIR). Figures on a busy machine are noisy: run it
 # a few times and read the min / median / max.
@@ -19,6 +19,9 @@ echo "== frame_bench"
 echo
 echo "== straight_blit_bench"
 "$bench/straight_blit_bench"
+echo
+echo "== damage_bench"
+"$bench/damage_bench"
 echo
 echo "== scene_build_bench"
 "$bench/scene_build_bench"
