@@ -199,12 +199,20 @@ struct Renderer::Slot {
         SDL_Rect src;
         uint64_t list;
         int w, h;
+        bool changing;  // what was found for it in that list
     };
     std::vector<Miss> misses;
     SDL_Texture* scratch = nullptr;
     SDL_Surface* scratchView = nullptr;  // owned, as the copies' views
     int scratchW = 0, scratchH = 0;
     uint64_t scratchList = 0;  // the list that used it last
+    // What it holds since, for a quad drawn again in another region of that list.
+    struct Held {
+        const SDL_Surface* source = nullptr;
+        SDL_Rect src{};
+        int w = 0, h = 0;
+        bool flipX = false, flipY = false;
+    } held;
 
     ~Slot() {
         // The views are the slot's own memory (their pixels are SDL's), whoever is gone.
@@ -330,6 +338,7 @@ void Renderer::drawList(const DrawList& list) {
     if (wholeFrame_) {
         redraw_.assign(1, {0, 0, w, h});
     }
+    stats_.regions = int(redraw_.size());
     for (const FrameDamage::Pixels& r : redraw_) {
         stats_.redrawnPixels += long(r.w) * r.h;
         const SDL_Rect clip{r.x, r.y, r.w, r.h};
@@ -451,6 +460,18 @@ SDL_Texture* Renderer::scaledCopy(Slot& slot, SDL_Surface* source, const SDL_Rec
             return it->tex;
         }
     }
+    // A quad drawn in several regions of one frame is stretched for the first: the reused
+    // picture still holds it, unless another size has been stretched into it since.
+    for (Slot* reused : {&slot, overflow_.get()}) {
+        if (!reused || !reused->scratch || reused->scratchList != listsDrawn_) continue;
+        const Slot::Held& held = reused->held;
+        if (held.source == source && SDL_RectEquals(&held.src, &src) && held.w == w &&
+            held.h == h && held.flipX == flipX && held.flipY == flipY) {
+            ++stats_.scaledHits;
+            view = reused->scratchView;
+            return reused->scratch;
+        }
+    }
     ++stats_.scaledMisses;
     // A size that keeps changing is kept as long as the copies fit, past that stretched into
     // one reused picture.
@@ -502,11 +523,13 @@ bool Renderer::sizeIsChanging(Slot& slot, const SDL_Rect& src, int w, int h) {
                            [&](const Slot::Miss& m) { return SDL_RectEquals(&m.src, &src); });
     if (it == slot.misses.end()) {
         if (slot.misses.size() >= kRemembered) slot.misses.erase(slot.misses.begin());
-        slot.misses.push_back({src, listsDrawn_, w, h});
+        slot.misses.push_back({src, listsDrawn_, w, h, false});
         return false;
     }
+    // The same quad again, in another region of the frame: what it was found to be.
+    if (it->list == listsDrawn_ && it->w == w && it->h == h) return it->changing;
     const bool changing = it->list + 1 == listsDrawn_ && (it->w != w || it->h != h);
-    *it = {src, listsDrawn_, w, h};
+    *it = {src, listsDrawn_, w, h, changing};
     return changing;
 }
 
@@ -525,9 +548,11 @@ SDL_Texture* Renderer::stretchIntoScratch(Slot& slot, SDL_Surface* source, const
         slot.scratchW = sw;
         slot.scratchH = sh;
     }
+    slot.held = {};
     if (!stretchInto(slot.scratch, source, src, w, h, flipX, flipY)) return nullptr;
     ++stats_.stretched;
     slot.scratchList = listsDrawn_;
+    slot.held = {source, src, w, h, flipX, flipY};
     return slot.scratch;
 }
 
@@ -605,7 +630,12 @@ void Renderer::drawQuad(const DrawQuad& q, const QuadPlacement& placed) {
         return;
     }
     const SDL_Rect dst{placed.bounds.x, placed.bounds.y, placed.bounds.w, placed.bounds.h};
+    const long shown =
+        long(std::max(
+            0, std::min(dst.x + dst.w, region_.x + region_.w) - std::max(dst.x, region_.x))) *
+        std::max(0, std::min(dst.y + dst.h, region_.y + region_.h) - std::max(dst.y, region_.y));
     if (!q.texture && placed.axisAligned) {
+        stats_.blendedPixels += shown;
         const bool opaque = q.color.a == 255 && !q.additive;
         if (clearPending_) clearUnlessCovered(dst, opaque);
         SDL_SetRenderDrawBlendMode(renderer_, opaque       ? SDL_BLENDMODE_NONE
@@ -633,6 +663,7 @@ void Renderer::drawQuad(const DrawQuad& q, const QuadPlacement& placed) {
         const bool overwrite =
             shortcuts_.opaqueCopies && tex.opaque() && q.color.a == 255 && !q.additive;
         if (overwrite) ++stats_.overwritten;
+        (overwrite ? stats_.copiedPixels : stats_.blendedPixels) += shown;
         if (clearPending_) clearUnlessCovered(dst, overwrite);
         if (dst.w == src.w && dst.h == src.h && !flipX && !flipY) {
             if (drawStraight(tex.surface(), src, dst, q, overwrite)) return;
@@ -641,7 +672,7 @@ void Renderer::drawQuad(const DrawQuad& q, const QuadPlacement& placed) {
             return;
         }
         const long area = long(dst.w) * dst.h;
-        if (software_ && shortcuts_.scaledCopies && area <= 2L * outW_ * outH_) {
+        if (software_ && shortcuts_.scaledCopies && area <= kLargestCopy * outW_ * outH_) {
             SDL_Rect part;
             SDL_Surface* view = nullptr;
             if (SDL_Texture* scaled =
@@ -663,6 +694,7 @@ void Renderer::drawQuad(const DrawQuad& q, const QuadPlacement& placed) {
     }
 
     ++stats_.rotated;
+    stats_.turnedPixels += shown;
     // Turned, even an opaque picture leaves corners of its bounds to what lies beneath.
     if (clearPending_) clearUnlessCovered(dst, false);
     if (SDL_Surface* into = drawn_) {

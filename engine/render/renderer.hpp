@@ -109,6 +109,12 @@ public:
         long redrawnPixels = 0;  // the pixels drawn again: all of them, or what changed
         int turnedCopied = 0;    // turned pictures drawn from a kept copy
         int turnedCopiesMade = 0;
+        int regions = 0;  // the regions drawn (1 for a whole frame)
+        // The pixels of the quads drawn, within the regions they were drawn in: opaque pictures
+        // copied, upright pictures blended (tinted, faded and added ones too) and plain
+        // rectangles, and turned pictures (their bounds). What the damage's costs are measured
+        // against (damage_bench --calibrate).
+        long copiedPixels = 0, blendedPixels = 0, turnedPixels = 0;
     };
     const Stats& lastStats() const { return stats_; }
     // Bytes of the pre-scaled copies kept for every texture.
@@ -124,6 +130,9 @@ public:
     // The target no longer shows the last frame (the window was uncovered, resized or
     // restored): the next one is drawn and shown whole.
     void redrawAll();
+    // What the damage weighs when it chooses between regions and a whole redraw (a benchmark
+    // measuring what regions cost sets its own).
+    void setDamageCosts(const DamageCosts& costs) { damage_.setCosts(costs); }
 
     // Per-texture state; public only so the texture slot can name it.
     struct Slot;

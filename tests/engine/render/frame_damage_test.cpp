@@ -100,15 +100,23 @@ TEST(DamageRects, AFrameIsDrawnInRegionsThatShareNoPixelAndNoQuadDrawnWhole) {
          {{5, 2, 20, 4}},
          true,
          {{0, 0, 10, 10}, {40, 0, 10, 10}}},
-        {"halfTheTarget", {{0, 0, 100, 50}}, {}, true, {{0, 0, 100, 50}}},
-        {"pastHalf", {{0, 0, 100, 50}, {0, 50, 1, 1}}, {}, false, {}},
+        {"eightTenthsOfTheTarget", {{0, 0, 100, 80}}, {}, true, {{0, 0, 100, 80}}},
+        {"pastEightTenths", {{0, 0, 100, 80}, {0, 80, 1, 1}}, {}, false, {}},
         // Apart they are a third of the target; joined by a quad drawn whole, their union is more.
-        {"joinedPastHalf", {{0, 0, 40, 40}, {60, 60, 40, 40}}, {{30, 30, 40, 40}}, false, {}},
-        {"overlapsPastHalf", {{0, 0, 60, 60}, {40, 40, 60, 60}}, {}, false, {}},
+        {"joinedPastEightTenths",
+         {{0, 0, 40, 40}, {60, 60, 40, 40}},
+         {{30, 30, 40, 40}},
+         false,
+         {}},
+        // Cut apart they are 4900 and 3300 pixels.
+        {"overlapsPastEightTenths", {{0, 0, 70, 70}, {30, 30, 70, 70}}, {}, false, {}},
     };
+    // The shapes alone: no quad drawn, nothing but pixels counted, regions while they are at most
+    // eight tenths of the target.
+    const DamageCosts pixelsOnly{0, 0, 0, 8, 10};
     for (const Case& c : cases) {
         std::vector<Pixels> rects = c.rects;
-        ASSERT_EQ(settleDamage(rects, c.whole, {}, 100, 100), c.regions) << c.name;
+        ASSERT_EQ(settleDamage(rects, c.whole, {}, 100, 100, pixelsOnly), c.regions) << c.name;
         if (!c.regions) continue;
         ASSERT_EQ(rects.size(), c.expected.size()) << c.name;
         for (size_t i = 0; i < rects.size(); ++i) {
@@ -119,29 +127,40 @@ TEST(DamageRects, AFrameIsDrawnInRegionsThatShareNoPixelAndNoQuadDrawnWhole) {
     }
 }
 
-// Regions that would cost more than half what the whole frame does give way to it: a quad costs
-// its pixels in the region and 16384 more each time it is drawn, once for each region it reaches.
-TEST(DamageRects, AFrameIsDrawnWholeWhenItsRegionsWouldCostMoreThanHalfOfIt) {
+// Regions that would cost more than eight tenths of what the whole frame does give way to it,
+// each quad costing its pixels in a region and, each time it is drawn, 2048 more upright or 4096
+// more turned, each region 4096 more (the costs damage_bench measured). On a 960 by 640 target: a
+// background, four sprites of 64 by 64 along the top, a turned picture of 200 by 200 in the
+// middle. The whole frame: 4096 + (2048 + 614400) + 4 * (2048 + 4096) + (4096 + 40000) = 689216.
+TEST(DamageRects, AFrameIsDrawnWholeWhenItsRegionsWouldCostMoreThanEightTenthsOfIt) {
     struct Case {
         const char* name;
         std::vector<Pixels> rects;
         bool regions;
     };
-    // Four quads: a wide one over the top, and three small ones along the bottom.
-    const std::vector<Pixels> drawn = {
-        {0, 0, 100, 20}, {0, 80, 10, 10}, {40, 80, 10, 10}, {80, 80, 10, 10}};
+    const std::vector<DamageReach> drawn = {
+        {{0, 0, 960, 640}, false},   {{100, 100, 64, 64}, false}, {{300, 100, 64, 64}, false},
+        {{500, 100, 64, 64}, false}, {{700, 100, 64, 64}, false}, {{400, 300, 200, 200}, true}};
     const Case cases[] = {
-        {"oneSmall", {{0, 80, 10, 10}}, true},
-        {"twoSmall", {{0, 80, 10, 10}, {40, 80, 10, 10}}, true},
-        {"threeSmall", {{0, 80, 10, 10}, {40, 80, 10, 10}, {80, 80, 10, 10}}, false},
-        // Three small regions under the wide quad draw it three times: 3 * 16384 + 300 of
-        // 4 * 16384 + 2300.
-        {"theWideOneThrice", {{0, 0, 10, 10}, {45, 0, 10, 10}, {90, 0, 10, 10}}, false},
-        {"nothingReached", {{50, 40, 10, 10}}, true},
+        // 4096 + (2048 + 4096) + (2048 + 4096)
+        {"aSprite", {{100, 100, 64, 64}}, true},
+        // 4096 + (2048 + 40000) + (4096 + 40000)
+        {"theTurnedOne", {{400, 300, 200, 200}}, true},
+        // In four pieces, each 4096 + (2048 + 10000) + (4096 + 10000)
+        {"theTurnedOneInFour",
+         {{400, 300, 100, 100}, {500, 300, 100, 100}, {400, 400, 100, 100}, {500, 400, 100, 100}},
+         true},
+        // 4096 + (2048 + 470400) + 4 * (2048 + 4096) + (4096 + 38000) = 543216, 0.788 of it
+        {"theTop490Rows", {{0, 0, 960, 490}}, true},
+        // 0.78 of the pixels, but with the quads' set-ups 554816, 0.805 of it
+        {"theTop500Rows", {{0, 0, 960, 500}}, false},
+        // The top 490 rows and a sliver apart: one region more, and the background again, 558960
+        {"theTop490RowsAndASliver", {{0, 0, 960, 490}, {0, 630, 960, 10}}, false},
+        {"offTheTarget", {{980, 40, 10, 10}}, true},
     };
     for (const Case& c : cases) {
         std::vector<Pixels> rects = c.rects;
-        EXPECT_EQ(settleDamage(rects, {}, drawn, 100, 100), c.regions) << c.name;
+        EXPECT_EQ(settleDamage(rects, {}, drawn, 960, 640), c.regions) << c.name;
     }
 }
 
@@ -247,6 +266,53 @@ TEST_F(DamageTest, WhereDamageCrossesItIsDrawnOnce) {
     ASSERT_EQ(drawBoth(), 0);
     // 105 by 14 and 14 by 105 with their margins, the 14 by 14 where they cross drawn once.
     EXPECT_EQ(renderer->lastStats().redrawnPixels, 105 * 14 + 14 * 105 - 14 * 14);
+}
+
+// A faded picture is drawn by the straight blit clipped to each region, as cheaply as its pixels
+// there: two changes at its two ends stay two small regions, not one across it.
+TEST_F(DamageTest, AFadedPictureBetweenTwoChangesIsDrawnInBothRegionsApart) {
+    scene->addChild(spriteOf(solidTexture(960, 640, {40, 80, 120, 255}), {480, 320}));
+    auto faded = spriteOf(solidTexture(600, 40, kWhite), {480, 320});
+    faded->setOpacity(128);
+    scene->addChild(faded);
+    auto left = spriteOf(solidTexture(20, 20, kRed), {200, 320});
+    auto right = spriteOf(solidTexture(20, 20, kGreen), {760, 320});
+    scene->addChild(left);
+    scene->addChild(right);
+    ASSERT_EQ(drawBoth(), 0);
+    left->setPosition(201, 320);
+    right->setPosition(761, 320);
+    ASSERT_EQ(drawBoth(), 0);
+    // Each 21 by 20 with a margin of two pixels all round.
+    EXPECT_EQ(renderer->lastStats().regions, 2);
+    EXPECT_EQ(renderer->lastStats().redrawnPixels, 2 * 25 * 24);
+}
+
+// A picture whose size changes every frame is stretched into one reused picture; drawn in several
+// regions of a frame (a bar crossing it cuts its damage in pieces), it is stretched once, not
+// copied again for the second region. Drawn by the damage alone: a second renderer drawing the
+// same picture would take its copies over.
+TEST_F(DamageTest, APictureChangingSizeDrawnInPiecesIsStretchedOnce) {
+    scene->addChild(spriteOf(solidTexture(960, 640, {40, 80, 120, 255}), {480, 320}));
+    auto bar = spriteOf(solidTexture(700, 6, kWhite), {480, 400});
+    scene->addChild(bar);
+    auto grower = spriteOf(gradientTexture(400, 400), {480, 320});
+    scene->addChild(grower);
+    int split = 0;
+    for (int f = 0; f <= 20; ++f) {
+        grower->setScale(0.5f + 0.01f * float(f));
+        bar->setPosition(480, 400 - 4.0f * float(f));
+        DrawList list;
+        Director::instance().mainLoop(1.0 / 30);
+        Director::instance().collectFrame(list);
+        renderer->drawList(list);
+        const Renderer::Stats& s = renderer->lastStats();
+        if (f < 8) continue;  // its first sizes are kept as copies, until their budget is spent
+        EXPECT_EQ(s.stretched, 1) << "frame " << f;
+        EXPECT_EQ(s.scaledMisses, 1) << "frame " << f;
+        split += s.regions > 1;
+    }
+    EXPECT_GT(split, 0);  // some frames did draw it in pieces
 }
 
 }  // namespace
