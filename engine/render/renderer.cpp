@@ -205,6 +205,36 @@ struct Renderer::Slot {
     SDL_Surface* scratchView = nullptr;  // owned, as the copies' views
     int scratchW = 0, scratchH = 0;
     uint64_t scratchList = 0;  // the list that used it last
+    // What the reused picture holds: a part of a picture at one size, flipped or not.
+    struct Stretch {
+        const SDL_Surface* source = nullptr;
+        SDL_Rect src{};
+        int w = 0, h = 0;
+        bool flipX = false, flipY = false;
+        bool operator==(const Stretch& o) const {
+            return source == o.source && SDL_RectEquals(&src, &o.src) && w == o.w && h == o.h &&
+                   flipX == o.flipX && flipY == o.flipY;
+        }
+    };
+    // Drawn again in the list that stretched it (the same picture twice at one size, or one
+    // quad in two regions of a frame), it is not stretched again.
+    Stretch held;
+    // The sizes stretched into the reused picture lately, the oldest overwritten first: a size
+    // that comes back (a sway, a looped breath) is worth a copy when the budget has room to spare.
+    std::vector<Stretch> passed;
+    size_t nextPassed = 0;
+    bool hasPassed(const Stretch& s) const {
+        return std::find(passed.begin(), passed.end(), s) != passed.end();
+    }
+    void pass(const Stretch& s) {
+        constexpr size_t kPassed = 64;
+        if (passed.size() < kPassed) {
+            passed.push_back(s);
+        } else {
+            passed[nextPassed] = s;
+            nextPassed = (nextPassed + 1) % kPassed;
+        }
+    }
 
     ~Slot() {
         // The views are the slot's own memory (their pixels are SDL's), whoever is gone.
@@ -451,13 +481,34 @@ SDL_Texture* Renderer::scaledCopy(Slot& slot, SDL_Surface* source, const SDL_Rec
             return it->tex;
         }
     }
+    const Slot::Stretch wanted{source, src, w, h, flipX, flipY};
+    for (Slot* reused : {&slot, overflow_.get()}) {
+        if (reused && reused->scratch && reused->scratchList == listsDrawn_ &&
+            reused->held == wanted) {
+            ++stats_.scaledHits;
+            view = reused->scratchView;
+            return reused->scratch;
+        }
+    }
     ++stats_.scaledMisses;
-    // A size that keeps changing is kept as long as the copies fit, past that stretched into
-    // one reused picture.
-    if (sizeIsChanging(slot, src, w, h) && slot.scaledPixels + long(w) * h > slot.budget) {
-        if (SDL_Texture* stretched = stretchIntoScratch(slot, source, src, w, h, flipX, flipY)) {
-            view = slot.scratchView;
-            return stretched;
+    // Past what the picture's copies may hold, a size it was drawn at lately and comes back to (a
+    // sway, a looped breath) is kept on room the budget has to spare, taking none from other
+    // copies, so that it is found on the next swing; a size that keeps changing otherwise (a
+    // zoom) is stretched into one reused picture.
+    const long pixels = long(w) * h;
+    const bool changing = sizeIsChanging(slot, src, w, h);
+    const bool cameBack = slot.hasPassed(wanted);
+    slot.pass(wanted);
+    bool spare = false;
+    if (slot.scaledPixels + pixels > slot.budget) {
+        spare = cameBack && slot.scaled.size() < kMaxScaledPerTexture &&
+                (countedCopyPixels() + pixels) * 4 <= scaledCopyBudget();
+        if (!spare && changing) {
+            if (SDL_Texture* stretched =
+                    stretchIntoScratch(slot, source, src, w, h, flipX, flipY)) {
+                view = slot.scratchView;
+                return stretched;
+            }
         }
     }
     if (!makeRoomFor(4L * w * h)) {
@@ -488,7 +539,8 @@ SDL_Texture* Renderer::scaledCopy(Slot& slot, SDL_Surface* source, const SDL_Rec
     // The bounds give way to what the frame being drawn uses: a scene showing one picture at
     // many steady sizes keeps every one of them, and only copies older than this frame go.
     while (slot.scaled.back().lastFrame != listsDrawn_ &&
-           (slot.scaled.size() > kMaxScaledPerTexture || slot.scaledPixels > slot.budget)) {
+           (slot.scaled.size() > kMaxScaledPerTexture ||
+            (!spare && slot.scaledPixels > slot.budget))) {
         dropOldest(slot);
     }
     return tex;
@@ -525,9 +577,13 @@ SDL_Texture* Renderer::stretchIntoScratch(Slot& slot, SDL_Surface* source, const
         slot.scratchW = sw;
         slot.scratchH = sh;
     }
-    if (!stretchInto(slot.scratch, source, src, w, h, flipX, flipY)) return nullptr;
+    if (!stretchInto(slot.scratch, source, src, w, h, flipX, flipY)) {
+        slot.held = {};
+        return nullptr;
+    }
     ++stats_.stretched;
     slot.scratchList = listsDrawn_;
+    slot.held = {source, src, w, h, flipX, flipY};
     return slot.scratch;
 }
 
@@ -561,9 +617,23 @@ void Renderer::dropOldest(Slot& slot) {
     slot.scaled.pop_back();
 }
 
+long Renderer::defaultScaledCopyBudget(int targetWidth, int targetHeight) {
+    return long(targetWidth) * targetHeight <= 1280L * 800 ? kSmallTargetScaledCopyBudget
+                                                           : kDefaultScaledCopyBudget;
+}
+
+long Renderer::scaledCopyBudget() const {
+    return scaledCopyBudget_ >= 0 ? scaledCopyBudget_ : defaultScaledCopyBudget(outW_, outH_);
+}
+
+long Renderer::countedCopyPixels() const {
+    // The picture that draws what finds no room is not counted: it stands in for copies.
+    return *alive_ - (overflow_ ? long(overflow_->scratchW) * overflow_->scratchH : 0);
+}
+
 bool Renderer::makeRoomFor(long bytes) {
-    const long overflow = overflow_ ? long(overflow_->scratchW) * overflow_->scratchH : 0;
-    while ((*alive_ - overflow) * 4 + bytes > scaledCopyBudget_) {
+    const long budget = scaledCopyBudget();
+    while (countedCopyPixels() * 4 + bytes > budget) {
         Slot* oldest = nullptr;
         for (const auto& weak : slots_) {
             const std::shared_ptr<Slot> slot = weak.lock();

@@ -118,7 +118,16 @@ public:
     // would be, into one picture the renderer reuses for every such draw. A big window would
     // otherwise keep a copy of every picture at its size (some 30 MB at 2560 by 1440).
     static constexpr long kDefaultScaledCopyBudget = 16L * 1024 * 1024;
+    // A target of at most 1280 by 800 pixels (the design size, the one the phone draws at) has
+    // copies several times smaller, and more room for them: enough for every size a sway comes
+    // back to (the care level's creature breathes through some 18 sizes of two pictures of 340
+    // by 470 pixels, 20 MB of copies), where at 16 MB it would stretch a third of them again on
+    // every swing.
+    static constexpr long kSmallTargetScaledCopyBudget = 24L * 1024 * 1024;
+    static long defaultScaledCopyBudget(int targetWidth, int targetHeight);
+    // Sets the budget whatever the target's size; negative: the default for its size.
     void setScaledCopyBudget(long bytes) { scaledCopyBudget_ = bytes; }
+    long scaledCopyBudget() const;
     // Bytes of the turned pictures kept as drawn.
     long turnedCopyBytes() const { return turned_.bytes(); }
     // The target no longer shows the last frame (the window was uncovered, resized or
@@ -159,6 +168,9 @@ private:
     // Drops the copies drawn least recently, of any texture, until bytes more fit the budget;
     // false when only copies this frame has used are left.
     bool makeRoomFor(long bytes);
+    // The pixels the budget counts: every copy and reused picture but the one for what finds
+    // no room.
+    long countedCopyPixels() const;
     void dropUnusedCopies();
 
     SDL_Renderer* renderer_ = nullptr;
@@ -187,7 +199,7 @@ private:
     // Lets texture slots outlive the renderer safely: once it is gone they free nothing. Holds
     // the pixels of every pre-scaled copy the renderer keeps, which the slots count off as they go.
     std::shared_ptr<long> alive_;
-    long scaledCopyBudget_ = kDefaultScaledCopyBudget;
+    long scaledCopyBudget_ = -1;      // negative: the default for the target's size
     std::shared_ptr<Slot> overflow_;  // its reused picture draws what finds no room
 };
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "render_fixture.hpp"
 
@@ -107,5 +108,113 @@ TEST_F(RenderTest, APulseKeepsACopyOfEachOfItsSizes) {
     EXPECT_EQ(renderer->scaledCopyBytes(), 4L * (70 * 70 + 77 * 77 + 83 * 83));
 }
 
+// One frame of a sway: its scale, and what the copies did.
+struct Swing {
+    float scale;
+    int misses, stretched;
+};
+
+class SwayTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        swaying = spriteOf(quadrantTexture(320), {480.3f, 320.6f});
+        scene->addChild(swaying);
+    }
+    // Draws each frame of the table and checks what its copies did.
+    void sway(const std::vector<Swing>& frames) {
+        for (size_t i = 0; i < frames.size(); ++i) {
+            swaying->setScale(frames[i].scale);
+            drawFrame();
+            EXPECT_EQ(renderer->lastStats().scaledMisses, frames[i].misses) << "frame " << i;
+            EXPECT_EQ(renderer->lastStats().stretched, frames[i].stretched) << "frame " << i;
+        }
+    }
+    std::shared_ptr<Sprite> swaying;
+};
+
+// Sizes 384, 400, 416 and 432 pixels square. The first swing keeps the first size as the
+// picture's own copy and stretches the others into the reused picture; a size it comes back to
+// is kept on the budget's spare room, and from then on every size is found.
+TEST_F(SwayTest, ASwayKeepsTheSizesItComesBackToOnRoomToSpare) {
+    sway({{1.2f, 1, 0},
+          {1.25f, 1, 1},
+          {1.3f, 1, 1},
+          {1.35f, 1, 1},
+          {1.3f, 1, 0},
+          {1.25f, 1, 0},
+          {1.2f, 0, 0},
+          {1.25f, 0, 0},
+          {1.3f, 0, 0},
+          {1.35f, 1, 0},
+          {1.3f, 0, 0},
+          {1.25f, 0, 0},
+          {1.2f, 0, 0},
+          {1.25f, 0, 0},
+          {1.3f, 0, 0},
+          {1.35f, 0, 0}});
+    // The four copies and the reused picture, as big as the largest size.
+    EXPECT_EQ(renderer->scaledCopyBytes(),
+              4L * (384 * 384 + 400 * 400 + 416 * 416 + 432 * 432 + 432 * 432));
+}
+
+// Room to spare is only what no other copy needs: with a budget that holds the picture's own
+// copy and its reused picture but no more, the sway goes on stretching as it did (a size that
+// misses after a frame found its copy is not seen to change, and takes the place of that copy).
+TEST_F(SwayTest, ASwayTakesNoRoomTheBudgetHasNotToSpare) {
+    renderer->setScaledCopyBudget(4L * 400000);
+    sway({{1.2f, 1, 0},
+          {1.25f, 1, 1},
+          {1.3f, 1, 1},
+          {1.35f, 1, 1},
+          {1.3f, 1, 1},
+          {1.25f, 1, 1},
+          {1.2f, 0, 0},
+          {1.25f, 1, 0},
+          {1.3f, 1, 1}});
+    EXPECT_EQ(renderer->scaledCopyBytes(), 4L * (400 * 400 + 432 * 432));
+}
+
+// Two quads of one picture at one changing size in a frame (a creature and its reflection):
+// stretched once into the reused picture, and both drawn from it alike.
+TEST_F(RenderTest, TwoQuadsAtOneChangingSizeStretchOnce) {
+    const TexturePtr picture320 = quadrantTexture(320);
+    auto left = spriteOf(picture320, {240.0f, 320.0f});
+    auto right = spriteOf(picture320, {720.0f, 320.0f});
+    scene->addChild(left);
+    scene->addChild(right);
+    float scale = 1.2f;
+    for (int i = 0; i < 6; ++i, scale += 0.031f) {
+        left->setScale(scale);
+        right->setScale(scale);
+        drawFrame();
+        if (i == 0) continue;  // the first size is kept as a copy, found by the second quad
+        EXPECT_EQ(renderer->lastStats().scaledMisses, 1) << "frame " << i;
+        EXPECT_EQ(renderer->lastStats().scaledHits, 1) << "frame " << i;
+        EXPECT_EQ(renderer->lastStats().stretched, 1) << "frame " << i;
+        for (float y : {200.5f, 320.5f, 440.5f}) {
+            for (float dx : {-150.5f, -60.5f, 60.5f, 150.5f}) {
+                const Color4B a = pixel(240.0f + dx, y), b = pixel(720.0f + dx, y);
+                EXPECT_TRUE(colorNear(a, b, 0)) << "frame " << i << " at " << dx << ", " << y;
+            }
+        }
+    }
+}
+
+// The copies of a target no bigger than 1280 by 800 (the design size, the phone's frame) may hold
+// more than a big window's, whose copies are several times bigger.
+TEST(ScaledCopyBudgetRule, ASmallTargetHoldsMoreThanABigWindow) {
+    struct Case {
+        int w, h;
+        long bytes;
+    };
+    const Case cases[] = {{960, 640, 24L << 20},
+                          {1280, 800, 24L << 20},
+                          {1281, 800, 16L << 20},
+                          {1920, 1080, 16L << 20},
+                          {2560, 1440, 16L << 20}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Renderer::defaultScaledCopyBudget(c.w, c.h), c.bytes) << c.w << "x" << c.h;
+}
 }  // namespace
 }  // namespace eng::testing
