@@ -15,6 +15,7 @@
 #include "engine/render/quad_placement.hpp"
 #include "engine/render/screen_capture.hpp"
 #include "engine/render/straight_blit.hpp"
+#include "engine/render/stretch_blit.hpp"
 #include "engine/render/turned_blit.hpp"
 #include "engine/render/window_renderer_choice.hpp"
 #include "engine/scene/draw_list.hpp"
@@ -201,6 +202,11 @@ struct Renderer::Slot {
         int w, h;
     };
     std::vector<Miss> misses;
+    // The part and size it was drawn at last, copy or not, and in which list.
+    SDL_Rect lastSrc{};
+    int lastW = 0, lastH = 0;
+    uint64_t lastList = 0;
+    bool movedOn = false;  // drawn at another size in the list before
     SDL_Texture* scratch = nullptr;
     SDL_Surface* scratchView = nullptr;  // owned, as the copies' views
     int scratchW = 0, scratchH = 0;
@@ -222,16 +228,22 @@ struct Renderer::Slot {
     // The sizes stretched into the reused picture lately, the oldest overwritten first: a size
     // that comes back (a sway, a looped breath) is worth a copy when the budget has room to spare.
     std::vector<Stretch> passed;
+    std::vector<uint64_t> passedIn;  // the list each was drawn in: a second quad at one size in
+                                     // one list is no size coming back
     size_t nextPassed = 0;
-    bool hasPassed(const Stretch& s) const {
-        return std::find(passed.begin(), passed.end(), s) != passed.end();
+    bool hasPassed(const Stretch& s, uint64_t list) const {
+        for (size_t i = 0; i < passed.size(); ++i)
+            if (passed[i] == s && passedIn[i] != list) return true;
+        return false;
     }
-    void pass(const Stretch& s) {
+    void pass(const Stretch& s, uint64_t list) {
         constexpr size_t kPassed = 64;
         if (passed.size() < kPassed) {
             passed.push_back(s);
+            passedIn.push_back(list);
         } else {
             passed[nextPassed] = s;
+            passedIn[nextPassed] = list;
             nextPassed = (nextPassed + 1) % kPassed;
         }
     }
@@ -468,9 +480,24 @@ Renderer::Slot* Renderer::slotFor(const DrawQuad& q) {
 }
 
 SDL_Texture* Renderer::scaledCopy(Slot& slot, SDL_Surface* source, const SDL_Rect& src, int w,
-                                  int h, bool flipX, bool flipY, SDL_Rect& part,
-                                  SDL_Surface*& view) {
+                                  int h, bool flipX, bool flipY, SDL_Rect& part, SDL_Surface*& view,
+                                  bool& stretchHere) {
     part = {0, 0, w, h};
+    stretchHere = false;
+    // Whether the picture was drawn at another size in the list before, found or not (a second
+    // quad at the same size in one list takes what the first found).
+    const bool sameAsLast =
+        SDL_RectEquals(&slot.lastSrc, &src) && slot.lastW == w && slot.lastH == h;
+    if (slot.lastList != listsDrawn_) {
+        slot.movedOn =
+            slot.lastList + 1 == listsDrawn_ && SDL_RectEquals(&slot.lastSrc, &src) && !sameAsLast;
+    } else if (!sameAsLast) {
+        slot.movedOn = false;
+    }
+    const bool movedOn = slot.movedOn;
+    slot.lastList = listsDrawn_;
+    slot.lastSrc = src;
+    slot.lastW = w, slot.lastH = h;
     for (auto it = slot.scaled.begin(); it != slot.scaled.end(); ++it) {
         if (it->w == w && it->h == h && it->flipX == flipX && it->flipY == flipY &&
             SDL_RectEquals(&it->src, &src)) {
@@ -493,35 +520,24 @@ SDL_Texture* Renderer::scaledCopy(Slot& slot, SDL_Surface* source, const SDL_Rec
     ++stats_.scaledMisses;
     // Past what the picture's copies may hold, a size it was drawn at lately and comes back to (a
     // sway, a looped breath) is kept on room the budget has to spare, taking none from other
-    // copies, so that it is found on the next swing; a size that keeps changing otherwise (a
-    // zoom) is stretched into one reused picture.
+    // copies, so that it is found on the next swing. With no room to spare it is drawn stretched
+    // as it is, as is a size that keeps changing otherwise (a zoom): a copy made there would
+    // only push out another size of the same swing, to be made again on the way back.
     const long pixels = long(w) * h;
-    const bool changing = sizeIsChanging(slot, src, w, h);
-    const bool cameBack = slot.hasPassed(wanted);
-    slot.pass(wanted);
+    const bool changing = sizeIsChanging(slot, src, w, h) || movedOn;
+    const bool cameBack = slot.hasPassed(wanted, listsDrawn_);
+    slot.pass(wanted, listsDrawn_);
     bool spare = false;
     if (slot.scaledPixels + pixels > slot.budget) {
         spare = cameBack && slot.scaled.size() < kMaxScaledPerTexture &&
                 (countedCopyPixels() + pixels) * 4 <= scaledCopyBudget();
-        if (!spare && changing) {
-            if (SDL_Texture* stretched =
-                    stretchIntoScratch(slot, source, src, w, h, flipX, flipY)) {
-                view = slot.scratchView;
-                return stretched;
-            }
+        if (!spare && (changing || cameBack)) {
+            stretchHere = true;
+            return nullptr;
         }
     }
     if (!makeRoomFor(4L * w * h)) {
-        if (!overflow_) {
-            overflow_ = std::make_shared<Slot>();
-            overflow_->owner = alive_;
-            slots_.push_back(overflow_);  // let go, as any reused picture, once unused
-        }
-        if (SDL_Texture* stretched =
-                stretchIntoScratch(*overflow_, source, src, w, h, flipX, flipY)) {
-            view = overflow_->scratchView;
-            return stretched;
-        }
+        stretchHere = true;
         return nullptr;
     }
     // Stretched straight into the copy's own pixels: no picture made only to be copied over.
@@ -597,10 +613,14 @@ bool Renderer::stretchInto(SDL_Texture* tex, SDL_Surface* source, const SDL_Rect
         SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, source->format->format);
     bool ok = into != nullptr;
     if (ok) {
-        SDL_Rect from = src;
-        ok = SDL_SoftStretchLinear(source, &from, into, nullptr) == 0 ||
-             SDL_SoftStretch(source, &from, into, nullptr) == 0;
-        if (ok) flipSurface(into, flipX, flipY);
+        // SDL's bilinear pixels, twice as fast and flipped on the way.
+        ok = stretchLinear(source, src.x, src.y, src.w, src.h, into, flipX, flipY);
+        if (!ok) {
+            SDL_Rect from = src;
+            ok = SDL_SoftStretchLinear(source, &from, into, nullptr) == 0 ||
+                 SDL_SoftStretch(source, &from, into, nullptr) == 0;
+            if (ok) flipSurface(into, flipX, flipY);
+        }
         SDL_FreeSurface(into);
     }
     SDL_UnlockTexture(tex);
@@ -615,15 +635,6 @@ void Renderer::dropOldest(Slot& slot) {
     SDL_DestroyTexture(slot.scaled.back().tex);
     SDL_FreeSurface(slot.scaled.back().view);
     slot.scaled.pop_back();
-}
-
-long Renderer::defaultScaledCopyBudget(int targetWidth, int targetHeight) {
-    return long(targetWidth) * targetHeight <= 1280L * 800 ? kSmallTargetScaledCopyBudget
-                                                           : kDefaultScaledCopyBudget;
-}
-
-long Renderer::scaledCopyBudget() const {
-    return scaledCopyBudget_ >= 0 ? scaledCopyBudget_ : defaultScaledCopyBudget(outW_, outH_);
 }
 
 long Renderer::countedCopyPixels() const {
@@ -714,8 +725,15 @@ void Renderer::drawQuad(const DrawQuad& q, const QuadPlacement& placed) {
         if (software_ && shortcuts_.scaledCopies && area <= 2L * outW_ * outH_) {
             SDL_Rect part;
             SDL_Surface* view = nullptr;
-            if (SDL_Texture* scaled =
-                    scaledCopy(*slot, tex.surface(), src, dst.w, dst.h, flipX, flipY, part, view)) {
+            bool stretchHere = false;
+            SDL_Texture* scaled = scaledCopy(*slot, tex.surface(), src, dst.w, dst.h, flipX, flipY,
+                                             part, view, stretchHere);
+            if (stretchHere) {
+                if (drawStretched(tex.surface(), src, dst, q, flipX, flipY, overwrite)) return;
+                scaled =
+                    stretchIntoReused(*slot, tex.surface(), src, dst.w, dst.h, flipX, flipY, view);
+            }
+            if (scaled) {
                 if (drawStraight(view, part, dst, q, overwrite)) return;
                 applyLook(scaled, q, overwrite);
                 SDL_RenderCopy(renderer_, scaled, &part, &dst);
@@ -780,6 +798,42 @@ bool Renderer::drawStraight(const SDL_Surface* source, const SDL_Rect& src, cons
     // What SDL was asked to draw so far lands first.
     SDL_RenderFlush(renderer_);
     return blitStraight(drawn_, region_.x, region_.y, region_.w, region_.h, blit);
+}
+
+bool Renderer::drawStretched(const SDL_Surface* source, const SDL_Rect& src, const SDL_Rect& dst,
+                             const DrawQuad& q, bool flipX, bool flipY, bool overwrite) {
+    if (!drawn_ || !source) return false;
+    StretchBlit blit;
+    blit.source = source;
+    blit.srcX = src.x, blit.srcY = src.y, blit.srcW = src.w, blit.srcH = src.h;
+    blit.dstX = dst.x, blit.dstY = dst.y, blit.w = dst.w, blit.h = dst.h;
+    blit.flipX = flipX, blit.flipY = flipY;
+    blit.overwrite = overwrite;
+    blit.color = q.color;
+    blit.additive = q.additive;
+    SDL_RenderFlush(renderer_);
+    if (!blitStretched(drawn_, region_.x, region_.y, region_.w, region_.h, blit)) return false;
+    ++stats_.stretched;
+    return true;
+}
+
+SDL_Texture* Renderer::stretchIntoReused(Slot& slot, SDL_Surface* source, const SDL_Rect& src,
+                                         int w, int h, bool flipX, bool flipY, SDL_Surface*& view) {
+    // The picture's own reused picture while its copies are within their budget, else the one
+    // for what finds no room.
+    Slot* reused = &slot;
+    if (slot.scaledPixels + long(w) * h <= slot.budget ||
+        (countedCopyPixels() + long(w) * h) * 4 > scaledCopyBudget()) {
+        if (!overflow_) {
+            overflow_ = std::make_shared<Slot>();
+            overflow_->owner = alive_;
+            slots_.push_back(overflow_);  // let go, as any reused picture, once unused
+        }
+        reused = overflow_.get();
+    }
+    SDL_Texture* stretched = stretchIntoScratch(*reused, source, src, w, h, flipX, flipY);
+    view = stretched ? reused->scratchView : nullptr;
+    return stretched;
 }
 
 SDL_Surface* Renderer::drawnSurface() const {

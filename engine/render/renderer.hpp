@@ -115,19 +115,14 @@ public:
     long scaledCopyBytes() const { return alive_ ? *alive_ * 4 : 0; }
     // What the copies may hold together. Past it the copy drawn least recently goes, never one
     // the frame being drawn has used: a picture that finds no room is stretched, as its copy
-    // would be, into one picture the renderer reuses for every such draw. A big window would
-    // otherwise keep a copy of every picture at its size (some 30 MB at 2560 by 1440).
+    // would be, straight into the target (stretch_blit.hpp), or where the target's pixels cannot
+    // be reached into one picture the renderer reuses for every such draw. A big window would
+    // otherwise keep a copy of every picture at its size (some 30 MB at 2560 by 1440); the
+    // phone's frame (960 by 640) holds its copies in the same 16 MB.
     static constexpr long kDefaultScaledCopyBudget = 16L * 1024 * 1024;
-    // A target of at most 1280 by 800 pixels (the design size, the one the phone draws at) has
-    // copies several times smaller, and more room for them: enough for every size a sway comes
-    // back to (the care level's creature breathes through some 18 sizes of two pictures of 340
-    // by 470 pixels, 20 MB of copies), where at 16 MB it would stretch a third of them again on
-    // every swing.
-    static constexpr long kSmallTargetScaledCopyBudget = 24L * 1024 * 1024;
-    static long defaultScaledCopyBudget(int targetWidth, int targetHeight);
-    // Sets the budget whatever the target's size; negative: the default for its size.
+    // Sets the budget.
     void setScaledCopyBudget(long bytes) { scaledCopyBudget_ = bytes; }
-    long scaledCopyBudget() const;
+    long scaledCopyBudget() const { return scaledCopyBudget_; }
     // Bytes of the turned pictures kept as drawn.
     long turnedCopyBytes() const { return turned_.bytes(); }
     // The target no longer shows the last frame (the window was uncovered, resized or
@@ -149,8 +144,11 @@ private:
     Slot* slotFor(const DrawQuad& q);
     // A copy of part of the picture at w by h: its texture, the part of it to draw and, on the
     // software renderer, a view of its pixels.
+    // Null with stretchHere set: the size is not worth a copy, and is drawn stretched as it is
+    // (when the target's pixels can be reached: fused, else into a reused picture).
     SDL_Texture* scaledCopy(Slot& slot, SDL_Surface* source, const SDL_Rect& src, int w, int h,
-                            bool flipX, bool flipY, SDL_Rect& part, SDL_Surface*& view);
+                            bool flipX, bool flipY, SDL_Rect& part, SDL_Surface*& view,
+                            bool& stretchHere);
     // On the software renderer, draws part src of the picture's pixels unscaled at dst straight
     // into the surface drawn on; false when it is left to SDL.
     bool drawStraight(const SDL_Surface* source, const SDL_Rect& src, const SDL_Rect& dst,
@@ -159,8 +157,16 @@ private:
     bool stretchInto(SDL_Texture* tex, SDL_Surface* source, const SDL_Rect& src, int w, int h,
                      bool flipX, bool flipY);
     bool sizeIsChanging(Slot& slot, const SDL_Rect& src, int w, int h);
+    // Draws the quad stretched straight into the target (stretch_blit.hpp); false when left to
+    // the reused picture.
+    bool drawStretched(const SDL_Surface* source, const SDL_Rect& src, const SDL_Rect& dst,
+                       const DrawQuad& q, bool flipX, bool flipY, bool overwrite);
     SDL_Texture* stretchIntoScratch(Slot& slot, SDL_Surface* source, const SDL_Rect& src, int w,
                                     int h, bool flipX, bool flipY);
+    // A size not worth a copy, where the target's pixels cannot be reached: stretched into a
+    // reused picture.
+    SDL_Texture* stretchIntoReused(Slot& slot, SDL_Surface* source, const SDL_Rect& src, int w,
+                                   int h, bool flipX, bool flipY, SDL_Surface*& view);
     void clearUnlessCovered(const SDL_Rect& first, bool overwrites);
     // The surface a software renderer draws on, when its pixels can be reached.
     SDL_Surface* drawnSurface() const;
@@ -199,7 +205,7 @@ private:
     // Lets texture slots outlive the renderer safely: once it is gone they free nothing. Holds
     // the pixels of every pre-scaled copy the renderer keeps, which the slots count off as they go.
     std::shared_ptr<long> alive_;
-    long scaledCopyBudget_ = -1;      // negative: the default for the target's size
+    long scaledCopyBudget_ = kDefaultScaledCopyBudget;
     std::shared_ptr<Slot> overflow_;  // its reused picture draws what finds no room
 };
 

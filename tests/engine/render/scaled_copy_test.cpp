@@ -60,7 +60,7 @@ TEST_F(RenderTest, ScaledCopyCoversItsSizeFromTheRoundedCorner) {
 // may hold: it is stretched into one reused picture rather than copied and dropped, keeps no
 // more memory than that one picture as it goes on, draws the same pixels a kept copy would, and
 // is kept as a copy again once its size stands still.
-TEST_F(RenderTest, ASizeThatKeepsChangingIsStretchedIntoOneReusedPicture) {
+TEST_F(RenderTest, ASizeThatKeepsChangingIsStretchedStraightIntoTheTarget) {
     auto growing = spriteOf(quadrantTexture(320), {480.3f, 320.6f});
     scene->addChild(growing);
     float scale = 1.2f;
@@ -70,9 +70,9 @@ TEST_F(RenderTest, ASizeThatKeepsChangingIsStretchedIntoOneReusedPicture) {
         EXPECT_EQ(renderer->lastStats().scaledMisses, 1) << "frame " << i;
         EXPECT_EQ(renderer->lastStats().stretched, i == 0 ? 0 : 1) << "frame " << i;
     }
-    // The first frame's copy (384 pixels square) and the reused picture, as big as the last
-    // size (320 * 1.541, 493 pixels square).
-    EXPECT_EQ(renderer->scaledCopyBytes(), 4L * (384 * 384 + 493 * 493));
+    // The first frame's copy (384 pixels square) alone: the others were stretched straight into
+    // the target, with no picture of their own.
+    EXPECT_EQ(renderer->scaledCopyBytes(), 4L * 384 * 384);
     const auto stretchedPixels = std::string(static_cast<const char*>(picture->pixels),
                                              size_t(picture->pitch) * size_t(picture->h));
 
@@ -134,7 +134,7 @@ protected:
 };
 
 // Sizes 384, 400, 416 and 432 pixels square. The first swing keeps the first size as the
-// picture's own copy and stretches the others into the reused picture; a size it comes back to
+// picture's own copy and stretches the others straight into the target; a size it comes back to
 // is kept on the budget's spare room, and from then on every size is found.
 TEST_F(SwayTest, ASwayKeepsTheSizesItComesBackToOnRoomToSpare) {
     sway({{1.2f, 1, 0},
@@ -153,31 +153,33 @@ TEST_F(SwayTest, ASwayKeepsTheSizesItComesBackToOnRoomToSpare) {
           {1.25f, 0, 0},
           {1.3f, 0, 0},
           {1.35f, 0, 0}});
-    // The four copies and the reused picture, as big as the largest size.
-    EXPECT_EQ(renderer->scaledCopyBytes(),
-              4L * (384 * 384 + 400 * 400 + 416 * 416 + 432 * 432 + 432 * 432));
+    // The four copies, and no reused picture: what was not kept was stretched into the target.
+    EXPECT_EQ(renderer->scaledCopyBytes(), 4L * (384 * 384 + 400 * 400 + 416 * 416 + 432 * 432));
 }
 
-// Room to spare is only what no other copy needs: with a budget that holds the picture's own
-// copy and its reused picture but no more, the sway goes on stretching as it did (a size that
-// misses after a frame found its copy is not seen to change, and takes the place of that copy).
+// Room to spare is only what no other copy needs: with a budget of 400,000 pixels, room for the
+// picture's own copy (384 square) and one size it came back to (416 square) but no more, the
+// rest of the sway is stretched as it is. A size that misses after a frame found its copy has
+// moved on too: it is stretched, and takes the place of no copy the swing comes back to.
 TEST_F(SwayTest, ASwayTakesNoRoomTheBudgetHasNotToSpare) {
     renderer->setScaledCopyBudget(4L * 400000);
     sway({{1.2f, 1, 0},
           {1.25f, 1, 1},
           {1.3f, 1, 1},
           {1.35f, 1, 1},
-          {1.3f, 1, 1},
+          {1.3f, 1, 0},
           {1.25f, 1, 1},
           {1.2f, 0, 0},
-          {1.25f, 1, 0},
-          {1.3f, 1, 1}});
-    EXPECT_EQ(renderer->scaledCopyBytes(), 4L * (400 * 400 + 432 * 432));
+          {1.25f, 1, 1},
+          {1.3f, 0, 0},
+          {1.25f, 1, 1},
+          {1.2f, 0, 0}});
+    EXPECT_EQ(renderer->scaledCopyBytes(), 4L * (384 * 384 + 416 * 416));
 }
 
-// Two quads of one picture at one changing size in a frame (a creature and its reflection):
-// stretched once into the reused picture, and both drawn from it alike.
-TEST_F(RenderTest, TwoQuadsAtOneChangingSizeStretchOnce) {
+// Two quads of one picture at one changing size in a frame (a creature and its reflection): each
+// stretched straight into the target, and both drawn alike.
+TEST_F(RenderTest, TwoQuadsAtOneChangingSizeAreDrawnAlike) {
     const TexturePtr picture320 = quadrantTexture(320);
     auto left = spriteOf(picture320, {240.0f, 320.0f});
     auto right = spriteOf(picture320, {720.0f, 320.0f});
@@ -189,9 +191,8 @@ TEST_F(RenderTest, TwoQuadsAtOneChangingSizeStretchOnce) {
         right->setScale(scale);
         drawFrame();
         if (i == 0) continue;  // the first size is kept as a copy, found by the second quad
-        EXPECT_EQ(renderer->lastStats().scaledMisses, 1) << "frame " << i;
-        EXPECT_EQ(renderer->lastStats().scaledHits, 1) << "frame " << i;
-        EXPECT_EQ(renderer->lastStats().stretched, 1) << "frame " << i;
+        EXPECT_EQ(renderer->lastStats().scaledMisses, 2) << "frame " << i;
+        EXPECT_EQ(renderer->lastStats().stretched, 2) << "frame " << i;
         for (float y : {200.5f, 320.5f, 440.5f}) {
             for (float dx : {-150.5f, -60.5f, 60.5f, 150.5f}) {
                 const Color4B a = pixel(240.0f + dx, y), b = pixel(720.0f + dx, y);
@@ -201,20 +202,5 @@ TEST_F(RenderTest, TwoQuadsAtOneChangingSizeStretchOnce) {
     }
 }
 
-// The copies of a target no bigger than 1280 by 800 (the design size, the phone's frame) may hold
-// more than a big window's, whose copies are several times bigger.
-TEST(ScaledCopyBudgetRule, ASmallTargetHoldsMoreThanABigWindow) {
-    struct Case {
-        int w, h;
-        long bytes;
-    };
-    const Case cases[] = {{960, 640, 24L << 20},
-                          {1280, 800, 24L << 20},
-                          {1281, 800, 16L << 20},
-                          {1920, 1080, 16L << 20},
-                          {2560, 1440, 16L << 20}};
-    for (const Case& c : cases)
-        EXPECT_EQ(Renderer::defaultScaledCopyBudget(c.w, c.h), c.bytes) << c.w << "x" << c.h;
-}
 }  // namespace
 }  // namespace eng::testing
