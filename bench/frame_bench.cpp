@@ -9,8 +9,10 @@
 // within every repetition (the order alternating), and the ratios are taken per repetition. The
 // sides' pixels are compared frame by frame. The floor is a memcpy of one 960 by 640 RGBA frame.
 //
-//   frame_bench [--reps N] [--frames N] [--pictures DIR]
+//   frame_bench [--reps N] [--frames N] [--pictures DIR] [--moment NAME]
 //
+// --moment draws only the moments whose name holds NAME (the game is played through all the
+// same): one moment alone, to profile it.
 // --pictures writes the first frame of each moment as both sides drew it (NAME-engine.png,
 // NAME-raw.png) and where they differ (NAME-diff.png, in red), and the first frame that differs
 // from a raw drawer drawing turned pictures as the engine does (NAME-turns-*.png) and from the
@@ -46,6 +48,7 @@ struct Options {
     int reps = 15;
     size_t frames = 30;  // one second of play a moment
     std::string pictures;
+    std::string moment;  // only the moments whose name holds this
 };
 
 // False, with a message, for anything it does not know.
@@ -60,8 +63,12 @@ bool parse(int argc, char** argv, Options& o) {
             o.pictures = argv[i + 1];
             std::error_code ec;
             std::filesystem::create_directories(o.pictures, ec);
+        } else if (valued && std::strcmp(argv[i], "--moment") == 0) {
+            o.moment = argv[i + 1];
         } else {
-            std::fprintf(stderr, "usage: frame_bench [--reps N] [--frames N] [--pictures DIR]\n");
+            std::fprintf(stderr,
+                         "usage: frame_bench [--reps N] [--frames N] [--pictures DIR] "
+                         "[--moment NAME]\n");
             return false;
         }
     }
@@ -238,6 +245,7 @@ int main(int argc, char** argv) {
                 "blit floor ms", "engine/floor", "misses");
     std::vector<std::string> notes;
     for (const bench::Moment& m : captured) {
+        if (m.wanted.name.find(options.moment) == std::string::npos) continue;
         if (m.frames.empty()) {
             std::printf("%-24s never came in the play-through\n", m.wanted.name.c_str());
             continue;

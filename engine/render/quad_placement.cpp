@@ -25,8 +25,12 @@ QuadPlacement placeQuad(const DrawQuad& q, Vec2 pixelScale, float designHeight, 
     p.axisAligned = std::fabs(u.y) < 1e-3f && std::fabs(v.x) < 1e-3f;
     p.flipX = u.x < 0;
     p.flipY = v.y < 0;
-    p.bounds = {int(std::lround(minX)), int(std::lround(minY)), int(std::lround(maxX - minX)),
-                int(std::lround(maxY - minY))};
+    // An upright quad's size from its edges, not from its corners' difference: the floats of a
+    // corner far from the origin round that difference, and a picture at a steady scale would
+    // cover a pixel more or less as it moves (and miss its copy).
+    p.bounds = {int(std::lround(minX)), int(std::lround(minY)),
+                int(std::lround(p.axisAligned ? std::fabs(u.x) : maxX - minX)),
+                int(std::lround(p.axisAligned ? std::fabs(v.y) : maxY - minY))};
     if (p.axisAligned && (p.bounds.w <= 0 || p.bounds.h <= 0)) return p;
     if (q.texture) {
         const int tw = q.texture->width(), th = q.texture->height();

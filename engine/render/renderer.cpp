@@ -15,6 +15,7 @@
 #include "engine/render/quad_placement.hpp"
 #include "engine/render/screen_capture.hpp"
 #include "engine/render/straight_blit.hpp"
+#include "engine/render/stretch_blit.hpp"
 #include "engine/render/turned_blit.hpp"
 #include "engine/render/window_renderer_choice.hpp"
 #include "engine/scene/draw_list.hpp"
@@ -202,17 +203,51 @@ struct Renderer::Slot {
         bool changing;  // what was found for it in that list
     };
     std::vector<Miss> misses;
+    // The part and size it was drawn at last, copy or not, and in which list.
+    SDL_Rect lastSrc{};
+    int lastW = 0, lastH = 0;
+    uint64_t lastList = 0;
+    bool movedOn = false;  // drawn at another size in the list before
     SDL_Texture* scratch = nullptr;
     SDL_Surface* scratchView = nullptr;  // owned, as the copies' views
     int scratchW = 0, scratchH = 0;
     uint64_t scratchList = 0;  // the list that used it last
-    // What it holds since, for a quad drawn again in another region of that list.
-    struct Held {
+    // What the reused picture holds: a part of a picture at one size, flipped or not.
+    struct Stretch {
         const SDL_Surface* source = nullptr;
         SDL_Rect src{};
         int w = 0, h = 0;
         bool flipX = false, flipY = false;
-    } held;
+        bool operator==(const Stretch& o) const {
+            return source == o.source && SDL_RectEquals(&src, &o.src) && w == o.w && h == o.h &&
+                   flipX == o.flipX && flipY == o.flipY;
+        }
+    };
+    // Drawn again in the list that stretched it (the same picture twice at one size, or one
+    // quad in two regions of a frame), it is not stretched again.
+    Stretch held;
+    // The sizes stretched into the reused picture lately, the oldest overwritten first: a size
+    // that comes back (a sway, a looped breath) is worth a copy when the budget has room to spare.
+    std::vector<Stretch> passed;
+    std::vector<uint64_t> passedIn;  // the list each was drawn in: a second quad at one size in
+                                     // one list is no size coming back
+    size_t nextPassed = 0;
+    bool hasPassed(const Stretch& s, uint64_t list) const {
+        for (size_t i = 0; i < passed.size(); ++i)
+            if (passed[i] == s && passedIn[i] != list) return true;
+        return false;
+    }
+    void pass(const Stretch& s, uint64_t list) {
+        constexpr size_t kPassed = 64;
+        if (passed.size() < kPassed) {
+            passed.push_back(s);
+            passedIn.push_back(list);
+        } else {
+            passed[nextPassed] = s;
+            passedIn[nextPassed] = list;
+            nextPassed = (nextPassed + 1) % kPassed;
+        }
+    }
 
     ~Slot() {
         // The views are the slot's own memory (their pixels are SDL's), whoever is gone.
@@ -447,9 +482,24 @@ Renderer::Slot* Renderer::slotFor(const DrawQuad& q) {
 }
 
 SDL_Texture* Renderer::scaledCopy(Slot& slot, SDL_Surface* source, const SDL_Rect& src, int w,
-                                  int h, bool flipX, bool flipY, SDL_Rect& part,
-                                  SDL_Surface*& view) {
+                                  int h, bool flipX, bool flipY, SDL_Rect& part, SDL_Surface*& view,
+                                  bool& stretchHere) {
     part = {0, 0, w, h};
+    stretchHere = false;
+    // Whether the picture was drawn at another size in the list before, found or not (a second
+    // quad at the same size in one list takes what the first found).
+    const bool sameAsLast =
+        SDL_RectEquals(&slot.lastSrc, &src) && slot.lastW == w && slot.lastH == h;
+    if (slot.lastList != listsDrawn_) {
+        slot.movedOn =
+            slot.lastList + 1 == listsDrawn_ && SDL_RectEquals(&slot.lastSrc, &src) && !sameAsLast;
+    } else if (!sameAsLast) {
+        slot.movedOn = false;
+    }
+    const bool movedOn = slot.movedOn;
+    slot.lastList = listsDrawn_;
+    slot.lastSrc = src;
+    slot.lastW = w, slot.lastH = h;
     for (auto it = slot.scaled.begin(); it != slot.scaled.end(); ++it) {
         if (it->w == w && it->h == h && it->flipX == flipX && it->flipY == flipY &&
             SDL_RectEquals(&it->src, &src)) {
@@ -460,38 +510,36 @@ SDL_Texture* Renderer::scaledCopy(Slot& slot, SDL_Surface* source, const SDL_Rec
             return it->tex;
         }
     }
-    // A quad drawn in several regions of one frame is stretched for the first: the reused
-    // picture still holds it, unless another size has been stretched into it since.
+    const Slot::Stretch wanted{source, src, w, h, flipX, flipY};
     for (Slot* reused : {&slot, overflow_.get()}) {
-        if (!reused || !reused->scratch || reused->scratchList != listsDrawn_) continue;
-        const Slot::Held& held = reused->held;
-        if (held.source == source && SDL_RectEquals(&held.src, &src) && held.w == w &&
-            held.h == h && held.flipX == flipX && held.flipY == flipY) {
+        if (reused && reused->scratch && reused->scratchList == listsDrawn_ &&
+            reused->held == wanted) {
             ++stats_.scaledHits;
             view = reused->scratchView;
             return reused->scratch;
         }
     }
     ++stats_.scaledMisses;
-    // A size that keeps changing is kept as long as the copies fit, past that stretched into
-    // one reused picture.
-    if (sizeIsChanging(slot, src, w, h) && slot.scaledPixels + long(w) * h > slot.budget) {
-        if (SDL_Texture* stretched = stretchIntoScratch(slot, source, src, w, h, flipX, flipY)) {
-            view = slot.scratchView;
-            return stretched;
+    // Past what the picture's copies may hold, a size it was drawn at lately and comes back to (a
+    // sway, a looped breath) is kept on room the budget has to spare, taking none from other
+    // copies, so that it is found on the next swing. With no room to spare it is drawn stretched
+    // as it is, as is a size that keeps changing otherwise (a zoom): a copy made there would
+    // only push out another size of the same swing, to be made again on the way back.
+    const long pixels = long(w) * h;
+    const bool changing = sizeIsChanging(slot, src, w, h) || movedOn;
+    const bool cameBack = slot.hasPassed(wanted, listsDrawn_);
+    slot.pass(wanted, listsDrawn_);
+    bool spare = false;
+    if (slot.scaledPixels + pixels > slot.budget) {
+        spare = cameBack && slot.scaled.size() < kMaxScaledPerTexture &&
+                (countedCopyPixels() + pixels) * 4 <= scaledCopyBudget();
+        if (!spare && (changing || cameBack)) {
+            stretchHere = true;
+            return nullptr;
         }
     }
     if (!makeRoomFor(4L * w * h)) {
-        if (!overflow_) {
-            overflow_ = std::make_shared<Slot>();
-            overflow_->owner = alive_;
-            slots_.push_back(overflow_);  // let go, as any reused picture, once unused
-        }
-        if (SDL_Texture* stretched =
-                stretchIntoScratch(*overflow_, source, src, w, h, flipX, flipY)) {
-            view = overflow_->scratchView;
-            return stretched;
-        }
+        stretchHere = true;
         return nullptr;
     }
     // Stretched straight into the copy's own pixels: no picture made only to be copied over.
@@ -509,7 +557,8 @@ SDL_Texture* Renderer::scaledCopy(Slot& slot, SDL_Surface* source, const SDL_Rec
     // The bounds give way to what the frame being drawn uses: a scene showing one picture at
     // many steady sizes keeps every one of them, and only copies older than this frame go.
     while (slot.scaled.back().lastFrame != listsDrawn_ &&
-           (slot.scaled.size() > kMaxScaledPerTexture || slot.scaledPixels > slot.budget)) {
+           (slot.scaled.size() > kMaxScaledPerTexture ||
+            (!spare && slot.scaledPixels > slot.budget))) {
         dropOldest(slot);
     }
     return tex;
@@ -548,8 +597,10 @@ SDL_Texture* Renderer::stretchIntoScratch(Slot& slot, SDL_Surface* source, const
         slot.scratchW = sw;
         slot.scratchH = sh;
     }
-    slot.held = {};
-    if (!stretchInto(slot.scratch, source, src, w, h, flipX, flipY)) return nullptr;
+    if (!stretchInto(slot.scratch, source, src, w, h, flipX, flipY)) {
+        slot.held = {};
+        return nullptr;
+    }
     ++stats_.stretched;
     slot.scratchList = listsDrawn_;
     slot.held = {source, src, w, h, flipX, flipY};
@@ -566,10 +617,14 @@ bool Renderer::stretchInto(SDL_Texture* tex, SDL_Surface* source, const SDL_Rect
         SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, source->format->format);
     bool ok = into != nullptr;
     if (ok) {
-        SDL_Rect from = src;
-        ok = SDL_SoftStretchLinear(source, &from, into, nullptr) == 0 ||
-             SDL_SoftStretch(source, &from, into, nullptr) == 0;
-        if (ok) flipSurface(into, flipX, flipY);
+        // SDL's bilinear pixels, twice as fast and flipped on the way.
+        ok = stretchLinear(source, src.x, src.y, src.w, src.h, into, flipX, flipY);
+        if (!ok) {
+            SDL_Rect from = src;
+            ok = SDL_SoftStretchLinear(source, &from, into, nullptr) == 0 ||
+                 SDL_SoftStretch(source, &from, into, nullptr) == 0;
+            if (ok) flipSurface(into, flipX, flipY);
+        }
         SDL_FreeSurface(into);
     }
     SDL_UnlockTexture(tex);
@@ -586,9 +641,14 @@ void Renderer::dropOldest(Slot& slot) {
     slot.scaled.pop_back();
 }
 
+long Renderer::countedCopyPixels() const {
+    // The picture that draws what finds no room is not counted: it stands in for copies.
+    return *alive_ - (overflow_ ? long(overflow_->scratchW) * overflow_->scratchH : 0);
+}
+
 bool Renderer::makeRoomFor(long bytes) {
-    const long overflow = overflow_ ? long(overflow_->scratchW) * overflow_->scratchH : 0;
-    while ((*alive_ - overflow) * 4 + bytes > scaledCopyBudget_) {
+    const long budget = scaledCopyBudget();
+    while (countedCopyPixels() * 4 + bytes > budget) {
         Slot* oldest = nullptr;
         for (const auto& weak : slots_) {
             const std::shared_ptr<Slot> slot = weak.lock();
@@ -675,8 +735,15 @@ void Renderer::drawQuad(const DrawQuad& q, const QuadPlacement& placed) {
         if (software_ && shortcuts_.scaledCopies && area <= kLargestCopy * outW_ * outH_) {
             SDL_Rect part;
             SDL_Surface* view = nullptr;
-            if (SDL_Texture* scaled =
-                    scaledCopy(*slot, tex.surface(), src, dst.w, dst.h, flipX, flipY, part, view)) {
+            bool stretchHere = false;
+            SDL_Texture* scaled = scaledCopy(*slot, tex.surface(), src, dst.w, dst.h, flipX, flipY,
+                                             part, view, stretchHere);
+            if (stretchHere) {
+                if (drawStretched(tex.surface(), src, dst, q, flipX, flipY, overwrite)) return;
+                scaled =
+                    stretchIntoReused(*slot, tex.surface(), src, dst.w, dst.h, flipX, flipY, view);
+            }
+            if (scaled) {
                 if (drawStraight(view, part, dst, q, overwrite)) return;
                 applyLook(scaled, q, overwrite);
                 SDL_RenderCopy(renderer_, scaled, &part, &dst);
@@ -742,6 +809,45 @@ bool Renderer::drawStraight(const SDL_Surface* source, const SDL_Rect& src, cons
     // What SDL was asked to draw so far lands first.
     SDL_RenderFlush(renderer_);
     return blitStraight(drawn_, region_.x, region_.y, region_.w, region_.h, blit);
+}
+
+bool Renderer::drawStretched(const SDL_Surface* source, const SDL_Rect& src, const SDL_Rect& dst,
+                             const DrawQuad& q, bool flipX, bool flipY, bool overwrite) {
+    if (!drawn_ || !source) return false;
+    StretchBlit blit;
+    blit.source = source;
+    blit.srcX = src.x, blit.srcY = src.y, blit.srcW = src.w, blit.srcH = src.h;
+    blit.dstX = dst.x, blit.dstY = dst.y, blit.w = dst.w, blit.h = dst.h;
+    blit.flipX = flipX, blit.flipY = flipY;
+    blit.overwrite = overwrite;
+    blit.color = q.color;
+    blit.additive = q.additive;
+    SDL_RenderFlush(renderer_);
+    if (!blitStretched(drawn_, region_.x, region_.y, region_.w, region_.h, blit)) return false;
+    ++stats_.stretched;
+    const SDL_Rect region{region_.x, region_.y, region_.w, region_.h};
+    SDL_Rect shown;
+    if (SDL_IntersectRect(&dst, &region, &shown)) stats_.stretchedPixels += long(shown.w) * shown.h;
+    return true;
+}
+
+SDL_Texture* Renderer::stretchIntoReused(Slot& slot, SDL_Surface* source, const SDL_Rect& src,
+                                         int w, int h, bool flipX, bool flipY, SDL_Surface*& view) {
+    // The picture's own reused picture while its copies are within their budget, else the one
+    // for what finds no room.
+    Slot* reused = &slot;
+    if (slot.scaledPixels + long(w) * h <= slot.budget ||
+        (countedCopyPixels() + long(w) * h) * 4 > scaledCopyBudget()) {
+        if (!overflow_) {
+            overflow_ = std::make_shared<Slot>();
+            overflow_->owner = alive_;
+            slots_.push_back(overflow_);  // let go, as any reused picture, once unused
+        }
+        reused = overflow_.get();
+    }
+    SDL_Texture* stretched = stretchIntoScratch(*reused, source, src, w, h, flipX, flipY);
+    view = stretched ? reused->scratchView : nullptr;
+    return stretched;
 }
 
 SDL_Surface* Renderer::drawnSurface() const {

@@ -102,12 +102,13 @@ public:
         int scaledHits = 0;
         int scaledMisses = 0;
         int rotated = 0;
-        int overwritten = 0;     // opaque pictures copied without blending
-        int stretched = 0;       // pictures changing size, stretched into a reused picture
-        int clearsSkipped = 0;   // 1 when the first picture covered the whole frame
-        int hidden = 0;          // beneath an opaque picture that covers the whole frame
-        long redrawnPixels = 0;  // the pixels drawn again: all of them, or what changed
-        int turnedCopied = 0;    // turned pictures drawn from a kept copy
+        int overwritten = 0;       // opaque pictures copied without blending
+        int stretched = 0;         // pictures changing size, stretched into a reused picture
+        long stretchedPixels = 0;  // of those stretched as drawn, the pixels within the regions
+        int clearsSkipped = 0;     // 1 when the first picture covered the whole frame
+        int hidden = 0;            // beneath an opaque picture that covers the whole frame
+        long redrawnPixels = 0;    // the pixels drawn again: all of them, or what changed
+        int turnedCopied = 0;      // turned pictures drawn from a kept copy
         int turnedCopiesMade = 0;
         int regions = 0;  // the regions drawn (1 for a whole frame)
         // The pixels of the quads drawn, within the regions they were drawn in: opaque pictures
@@ -121,10 +122,14 @@ public:
     long scaledCopyBytes() const { return alive_ ? *alive_ * 4 : 0; }
     // What the copies may hold together. Past it the copy drawn least recently goes, never one
     // the frame being drawn has used: a picture that finds no room is stretched, as its copy
-    // would be, into one picture the renderer reuses for every such draw. A big window would
-    // otherwise keep a copy of every picture at its size (some 30 MB at 2560 by 1440).
+    // would be, straight into the target (stretch_blit.hpp), or where the target's pixels cannot
+    // be reached into one picture the renderer reuses for every such draw. A big window would
+    // otherwise keep a copy of every picture at its size (some 30 MB at 2560 by 1440); the
+    // phone's frame (960 by 640) holds its copies in the same 16 MB.
     static constexpr long kDefaultScaledCopyBudget = 16L * 1024 * 1024;
+    // Sets the budget.
     void setScaledCopyBudget(long bytes) { scaledCopyBudget_ = bytes; }
+    long scaledCopyBudget() const { return scaledCopyBudget_; }
     // Bytes of the turned pictures kept as drawn.
     long turnedCopyBytes() const { return turned_.bytes(); }
     // The target no longer shows the last frame (the window was uncovered, resized or
@@ -149,8 +154,11 @@ private:
     Slot* slotFor(const DrawQuad& q);
     // A copy of part of the picture at w by h: its texture, the part of it to draw and, on the
     // software renderer, a view of its pixels.
+    // Null with stretchHere set: the size is not worth a copy, and is drawn stretched as it is
+    // (when the target's pixels can be reached: fused, else into a reused picture).
     SDL_Texture* scaledCopy(Slot& slot, SDL_Surface* source, const SDL_Rect& src, int w, int h,
-                            bool flipX, bool flipY, SDL_Rect& part, SDL_Surface*& view);
+                            bool flipX, bool flipY, SDL_Rect& part, SDL_Surface*& view,
+                            bool& stretchHere);
     // On the software renderer, draws part src of the picture's pixels unscaled at dst straight
     // into the surface drawn on; false when it is left to SDL.
     bool drawStraight(const SDL_Surface* source, const SDL_Rect& src, const SDL_Rect& dst,
@@ -159,8 +167,16 @@ private:
     bool stretchInto(SDL_Texture* tex, SDL_Surface* source, const SDL_Rect& src, int w, int h,
                      bool flipX, bool flipY);
     bool sizeIsChanging(Slot& slot, const SDL_Rect& src, int w, int h);
+    // Draws the quad stretched straight into the target (stretch_blit.hpp); false when left to
+    // the reused picture.
+    bool drawStretched(const SDL_Surface* source, const SDL_Rect& src, const SDL_Rect& dst,
+                       const DrawQuad& q, bool flipX, bool flipY, bool overwrite);
     SDL_Texture* stretchIntoScratch(Slot& slot, SDL_Surface* source, const SDL_Rect& src, int w,
                                     int h, bool flipX, bool flipY);
+    // A size not worth a copy, where the target's pixels cannot be reached: stretched into a
+    // reused picture.
+    SDL_Texture* stretchIntoReused(Slot& slot, SDL_Surface* source, const SDL_Rect& src, int w,
+                                   int h, bool flipX, bool flipY, SDL_Surface*& view);
     void clearUnlessCovered(const SDL_Rect& first, bool overwrites);
     // The surface a software renderer draws on, when its pixels can be reached.
     SDL_Surface* drawnSurface() const;
@@ -168,6 +184,9 @@ private:
     // Drops the copies drawn least recently, of any texture, until bytes more fit the budget;
     // false when only copies this frame has used are left.
     bool makeRoomFor(long bytes);
+    // The pixels the budget counts: every copy and reused picture but the one for what finds
+    // no room.
+    long countedCopyPixels() const;
     void dropUnusedCopies();
 
     SDL_Renderer* renderer_ = nullptr;

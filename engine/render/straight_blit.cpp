@@ -108,14 +108,7 @@ void blendRow(uint32_t* out, const uint32_t* in, int count) {
 // How a tinted, faded or added picture is drawn: the multiplier of each byte of a pixel (the
 // tint's channels where the layout keeps them, the fade on the alpha byte), and what is done with
 // the result.
-struct Look {
-    uint8_t mul[4] = {255, 255, 255, 255};
-    bool tinted = false;  // any multiplier below 255
-    bool additive = false;
-    bool overwrite = false;   // copied through the tint
-    bool targetAlpha = true;  // else the top byte is cleared
-    uint32_t opaqueBits = 0;  // a source without alpha is solid
-};
+using Look = StraightRowLook;
 
 // x / 255 rounded down, exact for every product of two bytes.
 inline uint32_t div255(uint32_t x) {
@@ -253,12 +246,9 @@ void modulateRow(uint32_t* out, const uint32_t* in, int count, const Look& look)
 
 }  // namespace
 
-bool blitStraight(SDL_Surface* target, int clipX, int clipY, int clipW, int clipH,
-                  const StraightBlit& b) {
-    if (!target || !b.source || !target->pixels || !b.source->pixels) return false;
-    const SDL_PixelFormat* to = target->format;
-    const SDL_PixelFormat* from = b.source->format;
-    if (!wholeBytes(to) || !wholeBytes(from)) return false;
+bool prepareStraightRows(const SDL_PixelFormat* to, const SDL_PixelFormat* from,
+                         const StraightBlit& b, StraightRowLook& look) {
+    if (!to || !from || !wholeBytes(to) || !wholeBytes(from)) return false;
     const bool tinted = (b.color.r & b.color.g & b.color.b) != 255;
     const bool modulated = tinted || b.color.a != 255 || b.additive;
     if (b.overwrite) {
@@ -270,6 +260,43 @@ bool blitStraight(SDL_Surface* target, int clipX, int clipY, int clipW, int clip
         // Blended by nothing, or faded alone: SDL's per-picture alpha, another rounding.
         return false;
     }
+    look = {};
+    look.mode = modulated     ? StraightRowLook::Mode::modulate
+                : b.overwrite ? StraightRowLook::Mode::copy
+                              : StraightRowLook::Mode::blend;
+    if (modulated) {
+        look.mul[to->Rshift / 8] = b.color.r;
+        look.mul[to->Gshift / 8] = b.color.g;
+        look.mul[to->Bshift / 8] = b.color.b;
+        look.mul[3] = b.color.a;
+        look.tinted = tinted || b.color.a != 255;
+        look.additive = b.additive;
+        look.overwrite = b.overwrite;
+        look.targetAlpha = to->Amask != 0;
+        look.opaqueBits = from->Amask ? 0 : 0xff000000u;
+    }
+    return true;
+}
+
+void drawStraightRow(uint32_t* out, const uint32_t* in, int count, const StraightRowLook& look) {
+    switch (look.mode) {
+        case StraightRowLook::Mode::modulate:
+            modulateRow(out, in, count, look);
+            break;
+        case StraightRowLook::Mode::copy:
+            std::memcpy(out, in, size_t(count) * 4);
+            break;
+        case StraightRowLook::Mode::blend:
+            blendRow(out, in, count);
+            break;
+    }
+}
+
+bool blitStraight(SDL_Surface* target, int clipX, int clipY, int clipW, int clipH,
+                  const StraightBlit& b) {
+    if (!target || !b.source || !target->pixels || !b.source->pixels) return false;
+    StraightRowLook look;
+    if (!prepareStraightRows(target->format, b.source->format, b, look)) return false;
     if (b.srcX < 0 || b.srcY < 0 || b.w < 0 || b.h < 0 || b.srcX + b.w > b.source->w ||
         b.srcY + b.h > b.source->h) {
         return false;
@@ -284,28 +311,9 @@ bool blitStraight(SDL_Surface* target, int clipX, int clipY, int clipW, int clip
                      (b.srcY + y0 - b.dstY) * b.source->pitch + (b.srcX + x0 - b.dstX) * 4;
     auto* out = static_cast<uint8_t*>(target->pixels) + y0 * target->pitch + x0 * 4;
     const int count = x1 - x0;
-    Look look;
-    if (modulated) {
-        look.mul[to->Rshift / 8] = b.color.r;
-        look.mul[to->Gshift / 8] = b.color.g;
-        look.mul[to->Bshift / 8] = b.color.b;
-        look.mul[3] = b.color.a;
-        look.tinted = tinted || b.color.a != 255;
-        look.additive = b.additive;
-        look.overwrite = b.overwrite;
-        look.targetAlpha = to->Amask != 0;
-        look.opaqueBits = from->Amask ? 0 : 0xff000000u;
-    }
     for (int y = y0; y < y1; ++y, in += b.source->pitch, out += target->pitch) {
-        if (modulated) {
-            modulateRow(reinterpret_cast<uint32_t*>(out), reinterpret_cast<const uint32_t*>(in),
+        drawStraightRow(reinterpret_cast<uint32_t*>(out), reinterpret_cast<const uint32_t*>(in),
                         count, look);
-        } else if (b.overwrite) {
-            std::memcpy(out, in, size_t(count) * 4);
-        } else {
-            blendRow(reinterpret_cast<uint32_t*>(out), reinterpret_cast<const uint32_t*>(in),
-                     count);
-        }
     }
     return true;
 }

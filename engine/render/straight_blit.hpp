@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/base/color.hpp"
 
+struct SDL_PixelFormat;
 struct SDL_Surface;
 
 namespace eng {
@@ -37,5 +40,23 @@ struct StraightBlit {
 // blends those with per-picture blitters of another rounding.
 bool blitStraight(SDL_Surface* target, int clipX, int clipY, int clipW, int clipH,
                   const StraightBlit& blit);
+
+// How blitStraight draws each row of a picture, worked out once, for a drawer that makes the
+// source's rows on the way (a stretch): drawn through drawStraightRow, they come out as
+// blitStraight draws them from a picture holding those rows.
+struct StraightRowLook {
+    enum class Mode { copy, blend, modulate };
+    Mode mode = Mode::blend;
+    uint8_t mul[4] = {255, 255, 255, 255};  // each byte's multiplier: the tint, the fade on alpha
+    bool tinted = false;                    // any multiplier below 255
+    bool additive = false;
+    bool overwrite = false;   // copied through the tint
+    bool targetAlpha = true;  // else the top byte is cleared
+    uint32_t opaqueBits = 0;  // a source without alpha is solid
+};
+// False, as blitStraight is, for layouts it does not handle (source: the rows' layout).
+bool prepareStraightRows(const SDL_PixelFormat* target, const SDL_PixelFormat* source,
+                         const StraightBlit& blit, StraightRowLook& look);
+void drawStraightRow(uint32_t* out, const uint32_t* in, int count, const StraightRowLook& look);
 
 }  // namespace eng

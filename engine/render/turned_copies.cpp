@@ -25,6 +25,13 @@ uint32_t bitsOf(float f) {
 constexpr uint64_t kSweepFrames = 60;
 // Rows remembered as seen once; past this the oldest half is forgotten.
 constexpr size_t kSeenBound = 4096;
+// A copy drawn within this many frames is not dropped to make room for another: a spinner with
+// more angles than the budget holds keeps the copies of the angles it just passed and draws the
+// next ones afresh, where dropping the least recently drawn would make and drop a copy for each
+// angle of the frame (the loading scene's spinner, 13 % of its drawing). Only four: a swing that
+// comes back past its angles the other way finds those it passed last, and copies of a scene
+// left make way soon.
+constexpr uint64_t kRecentFrames = 4;
 
 }  // namespace
 
@@ -75,6 +82,7 @@ bool TurnedCopies::draw(SDL_Surface* target, int clipX, int clipY, int clipW, in
         const Copy& c = *i->second;
         if (!(c.key == key) || c.owner.expired()) continue;
         lru_.splice(lru_.begin(), lru_, i->second);
+        i->second->lastFrame = frame_;
         ++counts_.drawn;
         return drawTurned(target, clipX, clipY, clipW, clipH, b, c.rows, c.samples.data());
     }
@@ -98,7 +106,7 @@ bool TurnedCopies::draw(SDL_Surface* target, int clipX, int clipY, int clipW, in
     const size_t samples = turnedSamples(scratch_);
     const long bytes = long(samples * sizeof(uint32_t) +
                             scratch_.rows.size() * sizeof(TurnedRows::Row) + sizeof(Copy));
-    if (!again || samples == 0 || bytes > budget_) {
+    if (!again || samples == 0 || bytes > budget_ || !makeRoomFor(bytes)) {
         return drawTurned(target, clipX, clipY, clipW, clipH, b, scratch_, nullptr);
     }
     seen_.erase(hash);
@@ -110,13 +118,31 @@ bool TurnedCopies::draw(SDL_Surface* target, int clipX, int clipY, int clipW, in
     c.samples.resize(samples);
     sampleTurned(b, c.rows, c.samples.data());
     c.bytes = bytes;
+    c.lastFrame = frame_;
     lru_.push_front(std::move(c));
     index_.emplace(hash, lru_.begin());
     bytes_ += bytes;
     ++counts_.made;
-    while (bytes_ > budget_ && lru_.size() > 1) drop(std::prev(lru_.end()));
     const Copy& made = lru_.front();
     return drawTurned(target, clipX, clipY, clipW, clipH, b, made.rows, made.samples.data());
+}
+
+bool TurnedCopies::makeRoomFor(long bytes) {
+    // What may go: copies not drawn lately, or of a picture gone, the least recently drawn first.
+    auto dropped = [&](const Copy& c) {
+        return c.owner.expired() || c.lastFrame + kRecentFrames <= frame_;
+    };
+    long freed = 0;
+    for (auto it = lru_.rbegin(); it != lru_.rend() && bytes_ - freed + bytes > budget_; ++it)
+        if (dropped(*it)) freed += it->bytes;
+    if (bytes_ - freed + bytes > budget_) return false;
+    for (auto it = lru_.end(); it != lru_.begin() && bytes_ + bytes > budget_;) {
+        --it;
+        if (!dropped(*it)) continue;
+        auto gone = it++;
+        drop(gone);
+    }
+    return true;
 }
 
 void TurnedCopies::nextFrame() {

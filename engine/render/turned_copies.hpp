@@ -23,7 +23,8 @@ namespace eng {
 // the same rows (turned_blit.hpp), and rounding them any coarser would let a pixel change (even
 // moving a quad by a whole pixel changes the floats' rounding). A copy is made the second frame
 // its quad is seen, so a quad turning smoothly, never twice at one angle, costs no more than a
-// look-up; the least recently drawn copies go when the budget is spent.
+// look-up. When the budget is spent, the least recently drawn copies go, but none drawn in the
+// last four frames: a quad that finds no room then is drawn afresh.
 class TurnedCopies {
 public:
     explicit TurnedCopies(long budgetBytes = kDefaultBudget) : budget_(budgetBytes) {}
@@ -69,8 +70,12 @@ private:
         TurnedRows rows;
         std::vector<uint32_t> samples;
         long bytes = 0;
+        uint64_t lastFrame = 0;  // the frame it was drawn in last
     };
     void drop(std::list<Copy>::iterator it);
+    // Drops copies not drawn in the last four frames until bytes more fit; false, dropping none,
+    // when they would not.
+    bool makeRoomFor(long bytes);
 
     long budget_;
     long bytes_ = 0;

@@ -292,7 +292,9 @@ TEST_F(DamageTest, AFadedPictureBetweenTwoChangesIsDrawnInBothRegionsApart) {
 // regions of a frame (a bar crossing it cuts its damage in pieces), it is stretched once, not
 // copied again for the second region. Drawn by the damage alone: a second renderer drawing the
 // same picture would take its copies over.
-TEST_F(DamageTest, APictureChangingSizeDrawnInPiecesIsStretchedOnce) {
+// Each piece stretches only what it shows: drawn in several regions, no pixel of it is worked
+// out twice.
+TEST_F(DamageTest, APictureChangingSizeDrawnInPiecesStretchesEachPixelOnce) {
     scene->addChild(spriteOf(solidTexture(960, 640, {40, 80, 120, 255}), {480, 320}));
     auto bar = spriteOf(solidTexture(700, 6, kWhite), {480, 400});
     scene->addChild(bar);
@@ -308,9 +310,11 @@ TEST_F(DamageTest, APictureChangingSizeDrawnInPiecesIsStretchedOnce) {
         renderer->drawList(list);
         const Renderer::Stats& s = renderer->lastStats();
         if (f < 8) continue;  // its first sizes are kept as copies, until their budget is spent
-        EXPECT_EQ(s.stretched, 1) << "frame " << f;
-        EXPECT_EQ(s.scaledMisses, 1) << "frame " << f;
-        split += s.regions > 1;
+        const int side = int(400 * (0.5f + 0.01f * float(f)) + 0.5f);
+        EXPECT_GE(s.stretched, 1) << "frame " << f;
+        EXPECT_LE(s.stretchedPixels, long(side) * side) << "frame " << f;
+        EXPECT_GT(s.stretchedPixels, 0) << "frame " << f;
+        split += s.regions > 1 && s.stretched > 1;
     }
     EXPECT_GT(split, 0);  // some frames did draw it in pieces
 }

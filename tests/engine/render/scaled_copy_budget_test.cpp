@@ -77,14 +77,14 @@ TEST_F(ScaledCopyBudgetTest, NoCopyTheFrameUsesGoesAndWhatFindsNoRoomDrawsTheSam
     show("");
     show("AB");
     show("");
-    // A and B keep their copies (the budget's two); C still draws, from the reused picture.
+    // A and B keep their copies (the budget's two); C still draws, stretched into the target.
     show("ABC");
     EXPECT_EQ(renderer->lastStats().scaledMisses, 1);
     EXPECT_EQ(renderer->lastStats().scaledHits, 2);
     EXPECT_EQ(renderer->lastStats().stretched, 1);
     EXPECT_EQ(boxOfPicture(2), ownCopy);
-    // The two copies and the reused picture, as big as C's copy.
-    EXPECT_EQ(renderer->scaledCopyBytes(), 480000);
+    // The two copies, and no picture for C.
+    EXPECT_EQ(renderer->scaledCopyBytes(), 320000);
 }
 
 }  // namespace

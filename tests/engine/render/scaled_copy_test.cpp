@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "render_fixture.hpp"
 
@@ -59,7 +60,7 @@ TEST_F(RenderTest, ScaledCopyCoversItsSizeFromTheRoundedCorner) {
 // may hold: it is stretched into one reused picture rather than copied and dropped, keeps no
 // more memory than that one picture as it goes on, draws the same pixels a kept copy would, and
 // is kept as a copy again once its size stands still.
-TEST_F(RenderTest, ASizeThatKeepsChangingIsStretchedIntoOneReusedPicture) {
+TEST_F(RenderTest, ASizeThatKeepsChangingIsStretchedStraightIntoTheTarget) {
     auto growing = spriteOf(quadrantTexture(320), {480.3f, 320.6f});
     scene->addChild(growing);
     float scale = 1.2f;
@@ -69,9 +70,9 @@ TEST_F(RenderTest, ASizeThatKeepsChangingIsStretchedIntoOneReusedPicture) {
         EXPECT_EQ(renderer->lastStats().scaledMisses, 1) << "frame " << i;
         EXPECT_EQ(renderer->lastStats().stretched, i == 0 ? 0 : 1) << "frame " << i;
     }
-    // The first frame's copy (384 pixels square) and the reused picture, as big as the last
-    // size (320 * 1.541, 493 pixels square).
-    EXPECT_EQ(renderer->scaledCopyBytes(), 4L * (384 * 384 + 493 * 493));
+    // The first frame's copy (384 pixels square) alone: the others were stretched straight into
+    // the target, with no picture of their own.
+    EXPECT_EQ(renderer->scaledCopyBytes(), 4L * 384 * 384);
     const auto stretchedPixels = std::string(static_cast<const char*>(picture->pixels),
                                              size_t(picture->pitch) * size_t(picture->h));
 
@@ -105,6 +106,100 @@ TEST_F(RenderTest, APulseKeepsACopyOfEachOfItsSizes) {
         EXPECT_EQ(renderer->lastStats().scaledMisses, i < 3 ? 1 : 0) << "frame " << i;
     }
     EXPECT_EQ(renderer->scaledCopyBytes(), 4L * (70 * 70 + 77 * 77 + 83 * 83));
+}
+
+// One frame of a sway: its scale, and what the copies did.
+struct Swing {
+    float scale;
+    int misses, stretched;
+};
+
+class SwayTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        swaying = spriteOf(quadrantTexture(320), {480.3f, 320.6f});
+        scene->addChild(swaying);
+    }
+    // Draws each frame of the table and checks what its copies did.
+    void sway(const std::vector<Swing>& frames) {
+        for (size_t i = 0; i < frames.size(); ++i) {
+            swaying->setScale(frames[i].scale);
+            drawFrame();
+            EXPECT_EQ(renderer->lastStats().scaledMisses, frames[i].misses) << "frame " << i;
+            EXPECT_EQ(renderer->lastStats().stretched, frames[i].stretched) << "frame " << i;
+        }
+    }
+    std::shared_ptr<Sprite> swaying;
+};
+
+// Sizes 384, 400, 416 and 432 pixels square. The first swing keeps the first size as the
+// picture's own copy and stretches the others straight into the target; a size it comes back to
+// is kept on the budget's spare room, and from then on every size is found.
+TEST_F(SwayTest, ASwayKeepsTheSizesItComesBackToOnRoomToSpare) {
+    sway({{1.2f, 1, 0},
+          {1.25f, 1, 1},
+          {1.3f, 1, 1},
+          {1.35f, 1, 1},
+          {1.3f, 1, 0},
+          {1.25f, 1, 0},
+          {1.2f, 0, 0},
+          {1.25f, 0, 0},
+          {1.3f, 0, 0},
+          {1.35f, 1, 0},
+          {1.3f, 0, 0},
+          {1.25f, 0, 0},
+          {1.2f, 0, 0},
+          {1.25f, 0, 0},
+          {1.3f, 0, 0},
+          {1.35f, 0, 0}});
+    // The four copies, and no reused picture: what was not kept was stretched into the target.
+    EXPECT_EQ(renderer->scaledCopyBytes(), 4L * (384 * 384 + 400 * 400 + 416 * 416 + 432 * 432));
+}
+
+// Room to spare is only what no other copy needs: with a budget of 400,000 pixels, room for the
+// picture's own copy (384 square) and one size it came back to (416 square) but no more, the
+// rest of the sway is stretched as it is. A size that misses after a frame found its copy has
+// moved on too: it is stretched, and takes the place of no copy the swing comes back to.
+TEST_F(SwayTest, ASwayTakesNoRoomTheBudgetHasNotToSpare) {
+    renderer->setScaledCopyBudget(4L * 400000);
+    sway({{1.2f, 1, 0},
+          {1.25f, 1, 1},
+          {1.3f, 1, 1},
+          {1.35f, 1, 1},
+          {1.3f, 1, 0},
+          {1.25f, 1, 1},
+          {1.2f, 0, 0},
+          {1.25f, 1, 1},
+          {1.3f, 0, 0},
+          {1.25f, 1, 1},
+          {1.2f, 0, 0}});
+    EXPECT_EQ(renderer->scaledCopyBytes(), 4L * (384 * 384 + 416 * 416));
+}
+
+// Two quads of one picture at one changing size in a frame (a creature and its reflection): each
+// stretched straight into the target, and both drawn alike.
+TEST_F(RenderTest, TwoQuadsAtOneChangingSizeAreDrawnAlike) {
+    const TexturePtr picture320 = quadrantTexture(320);
+    auto left = spriteOf(picture320, {240.0f, 320.0f});
+    auto right = spriteOf(picture320, {720.0f, 320.0f});
+    scene->addChild(left);
+    scene->addChild(right);
+    float scale = 1.2f;
+    for (int i = 0; i < 6; ++i, scale += 0.031f) {
+        left->setScale(scale);
+        right->setScale(scale);
+        drawFrame();
+        if (i == 0) continue;  // the first size is kept as a copy, found by the second quad
+        EXPECT_EQ(renderer->lastStats().scaledMisses, 2) << "frame " << i;
+        EXPECT_EQ(renderer->lastStats().stretched, 2) << "frame " << i;
+        for (float y : {200.5f, 320.5f, 440.5f}) {
+            for (float dx : {-150.5f, -60.5f, 60.5f, 150.5f}) {
+                const Color4B a = pixel(240.0f + dx, y), b = pixel(720.0f + dx, y);
+                EXPECT_TRUE(colorNear(a, b, 0)) << "frame " << i << " at " << dx << ", " << y;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <random>
 
@@ -144,33 +145,62 @@ TEST(TurnedBlit, APictureDrawnInPiecesEqualsItDrawnWhole) {
     }
 }
 
-// Past the budget the least recently drawn copies go: the budget holds, and the copies drawn
-// last are still found.
-TEST(TurnedCopies, KeepWithinTheirBudgetDroppingTheLeastRecentlyDrawn) {
+// Past the budget, no copy drawn in the last four frames goes to make room: a spinner with more
+// angles than fit keeps the copies it made and draws the others afresh (dropping the least
+// recently drawn would make and drop a copy for every angle it passes). Copies not drawn for four
+// frames make way, the least recently drawn first. The budget holds throughout.
+TEST(TurnedCopies, KeepWithinTheirBudgetDroppingOnlyCopiesNotDrawnLately) {
     const Surface source = noise(45, 30, SDL_PIXELFORMAT_RGBA32, 5);
     Surface target = noise(80, 60, SDL_PIXELFORMAT_RGBA32, 9);
     auto owner = std::make_shared<int>(0);
     auto at = [&](int k) {
         return turned(source.get(), {"", 10.0f + float(k), 1, 1, {40, 30}, kPlain, false});
     };
-    // One copy of these is some 4 KB: room for three of them. Seen in one frame and again in
-    // the next, each is made, and the oldest go to make room.
+    // One copy of these is some 4 KB: room for three of them.
     TurnedCopies copies(13 * 1024);
-    for (int round = 0; round < 2; ++round) {
-        for (int k = 0; k < 6; ++k)
+    // Each frame draws the angles of the table (the spinner's pass), then says what was made and
+    // found.
+    struct Frame {
+        int from, to;  // angles from..to - 1
+        int made, drawn;
+        size_t kept;
+    };
+    const Frame frames[] = {
+        // Seen once.
+        {0, 6, 0, 0, 0},
+        // Seen again: three fit, the other three are drawn afresh.
+        {0, 6, 3, 0, 3},
+        // The same three found, nothing made or dropped.
+        {0, 6, 0, 3, 3},
+        {0, 6, 0, 3, 3},
+        // New angles, seen once, then again; the copies were drawn two frames before: no room.
+        {6, 9, 0, 0, 3},
+        {6, 9, 0, 0, 3},
+    };
+    for (size_t f = 0; f < std::size(frames); ++f) {
+        for (int k = frames[f].from; k < frames[f].to; ++k)
             ASSERT_TRUE(copies.draw(target.get(), 0, 0, 80, 60, at(k), owner));
         copies.nextFrame();
-        EXPECT_LE(copies.bytes(), 13 * 1024) << "round " << round;
+        const TurnedCopies::Counts counts = copies.takeCounts();
+        EXPECT_EQ(counts.made, frames[f].made) << "frame " << f;
+        EXPECT_EQ(counts.drawn, frames[f].drawn) << "frame " << f;
+        EXPECT_LE(copies.bytes(), 13 * 1024) << "frame " << f;
+        EXPECT_EQ(copies.copies(), frames[f].kept) << "frame " << f;
+    }
+    // Four frames without the first three: the new angles take their place.
+    for (int f = 0; f < 4; ++f) {
+        for (int k = 6; k < 9; ++k)
+            ASSERT_TRUE(copies.draw(target.get(), 0, 0, 80, 60, at(k), owner));
+        copies.nextFrame();
+        EXPECT_LE(copies.bytes(), 13 * 1024) << "frame " << f;
     }
     TurnedCopies::Counts counts = copies.takeCounts();
-    EXPECT_EQ(counts.made, 6);
-    EXPECT_EQ(counts.drawn, 0);
+    EXPECT_EQ(counts.made, 3);
     EXPECT_EQ(copies.copies(), 3u);
-    for (int k = 5; k >= 0; --k) ASSERT_TRUE(copies.draw(target.get(), 0, 0, 80, 60, at(k), owner));
+    for (int k = 0; k < 9; ++k) ASSERT_TRUE(copies.draw(target.get(), 0, 0, 80, 60, at(k), owner));
     counts = copies.takeCounts();
-    EXPECT_EQ(counts.drawn, 3);  // the last three drawn; the first three are gone
-    EXPECT_EQ(counts.made, 0);   // and are seen once more before they are made again
-    EXPECT_LE(copies.bytes(), 13 * 1024);
+    EXPECT_EQ(counts.drawn, 3);  // angles 6 to 8; the first three are gone
+    EXPECT_EQ(counts.made, 0);
 }
 
 // A picture gone takes its copies with it: none is drawn for another, and the memory comes back.
