@@ -42,8 +42,12 @@ struct DrawShortcuts {
     // before (see frame_damage.hpp).
     bool damageTracking = true;
     // On the software renderer, turned pictures that come back to the same angle, size and place
-    // are drawn from the source pixels they took before (see turned_copies.hpp).
-    bool turnedCopies = true;
+    // are drawn from the source pixels they took before (see turned_copies.hpp). Off unless asked
+    // for: over the whole play-through every screen drew faster without them (level 1 0.51 ms a
+    // frame against 0.60, level 4 0.48 against 0.56, the menu 0.31 against 0.34, the panel 1.49
+    // against 1.54), as the game's sways seldom come back to the same floats and making a copy
+    // costs more than drawing the quad afresh.
+    bool turnedCopies = false;
 };
 
 // Draws what the director shows. World space is the design area with y up; the target is in

@@ -128,20 +128,19 @@ bool TurnedCopies::draw(SDL_Surface* target, int clipX, int clipY, int clipW, in
 }
 
 bool TurnedCopies::makeRoomFor(long bytes) {
-    // What may go: copies not drawn lately, or of a picture gone, the least recently drawn first.
-    auto dropped = [&](const Copy& c) {
-        return c.owner.expired() || c.lastFrame + kRecentFrames <= frame_;
-    };
+    // What may go: copies not drawn lately, the least recently drawn first. The list runs from
+    // the copy drawn last to the one drawn longest ago, so those that may go are the ones behind
+    // the last copy drawn lately: the walk stops there, rather than pass every copy the frame
+    // keeps for each quad that finds no room (copies of a picture gone are swept every
+    // kSweepFrames).
+    auto recent = [&](const Copy& c) { return c.lastFrame + kRecentFrames > frame_; };
     long freed = 0;
-    for (auto it = lru_.rbegin(); it != lru_.rend() && bytes_ - freed + bytes > budget_; ++it)
-        if (dropped(*it)) freed += it->bytes;
-    if (bytes_ - freed + bytes > budget_) return false;
-    for (auto it = lru_.end(); it != lru_.begin() && bytes_ + bytes > budget_;) {
-        --it;
-        if (!dropped(*it)) continue;
-        auto gone = it++;
-        drop(gone);
+    for (auto it = lru_.rbegin(); it != lru_.rend() && bytes_ - freed + bytes > budget_; ++it) {
+        if (recent(*it)) break;
+        freed += it->bytes;
     }
+    if (bytes_ - freed + bytes > budget_) return false;
+    while (!lru_.empty() && bytes_ + bytes > budget_) drop(std::prev(lru_.end()));
     return true;
 }
 
