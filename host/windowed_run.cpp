@@ -9,6 +9,7 @@
 #include "engine/audio/sdl_audio_backend.hpp"
 #include "engine/base/game_clock.hpp"
 #include "engine/director/director.hpp"
+#include "engine/net/net_service.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/render/renderer.hpp"
 #include "frame/screen_layout.hpp"
@@ -28,6 +29,15 @@ namespace {
 // libraries SDL opened, which then hides their own leftovers from the leak checker's filters.
 struct SdlVideo {
     bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+};
+
+// Transfers the game asks for before its first picture wait for it (see holdTransfers), and
+// not past the window.
+struct TransfersHeld {
+    TransfersHeld() { eng::net::holdTransfers(true); }
+    ~TransfersHeld() { eng::net::holdTransfers(false); }
+    TransfersHeld(const TransfersHeld&) = delete;
+    TransfersHeld& operator=(const TransfersHeld&) = delete;
 };
 
 // Where the window's inputs go: straight to the session, or through the recorder, which gives
@@ -114,6 +124,7 @@ int runWindowed(const HostOptions& options) {
     }
     int status = 2;
     {
+        TransfersHeld transfers;
         HostSession session(options);
         // The demo: the player at a pace a person can follow; the mouse still works alongside.
         std::unique_ptr<AutoPlayer> player;
@@ -131,14 +142,17 @@ int runWindowed(const HostOptions& options) {
                 renderer->present();
                 session.countDrawnFrame();
                 // Sound is a nicety: the first picture does not wait for the device, which opens
-                // on a worker once it is shown; without one the game plays on silently.
-                if (session.framesDrawn() == 1)
+                // on a worker once it is shown; without one the game plays on silently. The
+                // transfers asked for meanwhile (the feed) begin then too.
+                if (session.framesDrawn() == 1) {
                     eng::AudioEngine::instance().openBackendInBackground([] {
                         auto opened = eng::SdlAudioBackend::open();
                         // SDL keeps the text of its last error for each thread that calls it.
                         SDL_TLSCleanup();
                         return opened;
                     });
+                    eng::net::holdTransfers(false);
+                }
             });
             std::unique_ptr<InputRecorder> recorder;
             if (!options.record.empty())
@@ -147,12 +161,16 @@ int runWindowed(const HostOptions& options) {
             bool quit = false;
             Uint64 last = SDL_GetPerformanceCounter();
             const double freq = double(SDL_GetPerformanceFrequency());
+            // The first frame is due at once, a frame's time into the game as every other is:
+            // the window's first picture does not wait out an interval that follows nothing.
+            bool first = true;
             while (!quit && !session.ended()) {
                 SDL_Event e;
                 while (SDL_PollEvent(&e)) handle(e, session, input, *renderer, quit);
                 const double interval = eng::Director::instance().getAnimationInterval();
                 const Uint64 now = SDL_GetPerformanceCounter();
-                const double elapsed = double(now - last) / freq;
+                const double elapsed = first ? interval : double(now - last) / freq;
+                first = false;
                 if (elapsed < interval) {
                     // One sleep for the whole remainder, to the nanosecond: whole milliseconds
                     // rounded down would wake early and spin through zero-length waits.

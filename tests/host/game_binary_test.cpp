@@ -25,6 +25,31 @@ int runGame(const std::vector<std::string>& args) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The libraries the system's loader opens for the game before its main, as it lists them when
+// asked to list rather than run (what ldd asks).
+std::string librariesLoadedBeforeMain() {
+    int out[2];
+    if (pipe(out) != 0) return "";
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1);
+        close(out[0]);
+        close(out[1]);
+        setenv("LD_TRACE_LOADED_OBJECTS", "1", 1);
+        execl(GAME_BINARY, GAME_BINARY, "--help", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    std::string listed;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        listed.append(buffer, size_t(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return listed;
+}
+
 nlohmann::json readJson(const std::string& file) {
     std::ifstream in(file);
     return nlohmann::json::parse(in, nullptr, false);
@@ -63,6 +88,16 @@ TEST(GameBinary, ScriptRunProducesAFullReport) {
             EXPECT_EQ(n["shown"], false);
         }
     }
+}
+
+// The first picture waits for every library the loader opens before main. The sound mixer and
+// the transfer library, with the dozens each brings, are opened by the game itself later, off
+// the main thread: they are not among them.
+TEST(GameBinary, StartsWithoutTheMixerOrTheTransferLibrary) {
+    const std::string listed = librariesLoadedBeforeMain();
+    EXPECT_NE(listed.find("libSDL2-2.0.so"), std::string::npos) << listed;
+    EXPECT_EQ(listed.find("libSDL2_mixer"), std::string::npos) << listed;
+    EXPECT_EQ(listed.find("libcurl"), std::string::npos) << listed;
 }
 
 TEST(GameBinary, BadScriptsAndOptionsFailClearly) {
