@@ -147,6 +147,8 @@ TransferResult conclude(const CurlLibrary& curl, Running& r, CURLcode code) {
     return result;
 }
 
+void stopAtExit();
+
 class Service {
 public:
     static Service& instance() {
@@ -239,6 +241,12 @@ private:
         lowerThisThreadPriority();
         std::string why;
         const CurlLibrary* curl = CurlLibrary::get(libraryName, &why);
+        // The library's TLS registers its own clean-up at exit as it starts, here, and that
+        // clean-up leaves the state of any thread still running to leak: this thread is stopped
+        // first (handlers run in reverse), so it ends, its state with it, while the library is
+        // whole. Static objects, this service among them, go after either.
+        static const bool stoppedAtExit = curl && std::atexit([] { stopAtExit(); }) == 0;
+        (void)stoppedAtExit;
         CURLM* multi = curl ? curl->multiInit() : nullptr;
         if (curl && !multi) why = "the transfer library " + libraryName + " gives no transfers";
         {
@@ -356,6 +364,10 @@ private:
     std::atomic<size_t> active_{0};
     std::atomic<uint64_t> generation_{0};
 };
+
+void stopAtExit() {
+    Service::instance().stop();
+}
 
 }  // namespace
 
