@@ -245,8 +245,10 @@ private:
         // clean-up leaves the state of any thread still running to leak: this thread is stopped
         // first (handlers run in reverse), so it ends, its state with it, while the library is
         // whole. Static objects, this service among them, go after either.
-        static const bool stoppedAtExit = curl && std::atexit([] { stopAtExit(); }) == 0;
-        (void)stoppedAtExit;
+        if (curl) {
+            static std::once_flag once;
+            std::call_once(once, [] { std::atexit([] { stopAtExit(); }); });
+        }
         CURLM* multi = curl ? curl->multiInit() : nullptr;
         if (curl && !multi) why = "the transfer library " + libraryName + " gives no transfers";
         {
