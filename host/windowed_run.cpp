@@ -1,4 +1,7 @@
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <chrono>
 #include <iostream>
@@ -9,6 +12,7 @@
 #include "engine/audio/sdl_audio_backend.hpp"
 #include "engine/base/game_clock.hpp"
 #include "engine/director/director.hpp"
+#include "engine/net/net_service.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/render/renderer.hpp"
 #include "frame/screen_layout.hpp"
@@ -28,6 +32,15 @@ namespace {
 // libraries SDL opened, which then hides their own leftovers from the leak checker's filters.
 struct SdlVideo {
     bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+};
+
+// Transfers the game asks for before its first picture wait for it (see holdTransfers), and
+// not past the window.
+struct TransfersHeld {
+    TransfersHeld() { eng::net::holdTransfers(true); }
+    ~TransfersHeld() { eng::net::holdTransfers(false); }
+    TransfersHeld(const TransfersHeld&) = delete;
+    TransfersHeld& operator=(const TransfersHeld&) = delete;
 };
 
 // Where the window's inputs go: straight to the session, or through the recorder, which gives
@@ -96,6 +109,12 @@ void handle(const SDL_Event& e, HostSession& session, InputSink& input, eng::Ren
 }  // namespace
 
 int runWindowed(const HostOptions& options) {
+#if defined(__GLIBC__)
+    // The picture decoders are a thread a core, and glibc gives each thread that meets another in
+    // the allocator a heap of its own, which keeps what a burst of decoding freed: two heaps hold
+    // the window's peak about a megabyte lower (it is counted at 2560 by 1440) at no cost in time.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     SdlVideo video;
     if (!video.ok) {
         std::cerr << "game: no display to open a window on (" << SDL_GetError()
@@ -114,6 +133,7 @@ int runWindowed(const HostOptions& options) {
     }
     int status = 2;
     {
+        TransfersHeld transfers;
         HostSession session(options);
         // The demo: the player at a pace a person can follow; the mouse still works alongside.
         std::unique_ptr<AutoPlayer> player;
@@ -131,14 +151,17 @@ int runWindowed(const HostOptions& options) {
                 renderer->present();
                 session.countDrawnFrame();
                 // Sound is a nicety: the first picture does not wait for the device, which opens
-                // on a worker once it is shown; without one the game plays on silently.
-                if (session.framesDrawn() == 1)
+                // on a worker once it is shown; without one the game plays on silently. The
+                // transfers asked for meanwhile (the feed) begin then too.
+                if (session.framesDrawn() == 1) {
                     eng::AudioEngine::instance().openBackendInBackground([] {
                         auto opened = eng::SdlAudioBackend::open();
                         // SDL keeps the text of its last error for each thread that calls it.
                         SDL_TLSCleanup();
                         return opened;
                     });
+                    eng::net::holdTransfers(false);
+                }
             });
             std::unique_ptr<InputRecorder> recorder;
             if (!options.record.empty())
@@ -147,19 +170,26 @@ int runWindowed(const HostOptions& options) {
             bool quit = false;
             Uint64 last = SDL_GetPerformanceCounter();
             const double freq = double(SDL_GetPerformanceFrequency());
+            // The first frame is due at once, a frame's time into the game as every other is:
+            // the window's first picture does not wait out an interval that follows nothing.
+            bool first = true;
             while (!quit && !session.ended()) {
-                SDL_Event e;
-                while (SDL_PollEvent(&e)) handle(e, session, input, *renderer, quit);
                 const double interval = eng::Director::instance().getAnimationInterval();
-                const Uint64 now = SDL_GetPerformanceCounter();
-                const double elapsed = double(now - last) / freq;
+                Uint64 now = SDL_GetPerformanceCounter();
+                double elapsed = first ? interval : double(now - last) / freq;
+                first = false;
                 if (elapsed < interval) {
                     // One sleep for the whole remainder, to the nanosecond: whole milliseconds
                     // rounded down would wake early and spin through zero-length waits.
                     std::this_thread::sleep_for(std::chrono::duration<double>(interval - elapsed));
-                    continue;
+                    now = SDL_GetPerformanceCounter();
+                    elapsed = double(now - last) / freq;
                 }
                 last = now;
+                // The events that came meanwhile, once a frame, just before the frame they
+                // belong to: the window is asked for them once a frame, not also before the sleep.
+                SDL_Event e;
+                while (SDL_PollEvent(&e)) handle(e, session, input, *renderer, quit);
                 if (player && !player->done()) player->step();
                 if (player && player->done() && !playerReported) {
                     playerReported = true;

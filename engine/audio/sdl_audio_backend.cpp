@@ -13,10 +13,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/audio/mixer_library.hpp"
 #include "engine/audio/pitch_shift.hpp"
 #include "engine/audio/sound_file.hpp"
 #include "engine/base/diagnostics.hpp"
 #include "engine/base/log.hpp"
+#include "engine/base/main_queue.hpp"
 
 namespace eng {
 
@@ -29,6 +31,14 @@ constexpr int kMaxChannels = 64;
 // the audio thread and only ever clears an entry; only the main thread writes ids.
 std::array<std::atomic<uint32_t>, kMaxChannels> channelIds;
 std::atomic<bool> backendOpen{false};
+
+// The mixer the open backend plays through: set before a backend exists, which is the only
+// time the functions below are called.
+std::atomic<const MixerLibrary*> openMixer{nullptr};
+
+const MixerLibrary& mix() {
+    return *openMixer.load(std::memory_order_relaxed);
+}
 
 void onChannelFinished(int channel) {
     if (channel >= 0 && channel < kMaxChannels) channelIds[channel].store(0);
@@ -53,13 +63,13 @@ SDL_RWops* openCheckedSound(const std::string& path) {
 Mix_Chunk* loadChunkByContent(const std::string& path) {
     SDL_RWops* rw = openCheckedSound(path);
     if (!rw) return nullptr;
-    return Mix_LoadWAV_RW(rw, 1);
+    return mix().loadWavRw(rw, 1);
 }
 
 Mix_Music* loadMusicByContent(const std::string& path) {
     SDL_RWops* rw = openCheckedSound(path);
     if (!rw) return nullptr;
-    return Mix_LoadMUSType_RW(rw, MUS_NONE, 1);
+    return mix().loadMusicTypeRw(rw, MUS_NONE, 1);
 }
 
 }  // namespace
@@ -110,8 +120,8 @@ Mix_Chunk* SdlAudioBackend::State::effect(const std::string& path, float pitch) 
     pitched.samples = pitchShift(reinterpret_cast<const int16_t*>(base->abuf), frames,
                                  deviceChannels, static_cast<float>(milli) / 1000.0f);
     if (pitched.samples.empty()) return base;
-    pitched.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(pitched.samples.data()),
-                                      static_cast<Uint32>(pitched.samples.size() * 2));
+    pitched.chunk = mix().quickLoadRaw(reinterpret_cast<Uint8*>(pitched.samples.data()),
+                                       static_cast<Uint32>(pitched.samples.size() * 2));
     if (!pitched.chunk) return base;
     return (effects[key] = std::move(pitched)).chunk;
 }
@@ -127,7 +137,7 @@ int SdlAudioBackend::State::channelOf(uint32_t id) const {
 int SdlAudioBackend::State::freeChannel() {
     // A channel is free once its finished call-back has cleared it and the mixer agrees.
     for (int c = 0; c < channels; ++c) {
-        if (channelIds[c].load() == 0 && !Mix_Playing(c)) return c;
+        if (channelIds[c].load() == 0 && !mix().playing(c)) return c;
     }
     // All busy: take over the oldest one-shot effect, or else the oldest loop.
     int victim = -1;
@@ -137,23 +147,38 @@ int SdlAudioBackend::State::freeChannel() {
             if (victim < 0 || startedAt[c] < startedAt[victim]) victim = c;
         }
     }
-    Mix_HaltChannel(victim);
+    mix().haltChannel(victim);
     channelIds[victim].store(0);
     return victim;
 }
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(int channels) {
+    return open(channels, MixerLibrary::defaultName());
+}
+
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(int channels,
+                                                       const std::string& mixerLibrary) {
     channels = std::clamp(channels, 1, kMaxChannels);
     if (backendOpen.exchange(true)) {
         Log::write(LogPriority::Error, kTag, "an SDL audio backend is already open");
         return nullptr;
     }
+    std::string why;
+    const MixerLibrary* mixer = MixerLibrary::get(mixerLibrary, &why);
+    if (!mixer) {
+        // Recorded on the main thread, where engine errors are kept; the game plays on silently.
+        MainQueue::instance().post(
+            [why] { Diagnostics::error(why + ": the game plays silently"); });
+        backendOpen = false;
+        return nullptr;
+    }
+    openMixer = mixer;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::printf(LogPriority::Error, kTag, "cannot start SDL audio: %s", SDL_GetError());
         backendOpen = false;
         return nullptr;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (mix().openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         Log::printf(LogPriority::Error, kTag, "cannot open the audio device: %s", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         backendOpen = false;
@@ -162,14 +187,14 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(int channels) {
     auto state = std::make_unique<State>();
     int frequency = 0;
     int deviceChannels = 0;
-    Mix_QuerySpec(&frequency, &state->deviceFormat, &deviceChannels);
+    mix().querySpec(&frequency, &state->deviceFormat, &deviceChannels);
     state->deviceChannels = std::max(1, deviceChannels);
-    state->channels = Mix_AllocateChannels(channels);
+    state->channels = mix().allocateChannels(channels);
     state->startedAt.assign(static_cast<std::size_t>(state->channels), 0);
     state->looping.assign(static_cast<std::size_t>(state->channels), false);
     state->held.assign(static_cast<std::size_t>(state->channels), false);
     for (auto& id : channelIds) id.store(0);
-    Mix_ChannelFinished(onChannelFinished);
+    mix().channelFinished(onChannelFinished);
     Log::printf(LogPriority::Info, kTag, "audio open: %d Hz, %d channels out, %d mixing channels",
                 frequency, state->deviceChannels, state->channels);
     return std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(std::move(state)));
@@ -178,14 +203,14 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(int channels) {
 SdlAudioBackend::SdlAudioBackend(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
 SdlAudioBackend::~SdlAudioBackend() {
-    Mix_HaltMusic();
-    Mix_HaltChannel(-1);
-    Mix_ChannelFinished(nullptr);
-    for (auto& [key, effect] : state_->effects) Mix_FreeChunk(effect.chunk);
-    for (auto& [path, music] : state_->music) Mix_FreeMusic(music);
+    mix().haltMusic();
+    mix().haltChannel(-1);
+    mix().channelFinished(nullptr);
+    for (auto& [key, effect] : state_->effects) mix().freeChunk(effect.chunk);
+    for (auto& [path, music] : state_->music) mix().freeMusic(music);
     state_.reset();
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix().closeAudio();
+    mix().quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     for (auto& id : channelIds) id.store(0);
     backendOpen = false;
@@ -202,7 +227,7 @@ bool SdlAudioBackend::playMusic(const std::string& path, bool loop) {
         it = state_->music.emplace(path, music).first;
     }
     // Mix_PlayMusic replaces whatever was playing and starts from the beginning.
-    if (Mix_PlayMusic(it->second, loop ? -1 : 1) != 0) {
+    if (mix().playMusic(it->second, loop ? -1 : 1) != 0) {
         Diagnostics::error("cannot play music \"" + path + "\": " + Mix_GetError());
         return false;
     }
@@ -210,11 +235,11 @@ bool SdlAudioBackend::playMusic(const std::string& path, bool loop) {
 }
 
 void SdlAudioBackend::stopMusic() {
-    Mix_HaltMusic();
+    mix().haltMusic();
 }
 
 void SdlAudioBackend::setMusicVolume(float volume) {
-    Mix_VolumeMusic(toMixVolume(volume));
+    mix().volumeMusic(toMixVolume(volume));
 }
 
 bool SdlAudioBackend::playEffect(uint32_t id, const std::string& path, bool loop, float pitch,
@@ -226,18 +251,18 @@ bool SdlAudioBackend::playEffect(uint32_t id, const std::string& path, bool loop
         return false;
     }
     const int channel = state_->freeChannel();
-    Mix_Volume(channel, toMixVolume(gain));
+    mix().volume(channel, toMixVolume(gain));
     // Constant loudness at the centre, the far side fading out towards the edges.
     pan = std::clamp(pan, -1.0f, 1.0f);
     const auto left = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - pan)));
     const auto right = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + pan)));
-    Mix_SetPanning(channel, left, right);
+    mix().setPanning(channel, left, right);
     // The id goes in before the sound starts, so a sound that ends at once still clears it.
     channelIds[channel].store(id);
     state_->startedAt[static_cast<std::size_t>(channel)] = ++state_->playCount;
     state_->looping[static_cast<std::size_t>(channel)] = loop;
     state_->held[static_cast<std::size_t>(channel)] = false;
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+    if (mix().playChannelTimed(channel, chunk, loop ? -1 : 0, -1) < 0) {
         channelIds[channel].store(0);
         Log::printf(LogPriority::Warn, kTag, "cannot play \"%s\": %s", path.c_str(),
                     Mix_GetError());
@@ -249,38 +274,38 @@ bool SdlAudioBackend::playEffect(uint32_t id, const std::string& path, bool loop
 void SdlAudioBackend::stopEffect(uint32_t id) {
     const int channel = state_->channelOf(id);
     if (channel < 0) return;
-    Mix_HaltChannel(channel);
+    mix().haltChannel(channel);
     channelIds[channel].store(0);
 }
 
 void SdlAudioBackend::pauseEffect(uint32_t id) {
     const int channel = state_->channelOf(id);
-    if (channel >= 0) Mix_Pause(channel);
+    if (channel >= 0) mix().pause(channel);
 }
 
 void SdlAudioBackend::resumeEffect(uint32_t id) {
     const int channel = state_->channelOf(id);
-    if (channel >= 0) Mix_Resume(channel);
+    if (channel >= 0) mix().resume(channel);
 }
 
 void SdlAudioBackend::stopAllEffects() {
-    Mix_HaltChannel(-1);
+    mix().haltChannel(-1);
     for (int c = 0; c < state_->channels; ++c) channelIds[c].store(0);
 }
 
 void SdlAudioBackend::pauseMusic() {
-    Mix_PauseMusic();
+    mix().pauseMusic();
 }
 
 void SdlAudioBackend::resumeMusic() {
-    Mix_ResumeMusic();
+    mix().resumeMusic();
 }
 
 void SdlAudioBackend::pauseAllEffects() {
     for (int c = 0; c < state_->channels; ++c) {
-        const bool sounding = Mix_Playing(c) != 0 && Mix_Paused(c) == 0;
+        const bool sounding = mix().playing(c) != 0 && mix().paused(c) == 0;
         state_->held[static_cast<std::size_t>(c)] = sounding;
-        if (sounding) Mix_Pause(c);
+        if (sounding) mix().pause(c);
     }
 }
 
@@ -288,30 +313,30 @@ void SdlAudioBackend::resumeAllEffects() {
     for (int c = 0; c < state_->channels; ++c) {
         if (!state_->held[static_cast<std::size_t>(c)]) continue;
         state_->held[static_cast<std::size_t>(c)] = false;
-        Mix_Resume(c);
+        mix().resume(c);
     }
 }
 
 bool SdlAudioBackend::isMusicPlaying() const {
-    return Mix_PlayingMusic() != 0;
+    return mix().playingMusic() != 0;
 }
 
 bool SdlAudioBackend::isMusicPaused() const {
-    return Mix_PausedMusic() != 0;
+    return mix().pausedMusic() != 0;
 }
 
 float SdlAudioBackend::musicVolume() const {
-    return static_cast<float>(Mix_VolumeMusic(-1)) / MIX_MAX_VOLUME;
+    return static_cast<float>(mix().volumeMusic(-1)) / MIX_MAX_VOLUME;
 }
 
 bool SdlAudioBackend::isEffectPlaying(uint32_t id) const {
     const int channel = state_->channelOf(id);
-    return channel >= 0 && Mix_Playing(channel) != 0;
+    return channel >= 0 && mix().playing(channel) != 0;
 }
 
 bool SdlAudioBackend::isEffectPaused(uint32_t id) const {
     const int channel = state_->channelOf(id);
-    return channel >= 0 && Mix_Paused(channel) != 0;
+    return channel >= 0 && mix().paused(channel) != 0;
 }
 
 std::size_t SdlAudioBackend::cachedEffectCount() const {

@@ -21,6 +21,10 @@ public:
     // Opens the audio device (44.1 kHz stereo). Returns nullptr, after logging why, when the
     // device cannot be opened or another backend is already open.
     static std::unique_ptr<SdlAudioBackend> open(int channels = kDefaultChannels);
+    // The same through the mixer library of that name (as the loader knows it) rather than the
+    // build's own; a library that cannot be used is an engine error (recorded through the main
+    // queue) and gives nullptr. SDL_mixer is opened when a backend first is, not by the loader.
+    static std::unique_ptr<SdlAudioBackend> open(int channels, const std::string& mixerLibrary);
     ~SdlAudioBackend() override;
     SdlAudioBackend(const SdlAudioBackend&) = delete;
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;

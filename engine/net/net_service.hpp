@@ -47,4 +47,18 @@ size_t activeTransfers();
 // fraction of a second. Transfers submitted later start a fresh network thread.
 void shutdown();
 
+// While held, the network thread does not start, and transfers wait in its queue, counted as
+// active: a host holds them while it shows its first picture, which the thread opening the
+// transfer library would hold up (it keeps the loader's lock, which starting any thread needs,
+// and on a single core the processor too). Released, what waits begins. A thread already
+// running goes on. Not held unless asked.
+void holdTransfers(bool held);
+
+// The transfer library, by the name the loader knows it; libcurl's soname as the build found it
+// until told otherwise. Opened by the network thread when it starts (never before the first
+// transfer), so a new name applies once the thread starts again, after shutdown(). Without it
+// the game goes on offline: an engine error says why and every transfer fails with the reason.
+// An empty name is the build's own.
+void useTransferLibrary(std::string name);
+
 }  // namespace eng::net

@@ -1,7 +1,10 @@
+#include <elf.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -23,6 +26,54 @@ int runGame(const std::vector<std::string>& args) {
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The libraries the game's executable names for the system's loader to open before its main
+// (its DT_NEEDED entries), read from the file itself: the same on every processor, the
+// emulator's included. Empty when the file is not a 64-bit ELF executable.
+std::vector<std::string> librariesNamedForTheLoader() {
+    std::ifstream in(GAME_BINARY, std::ios::binary | std::ios::ate);
+    std::string file(size_t(std::max<std::streamoff>(0, in.tellg())), '\0');
+    in.seekg(0);
+    in.read(file.data(), std::streamsize(file.size()));
+    Elf64_Ehdr header{};
+    if (file.size() < sizeof header) return {};
+    std::memcpy(&header, file.data(), sizeof header);
+    if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64)
+        return {};
+    std::vector<Elf64_Phdr> segments(header.e_phnum);
+    for (size_t i = 0; i < segments.size(); ++i) {
+        const size_t at = header.e_phoff + i * sizeof(Elf64_Phdr);
+        if (at + sizeof(Elf64_Phdr) > file.size()) return {};
+        std::memcpy(&segments[i], file.data() + at, sizeof(Elf64_Phdr));
+    }
+    // Where an address of the loaded program lies in the file.
+    auto offsetOf = [&segments](uint64_t address) -> uint64_t {
+        for (const Elf64_Phdr& s : segments)
+            if (s.p_type == PT_LOAD && address >= s.p_vaddr && address < s.p_vaddr + s.p_filesz)
+                return address - s.p_vaddr + s.p_offset;
+        return 0;
+    };
+    std::vector<Elf64_Dyn> entries;
+    for (const Elf64_Phdr& s : segments) {
+        if (s.p_type != PT_DYNAMIC) continue;
+        for (uint64_t at = s.p_offset; at + sizeof(Elf64_Dyn) <= s.p_offset + s.p_filesz &&
+                                       at + sizeof(Elf64_Dyn) <= file.size();
+             at += sizeof(Elf64_Dyn)) {
+            Elf64_Dyn entry{};
+            std::memcpy(&entry, file.data() + at, sizeof entry);
+            if (entry.d_tag == DT_NULL) break;
+            entries.push_back(entry);
+        }
+    }
+    uint64_t strings = 0;
+    for (const Elf64_Dyn& e : entries)
+        if (e.d_tag == DT_STRTAB) strings = offsetOf(e.d_un.d_ptr);
+    std::vector<std::string> named;
+    for (const Elf64_Dyn& e : entries)
+        if (e.d_tag == DT_NEEDED && strings && strings + e.d_un.d_val < file.size())
+            named.emplace_back(file.c_str() + strings + e.d_un.d_val);
+    return named;
 }
 
 nlohmann::json readJson(const std::string& file) {
@@ -63,6 +114,17 @@ TEST(GameBinary, ScriptRunProducesAFullReport) {
             EXPECT_EQ(n["shown"], false);
         }
     }
+}
+
+// The first picture waits for every library the loader opens before main. The sound mixer and
+// the transfer library, with the dozens each brings, are opened by the game itself later, off
+// the main thread: they are not among them.
+TEST(GameBinary, StartsWithoutTheMixerOrTheTransferLibrary) {
+    std::string listed;
+    for (const std::string& name : librariesNamedForTheLoader()) listed += name + "\n";
+    EXPECT_NE(listed.find("libSDL2-2.0.so"), std::string::npos) << listed;
+    EXPECT_EQ(listed.find("libSDL2_mixer"), std::string::npos) << listed;
+    EXPECT_EQ(listed.find("libcurl"), std::string::npos) << listed;
 }
 
 TEST(GameBinary, BadScriptsAndOptionsFailClearly) {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/base/diagnostics.hpp"
+#include "engine/base/main_queue.hpp"
 #include "wav_fixture.hpp"
 
 namespace {
@@ -45,6 +46,31 @@ TEST(SdlAudioBackendOpen, OnlyOneBackendAtATime) {
     EXPECT_EQ(eng::SdlAudioBackend::open(), nullptr);
     first.reset();
     EXPECT_NE(eng::SdlAudioBackend::open(), nullptr);
+}
+
+// The mixer is opened with the device, not by the loader: one that is missing, or is not the
+// mixer, is an engine error and no backend (the game plays silently), and leaves the way open
+// for the real one.
+TEST(SdlAudioBackendOpen, AnUnusableMixerLibraryIsAnEngineErrorAndNoBackend) {
+    const struct {
+        const char* library;
+        const char* said;
+    } cases[] = {
+        {"libno-such-mixer.so.0", "libno-such-mixer.so.0"},
+        {"libm.so.6", "libm.so.6 has no Mix_"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.library);
+        eng::Diagnostics::clear();
+        eng::MainQueue::instance().discard();
+        EXPECT_EQ(eng::SdlAudioBackend::open(8, c.library), nullptr);
+        eng::MainQueue::instance().drain();
+        ASSERT_EQ(eng::Diagnostics::errors().size(), 1u);
+        EXPECT_NE(eng::Diagnostics::errors()[0].message.find(c.said), std::string::npos)
+            << eng::Diagnostics::errors()[0].message;
+        EXPECT_NE(eng::SdlAudioBackend::open(), nullptr);
+    }
+    eng::Diagnostics::clear();
 }
 
 TEST_F(SdlAudioBackendTest, PlaysWavDataNamedMp3AndCachesIt) {

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "engine/base/diagnostics.hpp"
 #include "engine/net/http_client.hpp"
 #include "net_fixture.hpp"
 #include "support/net_failures.hpp"
@@ -62,6 +63,70 @@ TEST_F(HttpClientTest, HandlerWaitsForTheMainQueue) {
     EXPECT_EQ(calls, 0);  // posted, not yet run
     eng::MainQueue::instance().drain();
     EXPECT_EQ(calls, 1);
+}
+
+// The transfer library is opened by the network thread on the first transfer. Without it the
+// game goes on offline: one engine error says why, each request fails with the reason, and the
+// real library serves once the thread starts again.
+TEST_F(HttpClientTest, WithoutTheTransferLibraryRequestsFailAndTheGameGoesOffline) {
+    server.route("/feed.xml", HttpReply::ok("<name>A</name>"));
+    eng::Diagnostics::clear();
+    eng::net::shutdown();
+    eng::net::useTransferLibrary("libno-such-transfer.so.4");
+    const auto first = get(server.url("feed.xml"));
+    const auto second = get(server.url("feed.xml"));
+    eng::net::shutdown();
+    eng::net::useTransferLibrary("");
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    for (const auto& r : {first[0], second[0]}) {
+        EXPECT_FALSE(r.succeeded);
+        EXPECT_EQ(r.statusCode, 0);
+        EXPECT_NE(r.error.find("libno-such-transfer.so.4"), std::string::npos) << r.error;
+    }
+    EXPECT_EQ(server.requests("/feed.xml"), 0);
+    ASSERT_EQ(eng::Diagnostics::errors().size(), 1u);
+    EXPECT_NE(eng::Diagnostics::errors()[0].message.find("libno-such-transfer.so.4"),
+              std::string::npos);
+    eng::Diagnostics::clear();
+
+    const auto served = get(server.url("feed.xml"));
+    ASSERT_EQ(served.size(), 1u);
+    EXPECT_TRUE(served[0].succeeded) << served[0].error;
+    EXPECT_EQ(served[0].body, "<name>A</name>");
+}
+
+// The window holds transfers while it shows its first picture: they wait, counted as active,
+// begin when released, and a shutdown meanwhile drops them unanswered.
+TEST_F(HttpClientTest, HeldTransfersWaitForTheReleaseAndAShutdownDropsThem) {
+    server.route("/feed.xml", HttpReply::ok("<name>A</name>"));
+    int answered = 0;
+    auto count = [&answered](HttpClient*, const HttpResponse& r) {
+        EXPECT_TRUE(r.succeeded) << r.error;
+        ++answered;
+    };
+    eng::net::shutdown();
+    eng::net::holdTransfers(true);
+    HttpClient::instance().send({server.url("feed.xml"), "t", count});
+    EXPECT_EQ(eng::net::activeTransfers(), 1u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    eng::MainQueue::instance().drain();
+    EXPECT_EQ(server.requests("/feed.xml"), 0);
+    EXPECT_EQ(answered, 0);
+    eng::net::holdTransfers(false);
+    EXPECT_TRUE(settle());
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(server.requests("/feed.xml"), 1);
+
+    eng::net::shutdown();
+    eng::net::holdTransfers(true);
+    HttpClient::instance().send({server.url("feed.xml"), "t", count});
+    eng::net::shutdown();
+    EXPECT_EQ(eng::net::activeTransfers(), 0u);
+    eng::net::holdTransfers(false);
+    EXPECT_TRUE(settle());
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(server.requests("/feed.xml"), 1);
 }
 
 TEST_F(HttpClientTest, KeepsZeroBytesAndEmptyBodies) {
