@@ -1,7 +1,4 @@
 #include <SDL.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include <chrono>
 #include <iostream>
@@ -109,12 +106,6 @@ void handle(const SDL_Event& e, HostSession& session, InputSink& input, eng::Ren
 }  // namespace
 
 int runWindowed(const HostOptions& options) {
-#if defined(__GLIBC__)
-    // The picture decoders are a thread a core, and glibc gives each thread that meets another in
-    // the allocator a heap of its own, which keeps what a burst of decoding freed: two heaps hold
-    // the window's peak about a megabyte lower (it is counted at 2560 by 1440) at no cost in time.
-    mallopt(M_ARENA_MAX, 2);
-#endif
     SdlVideo video;
     if (!video.ok) {
         std::cerr << "game: no display to open a window on (" << SDL_GetError()

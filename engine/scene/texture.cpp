@@ -89,6 +89,13 @@ TextureCache& TextureCache::instance() {
     // big panels) the autoplay's peak stays the same from pass to pass, and below it is faster.
     static const bool mapped = mallopt(M_MMAP_THRESHOLD, 1024 * 1024) == 1;
     (void)mapped;
+    // Pictures are decoded on the worker threads and let go on the main one, and glibc gives each
+    // thread that meets another in the allocator a heap of its own, which keeps what it gets back:
+    // one heap for the process lets the next scene reuse what the last one freed. The play-through
+    // twice peaked at 81.0 / 81.2 / 83.8 MB with a heap a thread, 75.4 / 76.3 / 77.0 with one
+    // (80.8 / 81.6 / 82.7 with two); the decoders hold no lock while they decode.
+    static const bool oneHeap = mallopt(M_ARENA_MAX, 1) == 1;
+    (void)oneHeap;
 #endif
     static TextureCache* cache = new TextureCache;  // never destroyed: see services.hpp
     return *cache;
