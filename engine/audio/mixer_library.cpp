@@ -1,58 +1,45 @@
 #include "engine/audio/mixer_library.hpp"
 
-#include <map>
-#include <mutex>
-
 #include "engine/base/shared_library.hpp"
 
 namespace eng {
 
 namespace {
 
-struct Loaded {
-    MixerLibrary functions;
-    bool complete = false;
-    std::string error;
-};
-
-Loaded load(const std::string& name) {
-    Loaded loaded;
+LoadedTable<MixerLibrary> load(const std::string& name) {
+    LoadedTable<MixerLibrary> loaded;
     SharedLibrary library = SharedLibrary::open({name});
     MixerLibrary& m = loaded.functions;
-    bool complete = library.loaded();
-    auto find = [&library, &complete](auto& function, const char* name) {
-        complete = library.find(function, name) && complete;
-    };
-    if (complete) {
-        find(m.openAudio, "Mix_OpenAudio");
-        find(m.querySpec, "Mix_QuerySpec");
-        find(m.allocateChannels, "Mix_AllocateChannels");
-        find(m.channelFinished, "Mix_ChannelFinished");
-        find(m.loadWavRw, "Mix_LoadWAV_RW");
-        find(m.loadMusicTypeRw, "Mix_LoadMUSType_RW");
-        find(m.quickLoadRaw, "Mix_QuickLoad_RAW");
-        find(m.freeChunk, "Mix_FreeChunk");
-        find(m.freeMusic, "Mix_FreeMusic");
-        find(m.playChannelTimed, "Mix_PlayChannelTimed");
-        find(m.playMusic, "Mix_PlayMusic");
-        find(m.haltChannel, "Mix_HaltChannel");
-        find(m.haltMusic, "Mix_HaltMusic");
-        find(m.playing, "Mix_Playing");
-        find(m.playingMusic, "Mix_PlayingMusic");
-        find(m.paused, "Mix_Paused");
-        find(m.pausedMusic, "Mix_PausedMusic");
-        find(m.pause, "Mix_Pause");
-        find(m.resume, "Mix_Resume");
-        find(m.pauseMusic, "Mix_PauseMusic");
-        find(m.resumeMusic, "Mix_ResumeMusic");
-        find(m.volume, "Mix_Volume");
-        find(m.volumeMusic, "Mix_VolumeMusic");
-        find(m.setPanning, "Mix_SetPanning");
-        find(m.closeAudio, "Mix_CloseAudio");
-        find(m.quit, "Mix_Quit");
+    if (library.loaded()) {
+        library.need(m.openAudio, "Mix_OpenAudio");
+        library.need(m.querySpec, "Mix_QuerySpec");
+        library.need(m.allocateChannels, "Mix_AllocateChannels");
+        library.need(m.channelFinished, "Mix_ChannelFinished");
+        library.need(m.loadWavRw, "Mix_LoadWAV_RW");
+        library.need(m.loadMusicTypeRw, "Mix_LoadMUSType_RW");
+        library.need(m.quickLoadRaw, "Mix_QuickLoad_RAW");
+        library.need(m.freeChunk, "Mix_FreeChunk");
+        library.need(m.freeMusic, "Mix_FreeMusic");
+        library.need(m.playChannelTimed, "Mix_PlayChannelTimed");
+        library.need(m.playMusic, "Mix_PlayMusic");
+        library.need(m.haltChannel, "Mix_HaltChannel");
+        library.need(m.haltMusic, "Mix_HaltMusic");
+        library.need(m.playing, "Mix_Playing");
+        library.need(m.playingMusic, "Mix_PlayingMusic");
+        library.need(m.paused, "Mix_Paused");
+        library.need(m.pausedMusic, "Mix_PausedMusic");
+        library.need(m.pause, "Mix_Pause");
+        library.need(m.resume, "Mix_Resume");
+        library.need(m.pauseMusic, "Mix_PauseMusic");
+        library.need(m.resumeMusic, "Mix_ResumeMusic");
+        library.need(m.volume, "Mix_Volume");
+        library.need(m.volumeMusic, "Mix_VolumeMusic");
+        library.need(m.setPanning, "Mix_SetPanning");
+        library.need(m.closeAudio, "Mix_CloseAudio");
+        library.need(m.quit, "Mix_Quit");
     }
-    loaded.complete = complete;
-    if (!complete) loaded.error = "cannot use the sound mixer library: " + library.error();
+    loaded.complete = library.complete();
+    if (!loaded.complete) loaded.error = "cannot use the sound mixer library: " + library.error();
     return loaded;
 }
 
@@ -63,13 +50,7 @@ const char* MixerLibrary::defaultName() {
 }
 
 const MixerLibrary* MixerLibrary::get(const std::string& name, std::string* why) {
-    static std::mutex mutex;
-    static auto* tables = new std::map<std::string, Loaded>;  // never destroyed: kept open
-    std::lock_guard lock(mutex);
-    auto it = tables->find(name);
-    if (it == tables->end()) it = tables->emplace(name, load(name)).first;
-    if (!it->second.complete && why) *why = it->second.error;
-    return it->second.complete ? &it->second.functions : nullptr;
+    return loadedOnce<MixerLibrary>(name, why, load);
 }
 
 }  // namespace eng

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -34,12 +36,43 @@ public:
         return address != nullptr;
     }
 
+    // As find(), for a table of functions that is of no use unless it has every one: true
+    // while the library is open and each function asked for so far was found.
+    template <typename Function>
+    void need(Function& function, const char* symbol) {
+        complete_ = find(function, symbol) && complete_;
+    }
+    bool complete() const { return loaded() && complete_; }
+
 private:
     void* lookUp(const char* symbol);
 
     void* handle_ = nullptr;
     std::string name_;
     std::string error_;
+    bool complete_ = true;
 };
+
+// A library's table of functions, or why it cannot be had.
+template <typename Table>
+struct LoadedTable {
+    Table functions;
+    bool complete = false;
+    std::string error;
+};
+
+// The table of the library of that name, loaded by load the first time it is asked for and kept
+// for the life of the process, as the library is; null, with why told, when it cannot be had.
+template <typename Table>
+const Table* loadedOnce(const std::string& name, std::string* why,
+                        LoadedTable<Table> (*load)(const std::string&)) {
+    static std::mutex mutex;
+    static auto* tables = new std::map<std::string, LoadedTable<Table>>;  // never destroyed
+    std::lock_guard lock(mutex);
+    auto it = tables->find(name);
+    if (it == tables->end()) it = tables->emplace(name, load(name)).first;
+    if (!it->second.complete && why) *why = it->second.error;
+    return it->second.complete ? &it->second.functions : nullptr;
+}
 
 }  // namespace eng

@@ -1,46 +1,33 @@
 #include "engine/net/curl_library.hpp"
 
-#include <map>
-#include <mutex>
-
 #include "engine/base/shared_library.hpp"
 
 namespace eng::net {
 
 namespace {
 
-struct Loaded {
-    CurlLibrary functions;
-    bool complete = false;
-    std::string error;
-};
-
-Loaded load(const std::string& name) {
-    Loaded loaded;
+LoadedTable<CurlLibrary> load(const std::string& name) {
+    LoadedTable<CurlLibrary> loaded;
     SharedLibrary library = SharedLibrary::open({name});
     CurlLibrary& c = loaded.functions;
-    bool complete = library.loaded();
-    auto find = [&library, &complete](auto& function, const char* symbol) {
-        complete = library.find(function, symbol) && complete;
-    };
-    if (complete) {
-        find(c.globalInit, "curl_global_init");
-        find(c.easyInit, "curl_easy_init");
-        find(c.easySetopt, "curl_easy_setopt");
-        find(c.easyGetinfo, "curl_easy_getinfo");
-        find(c.easyCleanup, "curl_easy_cleanup");
-        find(c.easyStrerror, "curl_easy_strerror");
-        find(c.multiInit, "curl_multi_init");
-        find(c.multiAddHandle, "curl_multi_add_handle");
-        find(c.multiRemoveHandle, "curl_multi_remove_handle");
-        find(c.multiPerform, "curl_multi_perform");
-        find(c.multiInfoRead, "curl_multi_info_read");
-        find(c.multiPoll, "curl_multi_poll");
-        find(c.multiWakeup, "curl_multi_wakeup");
-        find(c.multiCleanup, "curl_multi_cleanup");
-        find(c.multiStrerror, "curl_multi_strerror");
+    if (library.loaded()) {
+        library.need(c.globalInit, "curl_global_init");
+        library.need(c.easyInit, "curl_easy_init");
+        library.need(c.easySetopt, "curl_easy_setopt");
+        library.need(c.easyGetinfo, "curl_easy_getinfo");
+        library.need(c.easyCleanup, "curl_easy_cleanup");
+        library.need(c.easyStrerror, "curl_easy_strerror");
+        library.need(c.multiInit, "curl_multi_init");
+        library.need(c.multiAddHandle, "curl_multi_add_handle");
+        library.need(c.multiRemoveHandle, "curl_multi_remove_handle");
+        library.need(c.multiPerform, "curl_multi_perform");
+        library.need(c.multiInfoRead, "curl_multi_info_read");
+        library.need(c.multiPoll, "curl_multi_poll");
+        library.need(c.multiWakeup, "curl_multi_wakeup");
+        library.need(c.multiCleanup, "curl_multi_cleanup");
+        library.need(c.multiStrerror, "curl_multi_strerror");
     }
-    if (!complete) {
+    if (!library.complete()) {
         loaded.error = "cannot use the transfer library: " + library.error();
         return loaded;
     }
@@ -61,13 +48,7 @@ const char* CurlLibrary::defaultName() {
 }
 
 const CurlLibrary* CurlLibrary::get(const std::string& name, std::string* why) {
-    static std::mutex mutex;
-    static auto* tables = new std::map<std::string, Loaded>;  // never destroyed: kept open
-    std::lock_guard lock(mutex);
-    auto it = tables->find(name);
-    if (it == tables->end()) it = tables->emplace(name, load(name)).first;
-    if (!it->second.complete && why) *why = it->second.error;
-    return it->second.complete ? &it->second.functions : nullptr;
+    return loadedOnce<CurlLibrary>(name, why, load);
 }
 
 }  // namespace eng::net
