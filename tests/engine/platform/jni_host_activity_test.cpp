@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,14 +20,21 @@
 namespace {
 
 // Everything the VM prints, -Xcheck:jni's warnings included, lands here instead of the terminal.
+// Never destroyed, as the VM is never: its threads still print while the process exits, after
+// static destructors have run (a string destroyed then was freed twice, in some runs).
+std::mutex& vmOutputMutex() {
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
 std::string& vmOutput() {
-    static std::string text;
-    return text;
+    static auto* text = new std::string;
+    return *text;
 }
 
 extern "C" jint JNICALL captureVmOutput(FILE*, const char* format, va_list args) {
     char line[2048];
     const int n = std::vsnprintf(line, sizeof line, format, args);
+    std::lock_guard lock(vmOutputMutex());
     vmOutput() += line;
     return n;
 }
