@@ -18,6 +18,7 @@
 #include "host/drawn_cover.hpp"
 #include "host/host_session.hpp"
 #include "host/state_report.hpp"
+#include "support/headless_host_fixture.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -36,10 +37,7 @@ void PrintTo(const PanelCase& c, std::ostream* os) {
 class CoveredPanelReplayTest : public ::testing::TestWithParam<PanelCase> {
 protected:
     std::unique_ptr<host::HostSession> startGame(const testing_support::TempDir& data) {
-        host::HostOptions o;
-        o.headless = true;
-        o.dataDir = data.path();
-        o.contentDir = std::getenv("GAME_CONTENT_DIR");
+        host::HostOptions o = testing_support::headlessOptions(data.path());
         auto session = std::make_unique<host::HostSession>(o);
         EXPECT_TRUE(session->start());
         return session;

@@ -163,10 +163,7 @@ TEST(HostSessionNetwork, SettleWaitsForTheFeedsAndCountsTheWait) {
     testing_support::HttpTestServer server;
     server.route("/mobileGameAd2.xml", testing_support::HttpReply::file(
                                            std::string(FEED_SAMPLES_DIR) + "/mobileGameAd2.xml"));
-    host::HostOptions o;
-    o.headless = true;
-    o.dataDir = data.path();
-    o.contentDir = std::getenv("GAME_CONTENT_DIR");
+    host::HostOptions o = testing_support::headlessOptions(data.path());
     o.feedUrl = server.base();
     host::HostSession session(o);
     ASSERT_TRUE(session.start());
@@ -191,10 +188,7 @@ TEST(HostSessionSequence, TheGameKeepsNothingOfTheSessionBefore) {
     testing_support::HttpTestServer noFeeds;
     testing_support::TempDir firstData, secondData;
     auto options = [](const std::string& dataDir, const std::string& feedUrl) {
-        host::HostOptions o;
-        o.headless = true;
-        o.dataDir = dataDir;
-        o.contentDir = std::getenv("GAME_CONTENT_DIR");
+        host::HostOptions o = testing_support::headlessOptions(dataDir);
         o.feedUrl = feedUrl;
         o.privacyUrl = "https://privacy.example.org/kids";
         return o;
@@ -237,10 +231,7 @@ TEST(HostSessionSequence, TheGameKeepsNothingOfTheSessionBefore) {
 // holding what a run killed in the middle of a download left.
 TEST(HostSessionDataDir, ARelativeDirectoryIsTakenFromWhereTheGameStarted) {
     testing_support::TempDir work;
-    host::HostOptions o;
-    o.headless = true;
-    o.dataDir = "saves";
-    o.contentDir = std::getenv("GAME_CONTENT_DIR");
+    host::HostOptions o = testing_support::headlessOptions("saves");
     auto session = std::make_unique<host::HostSession>(o);
     bool started = false;
     {
@@ -257,10 +248,7 @@ TEST(HostSessionDataDir, PartialDownloadsOfAnEarlierRunAreGoneAtStart) {
     testing_support::TempDir data;
     std::ofstream(data.file("gameName1.png.part-Ab12Cd")) << "half a picture";
     std::ofstream(data.file("gameName1.png")) << "a whole one";
-    host::HostOptions o;
-    o.headless = true;
-    o.dataDir = data.path();
-    o.contentDir = std::getenv("GAME_CONTENT_DIR");
+    host::HostOptions o = testing_support::headlessOptions(data.path());
     host::HostSession session(o);
     ASSERT_TRUE(session.start());
     EXPECT_FALSE(std::filesystem::exists(data.file("gameName1.png.part-Ab12Cd")));

@@ -12,15 +12,13 @@
 #include "host/input_script.hpp"
 #include "host/script_runner.hpp"
 #include "host/state_report.hpp"
+#include "support/headless_host_fixture.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
 
 std::unique_ptr<host::HostSession> startSession(const std::string& dataDir) {
-    host::HostOptions o;
-    o.headless = true;
-    o.dataDir = dataDir;
-    o.contentDir = std::getenv("GAME_CONTENT_DIR");
+    host::HostOptions o = testing_support::headlessOptions(dataDir);
     auto session = std::make_unique<host::HostSession>(o);
     EXPECT_TRUE(session->start());
     return session;

@@ -19,6 +19,7 @@
 #include "host/input_script.hpp"
 #include "host/script_runner.hpp"
 #include "host/state_report.hpp"
+#include "support/headless_host_fixture.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -31,10 +32,7 @@ constexpr const char* kToTheGate = "wait 4\ntap @cookiesOk\nwait 1.5\ntap @priva
 constexpr const char* kTwoButtons = "tap 330 244\ntap 480 244\nwait 2\n";
 
 host::HostOptions gatedOptions(const std::string& dataDir) {
-    host::HostOptions o;
-    o.headless = true;
-    o.dataDir = dataDir;
-    o.contentDir = std::getenv("GAME_CONTENT_DIR");
+    host::HostOptions o = testing_support::headlessOptions(dataDir);
     o.parentalGate = true;
     // Nothing listens there: the feeds fail at once and the run stays the same from run to run.
     o.feedUrl = "http://127.0.0.1:9/";

@@ -10,6 +10,7 @@
 #include "host/input_recorder.hpp"
 #include "host/input_script.hpp"
 #include "root/game_session.hpp"
+#include "support/headless_host_fixture.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -37,10 +38,7 @@ const WindowCase kCases[] = {
 
 TEST(WindowPointTest, EveryWindowPixelRecordsAPointTheScriptReaderTakes) {
     testing_support::TempDir data;
-    host::HostOptions o;
-    o.headless = true;
-    o.dataDir = data.path();
-    o.contentDir = std::getenv("GAME_CONTENT_DIR");
+    host::HostOptions o = testing_support::headlessOptions(data.path());
     host::HostSession session(o);
     ASSERT_TRUE(session.start());
     for (const WindowCase& c : kCases) {

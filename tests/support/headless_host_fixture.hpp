@@ -14,15 +14,22 @@
 
 namespace testing_support {
 
+// The desktop host's options for a headless run on the built content, keeping its data in
+// dataDir; a test sets what else it needs.
+inline host::HostOptions headlessOptions(const std::string& dataDir) {
+    host::HostOptions o;
+    o.headless = true;
+    o.dataDir = dataDir;
+    o.contentDir = std::getenv("GAME_CONTENT_DIR");
+    return o;
+}
+
 // The game as the desktop host runs it headless, from its first scene, with a fresh data
 // directory and the built content.
 class HeadlessHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        host::HostOptions o;
-        o.headless = true;
-        o.dataDir = data_.path();
-        o.contentDir = std::getenv("GAME_CONTENT_DIR");
+        host::HostOptions o = headlessOptions(data_.path());
         adjust(o);
         session_ = std::make_unique<host::HostSession>(o);
         ASSERT_TRUE(session_->start());
