@@ -84,6 +84,18 @@ protected:
         return overlay<game::BigBannerPromotion>();
     }
 
+    // The more-apps feed the server has routed, fetched by the feed client; then the probe
+    // entered, its loading overlay waited out and the more-apps screen opened.
+    game::GamePlay* moreGamesShown() {
+        Promotion::getInstance()->callforMoreApps();
+        settleFeeds();
+        ProbeLevel* level = enterProbe();
+        waitOutLoadingOverlay();
+        level->promo.openMoreGames();
+        wait(0.6);
+        return overlay<game::GamePlay>();
+    }
+
     testing_support::HttpTestServer server;
 };
 
@@ -220,14 +232,7 @@ TEST_P(TilePictureTest, EachTileStandsForItsOwnGameAlone) {
                                             : reply("png " + std::to_string(180 + i) + "x120"));
     }
     server.route("/mobileGameAd2.xml", HttpReply::ok(feed + "</ads>"));
-    Promotion::getInstance()->callforMoreApps();
-    settleFeeds();
-
-    ProbeLevel* level = enterProbe();
-    waitOutLoadingOverlay();
-    level->promo.openMoreGames();
-    wait(0.6);
-    auto* more = overlay<game::GamePlay>();
+    auto* more = moreGamesShown();
     ASSERT_TRUE(more);
     const std::string w = eng::FileUtils::instance().writablePath();
     std::string shown;
@@ -319,13 +324,7 @@ TEST_F(PromotedPicturesTest, BigPicturesHoldOnlyThePixelsTheirTilesShow) {
     const std::string big = pngFile(1600, 1200, {20, 200, 40, 255});
     for (int i = 0; i < game::GamePlay::kTiles; ++i)
         server.route("/m" + std::to_string(i) + ".png", HttpReply::ok(big));
-    Promotion::getInstance()->callforMoreApps();
-    settleFeeds();
-    ProbeLevel* level = enterProbe();
-    waitOutLoadingOverlay();
-    level->promo.openMoreGames();
-    wait(0.6);
-    auto* more = overlay<game::GamePlay>();
+    auto* more = moreGamesShown();
     ASSERT_TRUE(more);
     const std::string w = eng::FileUtils::instance().writablePath();
     for (int i : {0, 10}) {
@@ -432,13 +431,7 @@ TEST_P(HandFeedTest, EachGameShowsItsOwnPictureAndOpensItsOwnLink) {
         shown.push_back(
             {store().getString("gameName0"), colourAtCentre(*picture), openedBy(picture)});
     } else {
-        Promotion::getInstance()->callforMoreApps();
-        settleFeeds();
-        ProbeLevel* level = enterProbe();
-        waitOutLoadingOverlay();
-        level->promo.openMoreGames();
-        wait(0.6);
-        auto* more = overlay<game::GamePlay>();
+        auto* more = moreGamesShown();
         ASSERT_TRUE(more);
         for (size_t i = 0; i < c.shown.size(); ++i) {
             auto* tile = dynamic_cast<eng::Sprite*>(game::GamePlay::Probe{*more}.gameTile(int(i)));
