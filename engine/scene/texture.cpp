@@ -134,21 +134,26 @@ bool TextureCache::readHeader(const std::string& name, const std::string& full,
     return false;
 }
 
+TexturePtr TextureCache::stillShown(const std::map<std::string, Live>& live, const std::string& key,
+                                    const std::string& stamp, const std::string& name) {
+    auto it = live.find(key);
+    if (it == live.end()) return nullptr;
+    TexturePtr shown = it->second.texture.lock();
+    if (shown && !stamp.empty() && it->second.stamp == stamp && shown->path() == name) return shown;
+    return nullptr;
+}
+
 TexturePtr TextureCache::get(const std::string& name) {
     auto it = textures_.find(name);
     if (it != textures_.end()) return it->second;
     const std::string full = findFile(name);
     if (full.empty()) return nullptr;
     const std::string stamp = fileStamp(full);
-    auto live = live_.find(full);
-    if (live != live_.end()) {
-        if (TexturePtr shown = live->second.texture.lock();
-            shown && !stamp.empty() && live->second.stamp == stamp && shown->path() == name) {
-            textures_[name] = shown;
-            // One prefetched is still collected in the frames after this, as a fresh one is.
-            if (shown->decoding()) decoding_.push_back(shown);
-            return shown;
-        }
+    if (TexturePtr shown = stillShown(live_, full, stamp, name)) {
+        textures_[name] = shown;
+        // One prefetched is still collected in the frames after this, as a fresh one is.
+        if (shown->decoding()) decoding_.push_back(shown);
+        return shown;
     }
     PictureHeader header;
     if (!readHeader(name, full, header)) return nullptr;
@@ -169,12 +174,7 @@ TexturePtr TextureCache::getFitted(const std::string& name, float boxWidth, floa
     const std::string key =
         full + "\n" + std::to_string(size.width) + "x" + std::to_string(size.height);
     const std::string stamp = fileStamp(full);
-    auto live = fitted_.find(key);
-    if (live != fitted_.end()) {
-        if (TexturePtr shown = live->second.texture.lock();
-            shown && !stamp.empty() && live->second.stamp == stamp && shown->path() == name)
-            return shown;
-    }
+    if (TexturePtr shown = stillShown(fitted_, key, stamp, name)) return shown;
     auto tex = std::make_shared<Texture>(name, size.width, size.height,
                                          decodeInBackground(full, size.width, size.height));
     fitted_[key] = {tex, stamp};
@@ -205,13 +205,8 @@ bool TextureCache::prefetch(const std::string& name) {
         PictureHeader header;
         std::string why;
         if (full.empty() || !readDecodableHeader(full, header, why)) return false;
-        auto live = live_.find(full);
         const std::string stamp = fileStamp(full);
-        if (live != live_.end()) {
-            if (TexturePtr shown = live->second.texture.lock();
-                shown && !stamp.empty() && live->second.stamp == stamp && shown->path() == name)
-                tex = shown;
-        }
+        tex = stillShown(live_, full, stamp, name);
         if (!tex) {
             tex = std::make_shared<Texture>(name, header.width, header.height,
                                             decodeInBackground(full));

@@ -126,6 +126,11 @@ private:
         std::weak_ptr<Texture> texture;
         std::string stamp;  // the file's size and time of change when it was decoded
     };
+    // The picture live under key when it is still shown under name and its file is as it was
+    // when it was decoded (stamp), else null.
+    static TexturePtr stillShown(const std::map<std::string, Live>& live, const std::string& key,
+                                 const std::string& stamp, const std::string& name);
+
     std::map<std::string, TexturePtr> textures_;
     std::map<std::string, bool> failed_;
     std::map<std::string, Live> live_;
